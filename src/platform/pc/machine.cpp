@@ -1,0 +1,208 @@
+#include "platform/pc/machine.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace orvex::pc {
+namespace {
+
+Machine* g_active_machine = nullptr;
+
+std::int64_t MonotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * kNanosPerSecond + ts.tv_nsec;
+}
+
+// How long a host busy-wait pass sleeps when nothing is due.
+constexpr MachineTime kHostIdleSleep = 200 * kNanosPerMicro;
+
+}  // namespace
+
+Machine::Machine(TimeBase time_base) : time_base_(time_base), host_epoch_ns_(MonotonicNs()) {
+  if (!g_active_machine) g_active_machine = this;
+}
+
+Machine::~Machine() {
+  if (g_active_machine == this) g_active_machine = nullptr;
+}
+
+MachineTime Machine::HostNow() const { return MonotonicNs() - host_epoch_ns_; }
+
+void Machine::Spend(MachineTime cost) {
+  if (time_base_ == TimeBase::kVirtual) {
+    now_ += cost;
+    if (now_ >= next_event_) RunDueEvents();
+    return;
+  }
+  const MachineTime target = now_ + cost;
+  MachineTime host = HostNow();
+  while (host < target) host = HostNow();
+  now_ = host;
+  RunDueEvents();
+}
+
+void Machine::Idle(MachineTime quantum) {
+  if (time_base_ == TimeBase::kVirtual) {
+    const MachineTime next = std::min(NextEventTime(), now_ + quantum);
+    now_ = std::max(now_, next);
+    if (now_ > virtual_time_limit_) {
+      std::fprintf(stderr, "orvex: virtual time limit reached at %.3f s: waiting for nothing\n",
+                   static_cast<double>(now_) / kNanosPerSecond);
+      std::abort();
+    }
+    RunDueEvents();
+  } else {
+    now_ = std::max(now_, HostNow());
+    const MachineTime next = NextEventTime();
+    if (next > now_) {
+      const MachineTime sleep = std::min({next - now_, quantum, kHostIdleSleep});
+      std::this_thread::sleep_for(std::chrono::nanoseconds(sleep));
+      now_ = std::max(now_, HostNow());
+    }
+    RunDueEvents();
+  }
+  if (!in_idle_hooks_ && !idle_hooks_.empty()) {
+    in_idle_hooks_ = true;
+    for (std::size_t i = 0; i < idle_hooks_.size(); ++i) idle_hooks_[i].second();
+    in_idle_hooks_ = false;
+  }
+}
+
+void Machine::IdleUntil(MachineTime t) {
+  while (now_ < t) Idle(t - now_);
+}
+
+void Machine::AddEventSource(EventSource* source) {
+  sources_.push_back(source);
+  Reschedule();
+}
+
+void Machine::RemoveEventSource(EventSource* source) {
+  std::erase(sources_, source);
+  Reschedule();
+}
+
+void Machine::Reschedule() { next_event_ = NextEventTime(); }
+
+MachineTime Machine::NextEventTime() const {
+  MachineTime next = kNever;
+  for (const EventSource* s : sources_) next = std::min(next, s->NextEventTime());
+  return next;
+}
+
+void Machine::RunDueEvents() {
+  if (running_event_) return;  // no event runs inside another one's handler
+  running_event_ = true;
+  for (;;) {
+    EventSource* due = nullptr;
+    MachineTime due_time = kNever;
+    for (EventSource* s : sources_) {
+      const MachineTime t = s->NextEventTime();
+      if (t < due_time) {
+        due_time = t;
+        due = s;
+      }
+    }
+    if (!due || due_time > now_) {
+      next_event_ = due_time;
+      break;
+    }
+    // The event runs at its own time stamp, even when the program noticed it
+    // late; afterwards the clock is where it was (or later, if the handler
+    // spent more).
+    const MachineTime resume = now_;
+    now_ = due_time;
+    due->RunEvent();
+    now_ = std::max(resume, now_);
+  }
+  running_event_ = false;
+}
+
+int Machine::AddIdleHook(IdleHook hook) {
+  idle_hooks_.emplace_back(next_hook_id_, std::move(hook));
+  return next_hook_id_++;
+}
+
+void Machine::RemoveIdleHook(int id) {
+  std::erase_if(idle_hooks_, [id](const auto& h) { return h.first == id; });
+}
+
+std::uint8_t Machine::In8(Port port) {
+  Spend(kPortAccessCost);
+  return bus_.Read(port);
+}
+
+void Machine::Out8(Port port, std::uint8_t value) {
+  Spend(kPortAccessCost);
+  bus_.Write(port, value);
+}
+
+std::uint16_t Machine::In16(Port port) {
+  Spend(kPortAccessCost);
+  const std::uint8_t low = bus_.Read(port);
+  const std::uint8_t high = bus_.Read(static_cast<Port>(port + 1));
+  return static_cast<std::uint16_t>(low | (high << 8));
+}
+
+void Machine::Out16(Port port, std::uint16_t value) {
+  Spend(kPortAccessCost);
+  bus_.Write(port, static_cast<std::uint8_t>(value & 0xFF));
+  bus_.Write(static_cast<Port>(port + 1), static_cast<std::uint8_t>(value >> 8));
+}
+
+void Machine::MapMemory(std::uint32_t first, std::uint32_t last, MemoryDevice* device) {
+  std::erase_if(memory_, [&](const MemoryRegion& r) { return r.first == first && r.last == last; });
+  if (device) memory_.push_back({first, last, device});
+}
+
+std::uint8_t Machine::ReadMemory(std::uint32_t linear) {
+  for (const MemoryRegion& r : memory_)
+    if (linear >= r.first && linear <= r.last) return r.device->ReadByte(linear);
+  return 0xFF;
+}
+
+void Machine::WriteMemory(std::uint32_t linear, std::uint8_t value) {
+  for (const MemoryRegion& r : memory_)
+    if (linear >= r.first && linear <= r.last) return r.device->WriteByte(linear, value);
+}
+
+void Machine::EnableInterrupts() {
+  interrupt_flag_ = true;
+  if (on_enable_) on_enable_();
+}
+
+void Machine::RunInterrupt(std::uint8_t number) {
+  const InterruptHandler handler = vectors_[number];
+  if (!handler.function) return;
+  const bool saved_flag = interrupt_flag_;
+  interrupt_flag_ = false;
+  handler.function(handler.context);
+  interrupt_flag_ = saved_flag;  // IRET restores the flags
+}
+
+void Machine::SetBiosService(std::uint8_t interrupt, BiosService service) {
+  bios_[interrupt] = std::move(service);
+}
+
+void Machine::CallBios(std::uint8_t interrupt, CpuRegisters& regs) {
+  if (bios_[interrupt]) bios_[interrupt](regs);
+}
+
+Machine& ActiveMachine() {
+  if (!g_active_machine) {
+    std::fprintf(stderr, "orvex: no emulated machine is active\n");
+    std::abort();
+  }
+  return *g_active_machine;
+}
+
+bool HasActiveMachine() { return g_active_machine != nullptr; }
+
+void SetActiveMachine(Machine* machine) { g_active_machine = machine; }
+
+}  // namespace orvex::pc

@@ -1,0 +1,157 @@
+// The small emulated PC under the station's own code: one I/O bus, one memory
+// map for the regions the program touches (BIOS data area, display memory), the
+// CPU's interrupt flag and vector table, BIOS software-interrupt services, and
+// one clock (host or virtual) that every device runs on.
+//
+// Everything runs on the program's one thread. Devices that watch the outside
+// world (a sound card, a serial port) buffer time-stamped events from their
+// own threads; the machine delivers them, in time order and with their own
+// time stamps, whenever the program spends time or waits.
+//
+// The program uses one machine at a time, the active one (the free functions
+// in ports.h, cpu.h and memory.h reach it). A test builds its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/pc/event_source.h"
+#include "platform/pc/io_bus.h"
+#include "platform/pc/machine_time.h"
+
+namespace orvex::pc {
+
+// An interrupt service routine: a plain function with a context pointer, so
+// that a vector can be saved, compared and put back like the real far pointer.
+struct InterruptHandler {
+  void (*function)(void* context) = nullptr;
+  void* context = nullptr;
+  bool operator==(const InterruptHandler&) const = default;
+};
+
+// Registers of a BIOS software-interrupt call (int 10h, int 16h).
+struct CpuRegisters {
+  std::uint16_t ax = 0;
+  std::uint16_t bx = 0;
+  std::uint16_t cx = 0;
+  std::uint16_t dx = 0;
+  bool zero_flag = false;
+};
+using BiosService = std::function<void(CpuRegisters&)>;
+
+// A region of the real-mode address space (linear addresses).
+class MemoryDevice {
+ public:
+  virtual ~MemoryDevice() = default;
+  virtual std::uint8_t ReadByte(std::uint32_t linear) = 0;
+  virtual void WriteByte(std::uint32_t linear, std::uint8_t value) = 0;
+};
+
+class Machine {
+ public:
+  // What one port access costs in machine time, as on the ISA bus.
+  static constexpr MachineTime kPortAccessCost = 1 * kNanosPerMicro;
+
+  explicit Machine(TimeBase time_base);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  TimeBase time_base() const { return time_base_; }
+  MachineTime Now() const { return now_; }
+  // Host monotonic clock (CLOCK_MONOTONIC, in ns) to machine time.
+  MachineTime FromHostMonotonic(std::int64_t host_ns) const { return host_ns - host_epoch_ns_; }
+
+  // Time passes: virtual time moves on by `cost`; on the host the call waits
+  // until the host clock has moved on that far. Due events run afterwards.
+  void Spend(MachineTime cost);
+  // One pass of a busy wait: virtual time jumps to the next event (or by
+  // `quantum` when none is due sooner); on the host it sleeps briefly. Due
+  // events run, then the idle hooks (window events, terminal keys).
+  void Idle(MachineTime quantum = kNanosPerMilli);
+  // Busy waits until machine time reaches `t` (events run on the way).
+  void IdleUntil(MachineTime t);
+
+  // Event sources are not owned; a source must be removed before it dies.
+  void AddEventSource(EventSource* source);
+  void RemoveEventSource(EventSource* source);
+  // A source whose next event moved earlier says so here.
+  void Reschedule();
+
+  using IdleHook = std::function<void()>;
+  int AddIdleHook(IdleHook hook);
+  void RemoveIdleHook(int id);
+
+  // Tests: virtual time past this point means the program waits for
+  // something that never comes; the machine stops the process with a message
+  // instead of spinning for ever.
+  void SetVirtualTimeLimit(MachineTime limit) { virtual_time_limit_ = limit; }
+
+  IoBus& bus() { return bus_; }
+  std::uint8_t In8(Port port);
+  void Out8(Port port, std::uint8_t value);
+  std::uint16_t In16(Port port);
+  void Out16(Port port, std::uint16_t value);
+
+  void MapMemory(std::uint32_t first, std::uint32_t last, MemoryDevice* device);
+  std::uint8_t ReadMemory(std::uint32_t linear);
+  void WriteMemory(std::uint32_t linear, std::uint8_t value);
+
+  // The CPU's interrupt flag and vector table.
+  bool interrupts_enabled() const { return interrupt_flag_; }
+  void DisableInterrupts() { interrupt_flag_ = false; }
+  void EnableInterrupts();
+  InterruptHandler GetVector(std::uint8_t number) const { return vectors_[number]; }
+  void SetVector(std::uint8_t number, InterruptHandler handler) { vectors_[number] = handler; }
+  // Runs the vector's handler as the CPU does for a hardware interrupt: with
+  // the interrupt flag clear, restored on return.
+  void RunInterrupt(std::uint8_t number);
+  // Called with the interrupt flag just set again; the interrupt controller
+  // uses it to deliver what was held back.
+  using InterruptWindow = std::function<void()>;
+  void SetInterruptWindow(InterruptWindow on_enable) { on_enable_ = std::move(on_enable); }
+
+  void SetBiosService(std::uint8_t interrupt, BiosService service);
+  // A software interrupt (int 10h, int 16h, ...); an unset service leaves the
+  // registers as they are.
+  void CallBios(std::uint8_t interrupt, CpuRegisters& regs);
+
+ private:
+  void RunDueEvents();
+  MachineTime NextEventTime() const;
+  MachineTime HostNow() const;
+
+  TimeBase time_base_;
+  MachineTime now_ = 0;
+  std::int64_t host_epoch_ns_ = 0;
+  MachineTime next_event_ = kNever;  // cached, virtual time base
+  MachineTime virtual_time_limit_ = kNever;
+  bool running_event_ = false;
+  std::vector<EventSource*> sources_;
+  std::vector<std::pair<int, IdleHook>> idle_hooks_;
+  int next_hook_id_ = 1;
+  bool in_idle_hooks_ = false;
+
+  IoBus bus_;
+  struct MemoryRegion {
+    std::uint32_t first;
+    std::uint32_t last;
+    MemoryDevice* device;
+  };
+  std::vector<MemoryRegion> memory_;
+
+  bool interrupt_flag_ = true;
+  std::array<InterruptHandler, 256> vectors_{};
+  InterruptWindow on_enable_;
+  std::array<BiosService, 256> bios_{};
+};
+
+// The active machine: the one the station's code talks to. Set by the first
+// machine built, cleared when it is destroyed, or set explicitly.
+Machine& ActiveMachine();
+bool HasActiveMachine();
+void SetActiveMachine(Machine* machine);
+
+}  // namespace orvex::pc
