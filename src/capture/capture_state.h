@@ -1,0 +1,17 @@
+// The receiver subsystem's globals, all in one place: the settings record,
+// the derived receiver parameters and the program's directory. They live for
+// the whole run of the program.
+#pragma once
+
+#include <string>
+
+#include "capture/receiver_params.h"
+#include "capture/settings_record.h"
+
+namespace orvex {
+
+extern SettingsRecord TheSettings;        // starts as DefaultSettings()
+extern ReceiverParams TheReceiverParams;  // rebuilt by DeriveReceiverParams
+extern std::string ProgramDir;            // the station directory, with its trailing "/"
+
+}  // namespace orvex

@@ -1,0 +1,41 @@
+// The run-time values derived from the settings record before every receiver
+// command: port, clock, line rate, compression, edge mode, directions,
+// palette choice, tones, phasing, save format, printer flags, buffer
+// directory and the calibrated frequencies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orvex {
+
+struct ReceiverParams {
+  std::uint8_t ComPort = 0;
+  bool Printer24Pin = false;
+  double ClockFrequency = 0;
+  std::uint16_t LinesPerMinute = 0;
+  double CompressionFactor = 0;
+  bool BothEdges = false;
+  bool RightToLeft = false;
+  bool DownToUp = false;
+  bool BlackWhitePalette = false;
+  bool StartToneEnabled = false;
+  std::uint16_t StartToneHz = 0;
+  bool StopToneEnabled = false;
+  std::uint16_t StopToneHz = 0;
+  bool PhasingEnabled = false;
+  std::uint16_t PhasingColour = 0;  // 0 black, 1 white
+  std::uint8_t SaveFormat = 0;      // 0 GIF, 1 FIG, 2 TIF
+  bool PrintNormal = false;
+  std::string BufferDir;            // at most 79 characters
+  std::uint16_t BlackFrequency = 0;
+  std::uint16_t WhiteFrequency = 0;
+  std::uint16_t FrequencySpan = 0;
+};
+
+// Image-format codes used throughout.
+inline constexpr std::uint8_t kFormatGif = 0;
+inline constexpr std::uint8_t kFormatFig = 1;
+inline constexpr std::uint8_t kFormatTif = 2;
+
+}  // namespace orvex
