@@ -17,7 +17,9 @@ constexpr std::string_view kUsage =
     "  -h, --help       show this help and exit\n"
     "  -V, --version    show the version and exit\n";
 
-void PrintUsage(std::FILE* out) { std::fputs(kUsage.data(), out); }
+void PrintUsage(std::FILE* out) {
+  std::fputs(kUsage.data(), out);
+}
 
 }  // namespace
 

@@ -1,0 +1,23 @@
+#include "app/receiver_presets.h"
+
+namespace orvex {
+
+std::optional<ReceiverPreset> FindReceiverPreset(std::string_view name) {
+  for (const ReceiverPreset& preset : kReceiverPresets)
+    if (preset.name == name) return preset;
+  return std::nullopt;
+}
+
+void ApplyReceiverPreset(const ReceiverPreset& preset, SettingsRecord& settings) {
+  settings.LinesPerMinuteIndex = preset.LinesPerMinuteIndex;
+  settings.CompressionIndex = preset.CompressionIndex;
+  settings.DutyCycleIndex = preset.DutyCycleIndex;
+  settings.XAxesIndex = preset.XAxesIndex;
+  settings.YAxesIndex = preset.YAxesIndex;
+  settings.PaletteIndex = preset.PaletteIndex;
+  settings.StartToneIndex = preset.StartToneIndex;
+  settings.StopToneIndex = preset.StopToneIndex;
+  settings.PhasingIndex = preset.PhasingIndex;
+}
+
+}  // namespace orvex

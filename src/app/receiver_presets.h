@@ -1,0 +1,39 @@
+// The receiver dialog's presets: the nine receiver choices for a common kind
+// of transmission, as item indexes of the settings record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "capture/settings_record.h"
+
+namespace orvex {
+
+struct ReceiverPreset {
+  std::string_view name;  // as the command line spells it
+  std::uint16_t LinesPerMinuteIndex;
+  std::uint16_t CompressionIndex;
+  std::uint16_t DutyCycleIndex;
+  std::uint16_t XAxesIndex;
+  std::uint16_t YAxesIndex;
+  std::uint16_t PaletteIndex;
+  std::uint16_t StartToneIndex;
+  std::uint16_t StopToneIndex;
+  std::uint16_t PhasingIndex;
+};
+
+// In the order of the dialog's buttons: FAX 120, FAX 240, CHART, MeteoSat, Polar.
+inline constexpr std::array<ReceiverPreset, 5> kReceiverPresets{{
+    {"fax120", 1, 1, 0, 0, 0, 0, 1, 2, 2},
+    {"fax240", 2, 1, 0, 0, 0, 0, 1, 2, 2},
+    {"chart", 1, 2, 0, 0, 0, 1, 1, 1, 2},
+    {"meteosat", 2, 0, 0, 1, 1, 0, 1, 1, 1},
+    {"polar", 1, 2, 0, 0, 0, 0, 0, 0, 0},
+}};
+
+std::optional<ReceiverPreset> FindReceiverPreset(std::string_view name);
+void ApplyReceiverPreset(const ReceiverPreset& preset, SettingsRecord& settings);
+
+}  // namespace orvex
