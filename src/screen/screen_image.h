@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "screen/rgb_palette.h"
@@ -40,7 +41,19 @@ inline constexpr std::uint8_t kKeyCtrlF1 = 222;
 
 extern const RgbPalette FixedBlackWhitePalette;
 
-void RegisterDisplayDriver();
+// Registers the linked-in EGAVGA driver with the graphics kernel and sets
+// DisplayKind, DisplayMode and ImageLines to 0. Returns the kernel's result;
+// a negative one is fatal: the program writes DriverErrorText(result) and a
+// line end to standard output and ends with kExitDriverError.
+int RegisterDisplayDriver();
+std::string DriverErrorText(int result);
+inline constexpr int kExitDriverError = 2;
+// What the program writes (then an empty line) and the exit code when no EGA
+// with 256 KB and no VGA is present at start.
+inline constexpr std::string_view kNoCardText =
+    "Graphics card supported not found. Program aborted.";
+inline constexpr int kExitNoCard = 1;
+
 std::int16_t DetectDisplay();
 std::int16_t OpenScreenImage();
 void CloseScreenImage();

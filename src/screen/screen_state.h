@@ -8,16 +8,20 @@
 
 namespace orvex {
 
-extern std::int16_t DisplayKind;   // 3 EGA, 9 VGA, 0 before detection
-extern std::int16_t DisplayMode;   // 1 EGA, 2 VGA
-extern std::uint16_t ImageLeft;    // 0
-extern std::uint16_t ImageTop;     // 10: rows 0..9 hold the key-menu line
-extern std::int16_t SplitLine;     // 339 EGA, 469 VGA
-extern std::uint16_t MaxOriginY;   // 450 EGA, 320 VGA
-extern std::uint16_t ImageLines;   // rows of the current picture
-extern std::int16_t MaxColour;     // 15
-extern double CaptureAspect;       // 0.546 EGA, 0.75 VGA
+extern std::int16_t DisplayKind;  // 3 EGA, 9 VGA, 0 before detection
+extern std::int16_t DisplayMode;  // 1 EGA, 2 VGA
+extern std::uint16_t ImageLeft;   // 0
+extern std::uint16_t ImageTop;    // 10: rows 0..9 hold the key-menu line
+extern std::int16_t SplitLine;    // 339 EGA, 469 VGA
+extern std::uint16_t MaxOriginY;  // 450 EGA, 320 VGA
+extern std::uint16_t ImageLines;  // rows of the current picture
+extern std::int16_t MaxColour;    // 15
+extern double CaptureAspect;      // 0.546 EGA, 0.75 VGA
 extern double PrintAspect;
 extern RgbPalette CurrentPalette;
+
+// Puts every shared value back as it is when the program starts (a test
+// station starts each test from here).
+void ResetScreenState();
 
 }  // namespace orvex

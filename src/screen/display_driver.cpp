@@ -1,0 +1,158 @@
+// Display driver registration, card detection, and entering and leaving the
+// 640 x 800 16-colour page with its shared values and palette.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "capture/capture_state.h"
+#include "platform/graph/graph.h"
+#include "screen/display_ports.h"
+#include "screen/screen_image.h"
+#include "screen/screen_state.h"
+
+namespace orvex {
+namespace {
+
+constexpr std::uint8_t kVideoBios = 0x10;
+constexpr std::uint16_t kEgaInformation = 0x1200;  // AH = 12h
+constexpr std::uint16_t kEgaInformationBl = 0x10;  // BL = 10h
+constexpr std::uint8_t kEgaMemory256K = 3;
+constexpr std::uint16_t kSetPaletteRegister = 0x1000;  // AX = 1000h
+constexpr std::uint16_t kGetVideoMode = 0x0F00;        // AH = 0Fh
+
+constexpr int kOpenSettleMs = 1000;
+constexpr int kCloseSettleMs = 1200;
+constexpr std::int16_t kSplitOff = 1023;
+
+// The geometry of one display kind.
+struct DisplayGeometry {
+  std::int16_t split_line;
+  int screen_lines;
+  double capture_aspect;
+};
+constexpr DisplayGeometry kEgaGeometry{339, 350, 0.546};
+constexpr DisplayGeometry kVgaGeometry{469, 480, 0.75};
+constexpr double kPrintAspect24Pin = 0.75;
+
+// EGA shows the picture in four greys: palette registers 0-3, 4-7, 8-11 and
+// 12-15 take black, dark grey, light grey and white.
+constexpr std::uint8_t kEgaGreys[4] = {0x00, 0x38, 0x07, 0x3F};
+
+// The run time's ClrScr: the terminal is the text screen; it is only
+// cleared when a person is looking at it.
+void ClearTextScreen() {
+  if (isatty(STDOUT_FILENO)) {
+    std::fputs("\x1b[H\x1b[2J", stdout);
+    std::fflush(stdout);
+  }
+}
+
+void SetGeometry() {
+  const bool ega = DisplayKind == graph::kEgaDriver;
+  const DisplayGeometry& g = ega ? kEgaGeometry : kVgaGeometry;
+  ImageLeft = 0;
+  ImageTop = 10;
+  SplitLine = g.split_line;
+  MaxOriginY = static_cast<std::uint16_t>(graph::GetMaxY() + 1 - g.screen_lines);
+  CaptureAspect = g.capture_aspect;
+  PrintAspect = (!ega && TheReceiverParams.Printer24Pin) ? kPrintAspect24Pin : 1.0;
+}
+
+void SetEgaGreys() {
+  for (int i = 0; i < kPaletteColours; ++i) {
+    const auto level = static_cast<std::uint8_t>(i);
+    CurrentPalette[i] = {level, level, level};
+  }
+  for (int reg = 0; reg < kPaletteColours; ++reg) {
+    pc::CpuRegisters regs;
+    regs.ax = kSetPaletteRegister;
+    regs.bx = static_cast<std::uint16_t>(reg | (kEgaGreys[reg / 4] << 8));
+    pc::ActiveMachine().CallBios(kVideoBios, regs);
+  }
+}
+
+}  // namespace
+
+int RegisterDisplayDriver() {
+  const int result = graph::RegisterBgiDriver();
+  DisplayKind = 0;
+  DisplayMode = 0;
+  ImageLines = 0;
+  return result;
+}
+
+std::string DriverErrorText(int result) {
+  return "Error registering driver : " + graph::GraphErrorMsg(result);
+}
+
+std::int16_t DetectDisplay() {
+  int driver = graph::kDetect;
+  int mode = 0;
+  graph::DetectGraph(driver, mode);
+  DisplayKind = static_cast<std::int16_t>(driver);
+  DisplayMode = static_cast<std::int16_t>(mode);
+  if (driver == graph::kEgaDriver) {
+    pc::CpuRegisters regs;
+    regs.ax = kEgaInformation;
+    regs.bx = kEgaInformationBl;
+    pc::ActiveMachine().CallBios(kVideoBios, regs);
+    if ((regs.bx & 0xFF) != kEgaMemory256K) return graph::grNotDetected;
+    DisplayMode = graph::kMode640x800Ega;
+    return 0;
+  }
+  if (driver == graph::kVgaDriver) {
+    DisplayMode = graph::kMode640x800Vga;
+    return 0;
+  }
+  return graph::grNotDetected;
+}
+
+std::int16_t OpenScreenImage() {
+  ClearTextScreen();
+  DetectDisplay();
+  int driver = DisplayKind;
+  int mode = DisplayMode;
+  graph::InitGraph(driver, mode, "");
+  // Without graphics mode there is no page to set up; the caller sees the
+  // kernel's result and ends its episode.
+  if (const int init_result = graph::GraphResult(); init_result != graph::grOk) {
+    return static_cast<std::int16_t>(init_result);
+  }
+  MaxColour = static_cast<std::int16_t>(graph::GetMaxColor());
+  SetGeometry();
+  graph::ClearDevice();
+  for (int i = 0; i <= MaxColour; ++i)
+    graph::SetPalette(i, i);
+  if (DisplayKind == graph::kEgaDriver) {
+    SetEgaGreys();
+  } else {
+    CurrentPalette =
+        TheReceiverParams.BlackWhitePalette ? FixedBlackWhitePalette : TheSettings.ColourPalette;
+    ApplyPalette(CurrentPalette);
+  }
+  screen_ports::WaitMilliseconds(kOpenSettleMs);
+  return static_cast<std::int16_t>(graph::GraphResult());
+}
+
+void CloseScreenImage() {
+  graph::ClearDevice();
+  SetDisplayOrigin(0, 0);
+  SetSplitLine(kSplitOff);
+  graph::CloseGraph();
+  screen_ports::WaitMilliseconds(kCloseSettleMs);
+}
+
+void ApplyPalette(const RgbPalette& palette) {
+  for (int i = 0; i < kPaletteColours; ++i) {
+    graph::SetRgbPalette(i, palette[i].red, palette[i].green, palette[i].blue);
+  }
+}
+
+std::uint8_t GetVideoMode() {
+  pc::CpuRegisters regs;
+  regs.ax = kGetVideoMode;
+  pc::ActiveMachine().CallBios(kVideoBios, regs);
+  return static_cast<std::uint8_t>(regs.ax & 0xFF);
+}
+
+}  // namespace orvex

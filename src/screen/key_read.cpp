@@ -1,0 +1,38 @@
+// The key read of every graphics screen: a character, or an extended key's
+// scan code + 128, through the BIOS keyboard service.
+#include "platform/pc/machine.h"
+#include "screen/screen_image.h"
+
+namespace orvex {
+namespace {
+
+constexpr std::uint8_t kKeyboardBios = 0x16;
+constexpr std::uint16_t kReadKey = 0x0000;    // AH = 0: wait for a key, AL char, AH scan code
+constexpr std::uint16_t kKeyStatus = 0x0100;  // AH = 1: ZF clear when a key is waiting
+
+}  // namespace
+
+bool KeyPressed() {
+  pc::CpuRegisters regs;
+  regs.ax = kKeyStatus;
+  regs.zero_flag = true;
+  pc::ActiveMachine().CallBios(kKeyboardBios, regs);
+  return !regs.zero_flag;
+}
+
+std::uint8_t ReadKeyCode() {
+  // The wait is the program's own busy wait, so time passes and the window
+  // stays alive while nobody types.
+  while (!KeyPressed())
+    pc::ActiveMachine().Idle();
+  pc::CpuRegisters regs;
+  regs.ax = kReadKey;
+  pc::ActiveMachine().CallBios(kKeyboardBios, regs);
+  const auto character = static_cast<std::uint8_t>(regs.ax & 0xFF);
+  if (character != 0) return character;
+  // A 0 announces an extended key: its scan code comes with it.
+  const auto scan_code = static_cast<std::uint8_t>(regs.ax >> 8);
+  return static_cast<std::uint8_t>(scan_code + 128);
+}
+
+}  // namespace orvex

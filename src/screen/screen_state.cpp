@@ -1,0 +1,47 @@
+#include "screen/screen_state.h"
+
+#include "screen/screen_image.h"
+
+namespace orvex {
+
+std::int16_t DisplayKind = 0;
+std::int16_t DisplayMode = 0;
+std::uint16_t ImageLeft = 0;
+std::uint16_t ImageTop = 10;
+std::int16_t SplitLine = 0;
+std::uint16_t MaxOriginY = 0;
+std::uint16_t ImageLines = 0;
+std::int16_t MaxColour = 15;
+double CaptureAspect = 0;
+double PrintAspect = 1.0;
+RgbPalette CurrentPalette{};
+
+namespace {
+
+constexpr RgbPalette MakeGreys(const std::array<std::uint8_t, kPaletteColours>& levels) {
+  RgbPalette palette{};
+  for (int i = 0; i < kPaletteColours; ++i)
+    palette[i] = {levels[i], levels[i], levels[i]};
+  return palette;
+}
+
+}  // namespace
+
+const RgbPalette FixedBlackWhitePalette =
+    MakeGreys({0, 0, 0, 0, 0, 0, 12, 24, 36, 48, 63, 63, 63, 63, 63, 63});
+
+void ResetScreenState() {
+  DisplayKind = 0;
+  DisplayMode = 0;
+  ImageLeft = 0;
+  ImageTop = 10;
+  SplitLine = 0;
+  MaxOriginY = 0;
+  ImageLines = 0;
+  MaxColour = 15;
+  CaptureAspect = 0;
+  PrintAspect = 1.0;
+  CurrentPalette = RgbPalette{};
+}
+
+}  // namespace orvex
