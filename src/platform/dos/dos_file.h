@@ -2,11 +2,15 @@
 // that report the run time's I/O result codes (0 success, 2 file not found,
 // 3 path not found, 5 access denied, 100 read past end, 101 disk full, 103
 // file not open, ...), mapped from errno. Names are POSIX paths, used as given.
+//
+// The file works on the descriptor directly, without stdio buffering, so that
+// every BlockWrite reaches the system at once and a full disk is reported by
+// the write that hit it, as DOS does.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <utility>
 
 namespace orvex::dos {
 
@@ -15,13 +19,20 @@ inline constexpr std::uint16_t kIoFileNotFound = 2;
 inline constexpr std::uint16_t kIoPathNotFound = 3;
 inline constexpr std::uint16_t kIoTooManyOpenFiles = 4;
 inline constexpr std::uint16_t kIoAccessDenied = 5;
+inline constexpr std::uint16_t kIoInvalidHandle = 6;
+inline constexpr std::uint16_t kIoInvalidAccessCode = 12;
 inline constexpr std::uint16_t kIoReadPastEnd = 100;
 inline constexpr std::uint16_t kIoDiskFull = 101;
 inline constexpr std::uint16_t kIoNotAssigned = 102;
 inline constexpr std::uint16_t kIoFileNotOpen = 103;
 inline constexpr std::uint16_t kIoNotOpenForInput = 104;
 inline constexpr std::uint16_t kIoNotOpenForOutput = 105;
+inline constexpr std::uint16_t kIoDriveNotReady = 152;
+inline constexpr std::uint16_t kIoHardwareFailure = 162;
 
+// The run-time code for a failed system call's errno. ENOENT gives 2; whether
+// a missing directory part makes it 3 only the caller can tell (it knows the
+// name), so DosFile looks at the name itself.
 std::uint16_t IoCodeFromErrno(int error_number);
 
 // An untyped file with a record size (BlockRead and BlockWrite count records).
@@ -35,28 +46,36 @@ class DosFile {
 
   void Assign(std::string name) { name_ = std::move(name); }
   const std::string& name() const { return name_; }
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return fd_ >= 0; }
 
   // Opens an existing file for reading and writing (read only when writing is
-  // not allowed).
+  // not allowed). An open file is closed first. A record size of 0 is taken
+  // as 1.
   std::uint16_t Reset(std::uint16_t record_size = 128);
-  // Creates the file, or truncates an existing one.
+  // Creates the file, or truncates an existing one, for reading and writing.
   std::uint16_t Rewrite(std::uint16_t record_size = 128);
   // Reads `count` records. With `records_done`, a short read is not an error
   // and reports how many whole records came; without it, a short read is 100.
+  // The bytes that did come are in `buffer` either way.
   std::uint16_t BlockRead(void* buffer, std::uint32_t count, std::uint32_t* records_done = nullptr);
-  // Writes `count` records; a short write is 101 (disk full).
+  // Writes `count` records. Without `records_done` a short write is 101 (disk
+  // full); with it, a full disk only shows in the count of whole records.
   std::uint16_t BlockWrite(const void* buffer, std::uint32_t count,
                            std::uint32_t* records_done = nullptr);
+  // Moves to a record number; past the end is allowed (a write there extends
+  // the file).
   std::uint16_t Seek(std::uint32_t record);
-  // Size and position in records.
+  // Size and position in whole records; 0 when the file is not open.
   std::uint32_t FileSize();
   std::uint32_t FilePos();
   std::uint16_t Close();
 
  private:
+  std::uint16_t Open(int flags, std::uint16_t record_size);
+
   std::string name_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  bool writable_ = false;
   std::uint16_t record_size_ = 128;
 };
 
