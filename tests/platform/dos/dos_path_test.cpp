@@ -1,0 +1,41 @@
+#include "platform/dos/dos_path.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex::dos {
+namespace {
+
+TEST(FSplit, SplitsDirectoryNameAndExtension) {
+  const struct {
+    const char* path;
+    const char* dir;
+    const char* name;
+    const char* ext;
+  } cases[] = {
+      {"/home/op/.config/orvex/orvex", "/home/op/.config/orvex/", "orvex", ""},
+      {"/tmp/fax/21121405.FIG", "/tmp/fax/", "21121405", ".FIG"},
+      {"pictures/a.b.gif", "pictures/", "a.b", ".gif"},
+      {"ORVEX.CNF", "", "ORVEX", ".CNF"},
+      {"/srv/fax/", "/srv/fax/", "", ""},
+      {"/", "/", "", ""},
+      {"", "", "", ""},
+      {"dir.d/name", "dir.d/", "name", ""},
+      {"../..", "../", "..", ""},
+      {"/tmp/.", "/tmp/", ".", ""},
+      {"/tmp/trailing.", "/tmp/", "trailing", "."},
+  };
+  for (const auto& c : cases) {
+    const PathParts parts = FSplit(c.path);
+    EXPECT_EQ(parts.dir, c.dir) << c.path;
+    EXPECT_EQ(parts.name, c.name) << c.path;
+    EXPECT_EQ(parts.ext, c.ext) << c.path;
+  }
+}
+
+TEST(UpperCase, ChangesOnlyAsciiLetters) {
+  EXPECT_EQ(UpperCase("21121405.fig"), "21121405.FIG");
+  EXPECT_EQ(UpperCase("Bild-\xC3\xA4.tif"), "BILD-\xC3\xA4.TIF");
+}
+
+}  // namespace
+}  // namespace orvex::dos
