@@ -1,0 +1,31 @@
+// The capture run: starts the receiver, waits for the start tone and the
+// phasing signal, then draws one picture line per PixelsPerLine samples
+// straight into the screen image, scrolling the display to follow the newest
+// row, until the page is full, the stop tone is heard or the operator ends
+// it. Vertical scaling (screen aspect and compression) is done by an 8-bit
+// fractional row accumulator: a received line either opens a new page row or
+// is averaged into the current one.
+#pragma once
+
+#include <cstdint>
+
+namespace orvex {
+
+// The accumulator's unit: a line opens a new row when the accumulator,
+// advanced by the row increment, passes it.
+inline constexpr std::uint16_t kRowAccumulatorUnit = 256;
+
+// round(aspect * 256 / compression_factor): 192, 144, 80 on VGA and 140,
+// 105, 58 on EGA for 1:1, 3:4 and 5:12. A compression factor that is not
+// positive (settings never derived) counts as 1.
+std::uint16_t RowIncrementFor(double aspect, double compression_factor);
+
+// Runs one capture on the open screen image with the receiver parameters.
+// Returns 27 when the operator aborted (during the wait or the run), 13 when
+// Enter ended the run (or the signal source ended, keeping what was
+// received), 0 when the page filled or the stop tone ended it. On return the
+// receiver is stopped, the keyboard vector is back, the key menu is visible
+// and `pan_x` holds the final horizontal offset.
+std::uint8_t Capture(std::uint16_t& pan_x, double aspect);
+
+}  // namespace orvex
