@@ -1,0 +1,9 @@
+#include "capture/capture_state.h"
+
+namespace orvex {
+
+SettingsRecord TheSettings = DefaultSettings();
+ReceiverParams TheReceiverParams;
+std::string ProgramDir;
+
+}  // namespace orvex

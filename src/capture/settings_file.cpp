@@ -1,0 +1,35 @@
+#include "capture/settings_file.h"
+
+#include "capture/capture_state.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/station_dir.h"
+
+namespace orvex {
+
+std::uint16_t LoadSettings() {
+  dos::DosFile file(ProgramDir + kSettingsFileName);
+  std::uint16_t result = file.Reset(kSettingsRecordSize);
+  if (result != dos::kIoOk) return result;
+  // Read into a temporary: a read that ends part-way must not leave half a
+  // record of file bytes over the settings in force.
+  SettingsRecord loaded{};
+  result = file.BlockRead(&loaded, 1);
+  if (result == dos::kIoOk) TheSettings = loaded;
+  const std::uint16_t closed = file.Close();
+  return result != dos::kIoOk ? result : closed;
+}
+
+std::uint16_t SaveSettings() {
+  if (!ProgramDir.empty()) {
+    const std::uint16_t made = dos::MakeDirectoryPath(ProgramDir);
+    if (made != dos::kIoOk) return made;
+  }
+  dos::DosFile file(ProgramDir + kSettingsFileName);
+  std::uint16_t result = file.Rewrite(kSettingsRecordSize);
+  if (result != dos::kIoOk) return result;
+  result = file.BlockWrite(&TheSettings, 1);
+  const std::uint16_t closed = file.Close();
+  return result != dos::kIoOk ? result : closed;
+}
+
+}  // namespace orvex
