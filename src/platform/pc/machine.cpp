@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/bios_timer.h"
+
 namespace orvex::pc {
 namespace {
 
@@ -23,8 +26,37 @@ constexpr MachineTime kHostIdleSleep = 200 * kNanosPerMicro;
 
 }  // namespace
 
-Machine::Machine(TimeBase time_base) : time_base_(time_base), host_epoch_ns_(MonotonicNs()) {
+Machine::Machine(TimeBase time_base)
+    : time_base_(time_base),
+      host_epoch_ns_(MonotonicNs()),
+      pic_(*this),
+      pit_(*this),
+      com1_(*this, uart::kCom1Base, uart::kCom1Irq),
+      com2_(*this, uart::kCom2Base, uart::kCom2Irq),
+      keyboard_(*this),
+      bios_data_(*this) {
+  InstallBios();
   if (!g_active_machine) g_active_machine = this;
+}
+
+// What the BIOS leaves after the power-on self test: its own handlers on the
+// timer and keyboard vectors, a handler that only ends the interrupt on the
+// other hardware vectors, the int 16h keyboard service, and the timer and
+// keyboard devices announcing their events.
+void Machine::InstallBios() {
+  for (int irq = 0; irq < pic::kIrqCount; ++irq) {
+    vectors_[pic::kVectorBase + irq] = InterruptHandler{&UnexpectedInterrupt, this};
+  }
+  vectors_[kTimerVector] = BiosTimerHandler(*this);
+  vectors_[kKeyboardVector] = BiosKeyboardHandler(*this);
+  bios_[kKeyboardService] = [this](CpuRegisters& regs) { BiosKeyboardService(*this, regs); };
+  on_enable_ = [this] { pic_.DeliverPending(); };
+  AddEventSource(&pit_);
+  AddEventSource(&keyboard_);
+}
+
+void Machine::UnexpectedInterrupt(void* context) {
+  static_cast<Machine*>(context)->Out8(pic::kCommandPort, pic::kNonSpecificEoi);
 }
 
 Machine::~Machine() {

@@ -8,6 +8,12 @@
 // own threads; the machine delivers them, in time order and with their own
 // time stamps, whenever the program spends time or waits.
 //
+// The machine is a whole PC minus its display: the interrupt controller, the
+// interval timer, two serial ports, the keyboard controller and the BIOS
+// data area are mapped when it is built, and the BIOS's timer and keyboard
+// handlers (vectors 8 and 9) and its int 16h keyboard service are installed.
+// The display adapter maps itself onto the bus and memory map later.
+//
 // The program uses one machine at a time, the active one (the free functions
 // in ports.h, cpu.h and memory.h reach it). A test builds its own.
 #pragma once
@@ -17,9 +23,15 @@
 #include <functional>
 #include <vector>
 
+#include "platform/pc/bios_data_area.h"
 #include "platform/pc/event_source.h"
 #include "platform/pc/io_bus.h"
+#include "platform/pc/keyboard_controller.h"
 #include "platform/pc/machine_time.h"
+#include "platform/pc/memory_device.h"
+#include "platform/pc/pic8259.h"
+#include "platform/pc/pit8253.h"
+#include "platform/pc/uart8250.h"
 
 namespace orvex::pc {
 
@@ -40,14 +52,6 @@ struct CpuRegisters {
   bool zero_flag = false;
 };
 using BiosService = std::function<void(CpuRegisters&)>;
-
-// A region of the real-mode address space (linear addresses).
-class MemoryDevice {
- public:
-  virtual ~MemoryDevice() = default;
-  virtual std::uint8_t ReadByte(std::uint32_t linear) = 0;
-  virtual void WriteByte(std::uint32_t linear, std::uint8_t value) = 0;
-};
 
 class Machine {
  public:
@@ -118,7 +122,20 @@ class Machine {
   // registers as they are.
   void CallBios(std::uint8_t interrupt, CpuRegisters& regs);
 
+  // The devices, for the platform's own parts and for tests to inspect.
+  Pic8259& pic() { return pic_; }
+  Pit8253& pit() { return pit_; }
+  // COM1 (0x3F8, IRQ 4) for 1, COM2 (0x2F8, IRQ 3) for 2; any other number
+  // gives COM1.
+  Uart8250& serial_port(int com_number) { return com_number == 2 ? com2_ : com1_; }
+  // The DSR input a receiver interface drives.
+  DsrLine& SerialDsrLine(int com_number) { return serial_port(com_number); }
+  KeyboardController& keyboard() { return keyboard_; }
+  BiosDataArea& bios_data() { return bios_data_; }
+
  private:
+  void InstallBios();
+  static void UnexpectedInterrupt(void* context);
   void RunDueEvents();
   MachineTime NextEventTime() const;
   MachineTime HostNow() const;
@@ -146,6 +163,14 @@ class Machine {
   std::array<InterruptHandler, 256> vectors_{};
   InterruptWindow on_enable_;
   std::array<BiosService, 256> bios_{};
+
+  // Built after the bus, the memory map and the vectors they map into.
+  Pic8259 pic_;
+  Pit8253 pit_;
+  Uart8250 com1_;
+  Uart8250 com2_;
+  KeyboardController keyboard_;
+  BiosDataArea bios_data_;
 };
 
 // The active machine: the one the station's code talks to. Set by the first
