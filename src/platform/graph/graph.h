@@ -25,6 +25,8 @@ inline constexpr int grError = -11;
 // Driver numbers and the EGAVGA driver's modes.
 inline constexpr int kDetect = 0;
 inline constexpr int kEgaDriver = 3;
+inline constexpr int kEga64Driver = 4;    // detection: an EGA with 64 KB
+inline constexpr int kEgaMonoDriver = 5;  // detection: an EGA on a monochrome monitor
 inline constexpr int kVgaDriver = 9;
 inline constexpr int kMode640x200Ega = 0;
 inline constexpr int kMode640x800Ega = 1;
@@ -32,13 +34,19 @@ inline constexpr int kMode640x800Vga = 2;
 inline constexpr int kMode640x800EgaMono = 3;
 
 enum class FillPattern { kEmpty = 0, kSolid = 1 };
-enum class WriteMode { kCopy = 0, kXor = 1 };     // lines and rectangles
-enum class PutOp { kCopy = 0, kXor = 1 };         // PutImage
+enum class WriteMode { kCopy = 0, kXor = 1 };  // lines and rectangles
+enum class PutOp { kCopy = 0, kXor = 1 };      // PutImage
 
 // Registers the linked-in EGAVGA driver; the driver number (>= 0) or a
-// negative graph result.
+// negative graph result. Without it InitGraph finds no driver
+// (grFileNotFound), as there is no driver file to load.
 int RegisterBgiDriver();
+// Asks the video BIOS (int 10h) what card there is: VGA -> kVgaDriver with
+// kMode640x800Vga, EGA -> kEgaDriver (kEga64Driver with 64 KB) with
+// kMode640x800Ega; nothing -> driver grNotDetected and that graph result.
 void DetectGraph(int& driver, int& mode);
+// Enters the 640 x 800 page of modes 1 and 2 (kDetect detects first). On
+// failure the graph result says why and `driver` holds it too.
 void InitGraph(int& driver, int& mode, std::string_view driver_path);
 void CloseGraph();
 // The result of the last operation; reading it resets it to grOk.

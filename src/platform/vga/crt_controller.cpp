@@ -39,7 +39,8 @@ std::uint16_t CrtController::StartAddress() const {
 std::uint16_t CrtController::LineCompare() const {
   unsigned line = state_.registers[crtc::kLineCompare];
   if (state_.registers[crtc::kOverflow] & crtc::kOverflowLineCompare8) line |= 0x100;
-  if (vga_ && (state_.registers[crtc::kMaximumScanLine] & crtc::kMaxScanLineCompare9)) line |= 0x200;
+  if (vga_ && (state_.registers[crtc::kMaximumScanLine] & crtc::kMaxScanLineCompare9))
+    line |= 0x200;
   return static_cast<std::uint16_t>(line);
 }
 

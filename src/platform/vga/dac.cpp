@@ -24,7 +24,9 @@ void Dac::WriteReadIndex(std::uint8_t index) {
   state_.reading = true;
 }
 
-std::uint8_t Dac::ReadState() const { return state_.reading ? kStateReading : kStateWriting; }
+std::uint8_t Dac::ReadState() const {
+  return state_.reading ? kStateReading : kStateWriting;
+}
 
 void Dac::WriteData(std::uint8_t value) {
   Component(state_.pending, state_.write_component) = value & kDacComponentMask;

@@ -26,7 +26,8 @@ std::uint32_t Combine(std::uint32_t data, std::uint32_t latches, std::uint8_t fu
 
 const std::array<std::uint32_t, 16> kPlaneBitWords = [] {
   std::array<std::uint32_t, 16> words{};
-  for (int bits = 0; bits < 16; ++bits) words[bits] = ExpandPlaneBits(static_cast<std::uint8_t>(bits));
+  for (int bits = 0; bits < 16; ++bits)
+    words[bits] = ExpandPlaneBits(static_cast<std::uint8_t>(bits));
   return words;
 }();
 
@@ -51,7 +52,8 @@ void DisplayMemory::Write(std::uint32_t offset, std::uint8_t value, const PlaneO
   switch (op.write_mode) {
     case 0: {
       const std::uint32_t cpu = RotateRight(value, op.rotate) * kAllBytes;
-      const std::uint32_t data = (cpu & ~op.enable_set_reset) | (op.set_reset & op.enable_set_reset);
+      const std::uint32_t data =
+          (cpu & ~op.enable_set_reset) | (op.set_reset & op.enable_set_reset);
       result = (Combine(data, latches_, op.function) & op.bit_mask) | (latches_ & ~op.bit_mask);
       break;
     }
@@ -81,7 +83,8 @@ void DisplayMemory::SetPlaneByte(int plane, std::uint32_t offset, std::uint8_t v
 }
 
 void DisplayMemory::Clear() {
-  for (std::uint32_t& cell : cells_) cell = 0;
+  for (std::uint32_t& cell : cells_)
+    cell = 0;
   latches_ = 0;
 }
 

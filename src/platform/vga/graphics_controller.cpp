@@ -19,7 +19,9 @@ std::uint32_t ExpandPlaneBits(std::uint8_t bits) {
   return word;
 }
 
-GraphicsController::GraphicsController(bool vga) : vga_(vga) { Derive(); }
+GraphicsController::GraphicsController(bool vga) : vga_(vga) {
+  Derive();
+}
 
 std::uint8_t GraphicsController::ReadData() const {
   return state_.index < gc::kCount ? state_.registers[state_.index] : 0xFF;

@@ -53,8 +53,8 @@ std::uint8_t StatusAt(const DisplayTiming& timing, pc::MachineTime t) {
   const pc::MachineTime line = phase * timing.total_lines / timing.frame_ns;
   const pc::MachineTime in_line = phase - LineStart(timing, static_cast<int>(line));
   const pc::MachineTime line_ns = timing.frame_ns / timing.total_lines;
-  const bool blank = line >= timing.visible_lines ||
-                     in_line * 100 >= line_ns * (100 - kHorizontalBlankPercent);
+  const bool blank =
+      line >= timing.visible_lines || in_line * 100 >= line_ns * (100 - kHorizontalBlankPercent);
   std::uint8_t value = blank ? kStatusDisplayDisabled : 0;
   if (InVerticalRetrace(timing, t)) value |= kStatusVerticalRetrace;
   return value;
@@ -63,9 +63,10 @@ std::uint8_t StatusAt(const DisplayTiming& timing, pc::MachineTime t) {
 std::uint8_t InputStatus::Read() {
   pc::MachineTime now = machine_.Now();
   std::uint8_t value = StatusAt(timing_, now);
-  const bool polling = state_.last_read_time >= 0 && !state_.other_access &&
-                       now - state_.last_read_time <= kPollGap;
-  const bool unchanged = (value & kStatusVerticalRetrace) == (state_.last_value & kStatusVerticalRetrace);
+  const bool polling =
+      state_.last_read_time >= 0 && !state_.other_access && now - state_.last_read_time <= kPollGap;
+  const bool unchanged =
+      (value & kStatusVerticalRetrace) == (state_.last_value & kStatusVerticalRetrace);
   // An interrupt handler never waits for the retrace; with interrupts held
   // the machine could be inside one, so only the main program skips ahead.
   if (polling && unchanged && machine_.interrupts_enabled()) {

@@ -37,7 +37,7 @@ std::uint8_t StatusAt(const DisplayTiming& timing, pc::MachineTime t);
 struct InputStatusState {
   pc::MachineTime last_read_time = -1;  // -1: not read yet
   std::uint8_t last_value = 0;
-  bool other_access = false;  // the card was used since the last read
+  bool other_access = false;        // the card was used since the last read
   std::uint64_t waits_skipped = 0;  // polls that moved time on to the next edge
 };
 

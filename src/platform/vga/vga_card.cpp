@@ -33,7 +33,8 @@ VgaCard::VgaCard(pc::Machine& machine, CardKind kind, unsigned memory_kb)
   machine_.bus().Map(kCrtcIndex, kCrtcData, this);
   machine_.bus().Map(kInputStatus1, kInputStatus1, this);
   machine_.MapMemory(kDisplayMemoryFirst, kDisplayMemoryLast, this);
-  machine_.SetBiosService(kVideoInterrupt, [this](pc::CpuRegisters& regs) { VideoBios(*this, regs); });
+  machine_.SetBiosService(kVideoInterrupt,
+                          [this](pc::CpuRegisters& regs) { VideoBios(*this, regs); });
   SetVideoMode(*this, kModeText80x25);
 }
 

@@ -30,31 +30,41 @@ constexpr std::array<std::uint8_t, seq::kCount> kSequencerPlanar = {0x03, 0x01, 
 constexpr std::array<std::uint8_t, seq::kCount> kSequencerText = {0x03, 0x00, 0x03, 0x00, 0x02};
 
 // The registers of the standard modes: 480 lines on VGA, 350 lines on both.
-constexpr ModeTable kVga640x480{0xE3, kSequencerPlanar,
-                                {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0x0B, 0x3E, 0x00,
-                                 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xEA, 0x8C,
-                                 0xDF, 0x28, 0x00, 0xE7, 0x04, 0xE3, 0xFF},
-                                kGraphicsPlanar, kAttributePlanar};
-constexpr ModeTable kVga640x350{0xA3, kSequencerPlanar,
-                                {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00,
-                                 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x83, 0x85,
-                                 0x5D, 0x28, 0x0F, 0x63, 0xBA, 0xE3, 0xFF},
-                                kGraphicsPlanar, kAttributePlanar};
-constexpr ModeTable kEga640x350{0xA7, kSequencerPlanar,
-                                {0x5B, 0x4F, 0x53, 0x37, 0x52, 0x00, 0x6C, 0x1F, 0x00,
-                                 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x5E, 0x2B,
-                                 0x5D, 0x28, 0x0F, 0x5F, 0x0A, 0xE3, 0xFF},
-                                kGraphicsPlanar, kAttributePlanar};
-constexpr ModeTable kVgaText{0x67, kSequencerText,
-                             {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00,
-                              0x4F, 0x0D, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x9C, 0x8E,
-                              0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF},
-                             kGraphicsText, kAttributeText};
-constexpr ModeTable kEgaText{0xA7, kSequencerText,
-                             {0x5B, 0x4F, 0x53, 0x37, 0x51, 0x5B, 0x6C, 0x1F, 0x00,
-                              0x0D, 0x0B, 0x0C, 0x00, 0x00, 0x00, 0x00, 0x5E, 0x2B,
-                              0x5D, 0x28, 0x0F, 0x5E, 0x0A, 0xA3, 0xFF},
-                             kGraphicsText, kAttributeText};
+constexpr ModeTable kVga640x480{
+    0xE3,
+    kSequencerPlanar,
+    {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0x0B, 0x3E, 0x00, 0x40, 0x00, 0x00, 0x00,
+     0x00, 0x00, 0x00, 0xEA, 0x8C, 0xDF, 0x28, 0x00, 0xE7, 0x04, 0xE3, 0xFF},
+    kGraphicsPlanar,
+    kAttributePlanar};
+constexpr ModeTable kVga640x350{
+    0xA3,
+    kSequencerPlanar,
+    {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x40, 0x00, 0x00, 0x00,
+     0x00, 0x00, 0x00, 0x83, 0x85, 0x5D, 0x28, 0x0F, 0x63, 0xBA, 0xE3, 0xFF},
+    kGraphicsPlanar,
+    kAttributePlanar};
+constexpr ModeTable kEga640x350{
+    0xA7,
+    kSequencerPlanar,
+    {0x5B, 0x4F, 0x53, 0x37, 0x52, 0x00, 0x6C, 0x1F, 0x00, 0x00, 0x00, 0x00, 0x00,
+     0x00, 0x00, 0x00, 0x5E, 0x2B, 0x5D, 0x28, 0x0F, 0x5F, 0x0A, 0xE3, 0xFF},
+    kGraphicsPlanar,
+    kAttributePlanar};
+constexpr ModeTable kVgaText{
+    0x67,
+    kSequencerText,
+    {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
+     0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF},
+    kGraphicsText,
+    kAttributeText};
+constexpr ModeTable kEgaText{
+    0xA7,
+    kSequencerText,
+    {0x5B, 0x4F, 0x53, 0x37, 0x51, 0x5B, 0x6C, 0x1F, 0x00, 0x0D, 0x0B, 0x0C, 0x00,
+     0x00, 0x00, 0x00, 0x5E, 0x2B, 0x5D, 0x28, 0x0F, 0x5E, 0x0A, 0xA3, 0xFF},
+    kGraphicsText,
+    kAttributeText};
 
 constexpr std::uint8_t kNoClearBit = 0x80;
 constexpr std::uint8_t kTextColumns = 80;
@@ -82,7 +92,8 @@ constexpr std::uint8_t kVgaColourCombination = 0x08;
 // third of blue, green and red) on the DAC's 6-bit scale.
 DacEntry EgaColour(int value) {
   const auto level = [value](int high_bit, int low_bit) {
-    return static_cast<std::uint8_t>(((value >> high_bit) & 1) * 42 + ((value >> low_bit) & 1) * 21);
+    return static_cast<std::uint8_t>(((value >> high_bit) & 1) * 42 +
+                                     ((value >> low_bit) & 1) * 21);
   };
   return DacEntry{level(2, 5), level(1, 4), level(0, 3)};
 }
@@ -101,8 +112,12 @@ const ModeTable* TableFor(const VgaCard& card, std::uint8_t mode) {
   }
 }
 
-std::uint8_t High(std::uint16_t word) { return static_cast<std::uint8_t>(word >> 8); }
-std::uint8_t Low(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
+std::uint8_t High(std::uint16_t word) {
+  return static_cast<std::uint8_t>(word >> 8);
+}
+std::uint8_t Low(std::uint16_t word) {
+  return static_cast<std::uint8_t>(word & 0xFF);
+}
 void SetLow(std::uint16_t& word, std::uint8_t value) {
   word = static_cast<std::uint16_t>((word & 0xFF00) | value);
 }
@@ -113,7 +128,8 @@ void SetHigh(std::uint16_t& word, std::uint8_t value) {
 void PaletteService(VgaCard& card, pc::CpuRegisters& regs) {
   switch (Low(regs.ax)) {
     case kSetPaletteRegister:
-      if (Low(regs.bx) < ac::kPaletteCount) card.attribute().BiosSetRegister(Low(regs.bx), High(regs.bx));
+      if (Low(regs.bx) < ac::kPaletteCount)
+        card.attribute().BiosSetRegister(Low(regs.bx), High(regs.bx));
       break;
     case kSetOverscan:
       card.attribute().BiosSetRegister(ac::kOverscan, High(regs.bx));
@@ -147,7 +163,8 @@ bool SetVideoMode(VgaCard& card, std::uint8_t mode) {
   card.graphics().Load(table->graphics);
   card.attribute().Load(table->attribute);
   if (card.is_vga())
-    for (int i = 0; i < 64; ++i) card.dac().SetEntry(i, EgaColour(i));
+    for (int i = 0; i < 64; ++i)
+      card.dac().SetEntry(i, EgaColour(i));
   if (!(mode & kNoClearBit)) card.memory().Clear();
   card.set_video_mode(number);
   card.machine().WriteMemory(kBiosVideoModeAddress, number);
