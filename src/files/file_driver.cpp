@@ -1,0 +1,179 @@
+#include "files/file_driver.h"
+
+#include <algorithm>
+#include <string>
+
+#include "capture/capture_state.h"
+#include "files/files_state.h"
+#include "files/image_file.h"
+#include "files/image_name.h"
+#include "platform/graph/graph.h"
+#include "screen/screen_image.h"
+#include "screen/screen_state.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr std::string_view kLoadMenu =
+    "~Please wait for loading image.~          Loaded line/Total lines :  000/";
+constexpr std::string_view kSaveMenu =
+    "~Please wait for saving image.~            Saved line/Total lines :  000/";
+constexpr std::uint16_t kMaxOffset = kPictureWidth;
+// The progress count stands over the "000" of the key-menu text.
+constexpr int kProgressColumn = 536;
+constexpr int kProgressTop = 2;
+constexpr int kProgressRight = 560;
+constexpr int kProgressBottom = 9;
+constexpr int kProgressColour = 9;
+constexpr int kProgressBackground = 0;
+
+// The state of one load or save; every entry point sets it afresh.
+struct LineTransfer {
+  PixelRow line{.count_minus_one = kPictureWidth - 1, .reserved = 0, .pixels = {}};
+  std::uint16_t row_cursor = 0;  // page row of the next line
+  std::uint16_t last_row = 0;    // the page's last row
+  std::uint16_t progress = 0;    // lines transferred so far
+  std::uint16_t x1 = 0;          // save window
+  std::uint16_t x2 = 0;
+};
+
+LineTransfer transfer;
+
+// A number right-aligned in three characters, wider when it has more digits.
+std::string Field3(std::uint16_t value) {
+  std::string text = std::to_string(value);
+  if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
+  return text;
+}
+
+void ShowProgress() {
+  graph::Bar(ImageLeft + kProgressColumn, kProgressTop, kProgressRight, kProgressBottom);
+  graph::OutTextXY(ImageLeft + kProgressColumn, kProgressTop, Field3(transfer.progress));
+}
+
+void SetProgressColours() {
+  graph::SetFillStyle(graph::FillPattern::kEmpty, kProgressBackground);
+  graph::SetColor(kProgressColour);
+}
+
+std::uint16_t LastPageRow() {
+  return static_cast<std::uint16_t>(graph::GetMaxY());
+}
+
+class PageLineSink final : public PictureLineSink {
+ public:
+  bool StoreLine(PictureLineView pixels) override { return StoreLoadedLine(pixels); }
+};
+
+class PageLineSource final : public PictureLineSource {
+ public:
+  void FetchLine(PictureLineBuffer pixels) override { FetchSavedLine(pixels); }
+};
+
+}  // namespace
+
+bool StoreLoadedLine(PictureLineView pixels) {
+  if (transfer.row_cursor > transfer.last_row) return false;
+  // Colours are 4-bit; a foreign file's larger indices keep their low bits.
+  std::transform(pixels.begin(), pixels.end(), transfer.line.pixels.begin(),
+                 [](std::uint8_t pixel) { return static_cast<std::uint8_t>(pixel & 0x0F); });
+  WritePixelRow(ImageLeft, transfer.row_cursor, transfer.line);
+  ++transfer.row_cursor;
+  ++transfer.progress;
+  ShowProgress();
+  return transfer.row_cursor <= transfer.last_row;
+}
+
+void FetchSavedLine(PictureLineBuffer pixels) {
+  ReadPixelRow(transfer.x1, transfer.row_cursor, transfer.x2, transfer.line);
+  std::copy_n(transfer.line.pixels.begin(), kPictureWidth, pixels.begin());
+  ++transfer.row_cursor;
+  ++transfer.progress;
+  ShowProgress();
+}
+
+std::uint16_t RunLoadFrame(std::string_view name, std::uint8_t applyPalette, RgbPalette& palette,
+                           LoadSteps& steps) {
+  const std::string file_name = TakeImageName(name);
+  SetDisplayOrigin(ImageLeft, ImageTop);
+  SetSplitLine(SplitLine);
+  transfer = LineTransfer{};
+  transfer.row_cursor = ImageTop;
+  transfer.last_row = LastPageRow();
+  palette = RgbPalette{};
+
+  dos::DosFile file;
+  if (const std::uint16_t code = OpenImageFile(file, file_name, kOpenImageFile); code != 0) {
+    CloseImageFile(file);
+    return code;
+  }
+  ImageFileSource source(file);
+  std::uint16_t lines = 0;
+  if (const std::uint16_t code = steps.HeaderStep(source, lines, palette); code != 0) {
+    CloseImageFile(file);
+    return code;
+  }
+  ImageLines = lines;
+  if (DisplayKind != graph::kEgaDriver && (applyPalette != 0 || steps.AlwaysApplyPalette())) {
+    ApplyPalette(palette);
+  }
+  DrawKeyMenu(0, 0, std::string(kLoadMenu) + Field3(ImageLines));
+  SetProgressColours();
+
+  PageLineSink sink;
+  const std::uint16_t result = steps.LineLoop(source, sink);
+  CloseImageFile(file);
+  return result;
+}
+
+std::uint16_t RunSaveFrame(std::string_view name, std::string_view extension, std::uint16_t offset,
+                           const RgbPalette& palette, SaveSteps& steps) {
+  std::string file_name = TakeImageName(name);
+  if (ImageLines <= ImageTop) return kImageTooSmall;
+
+  // A bottom-up capture ends at the page's last row. The lines saved are
+  // those the page holds, whatever ImageLines says.
+  const std::uint32_t page_rows = LastPageRow() + 1u;
+  const std::uint32_t first_row = TheReceiverParams.DownToUp && ImageLines < page_rows - ImageTop
+                                      ? page_rows - ImageLines
+                                      : ImageTop;
+  const auto count =
+      static_cast<std::uint16_t>(std::min<std::uint32_t>(ImageLines, page_rows - first_row));
+
+  offset = std::min(offset, kMaxOffset);
+  transfer = LineTransfer{};
+  transfer.row_cursor = static_cast<std::uint16_t>(first_row);
+  transfer.x1 = static_cast<std::uint16_t>(offset + ImageLeft);
+  transfer.x2 = static_cast<std::uint16_t>(offset + kPictureWidth - 1);
+  DrawKeyMenu(0, 0, std::string(kSaveMenu) + Field3(ImageLines));
+
+  if (file_name.empty()) file_name = MakeDefaultImageName();
+  file_name = TakeImageName(file_name + std::string(extension));
+  LastImageName = file_name;
+
+  if (const std::uint16_t code = steps.Prepare(); code != 0) return code;
+  dos::DosFile file;
+  if (const std::uint16_t code = OpenImageFile(file, file_name, kCreateImageFile); code != 0) {
+    CloseImageFile(file);
+    return code;
+  }
+  ImageFileSink sink(file);
+  if (const std::uint16_t code = steps.HeaderStep(sink, count, palette); code != 0) {
+    CloseImageFile(file);
+    return code;
+  }
+  SetProgressColours();
+  PageLineSource source;
+  if (const std::uint16_t code = steps.LineLoop(sink, source, count); code != 0) {
+    CloseImageFile(file);
+    return code;
+  }
+  if (const std::uint16_t code = steps.ClosingStep(sink); code != 0) {
+    CloseImageFile(file);
+    return code;
+  }
+  return CloseImageFile(file);
+}
+
+}  // namespace orvex

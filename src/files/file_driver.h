@@ -1,0 +1,57 @@
+// The frame around every picture load and save: the file, the page rows, the
+// palette hand-over, the progress display in the key-menu line, the file
+// name and the result code. A format supplies only its steps.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "files/byte_stream.h"
+#include "files/picture_lines.h"
+#include "screen/rgb_palette.h"
+
+namespace orvex {
+
+// A picture of 10 lines or fewer is not saved.
+inline constexpr std::uint16_t kImageTooSmall = 1026;
+// A save whose encoder tables cannot be had (DOS: not enough memory).
+inline constexpr std::uint16_t kIoNotEnoughMemory = 8;
+
+class LoadSteps {
+ public:
+  virtual ~LoadSteps() = default;
+  // Reads the header: the line count and the palette of the picture.
+  virtual std::uint16_t HeaderStep(ImageByteSource& file, std::uint16_t& lines,
+                                   RgbPalette& palette) = 0;
+  // Whether the palette is applied even when the caller does not ask.
+  virtual bool AlwaysApplyPalette() const { return false; }
+  // Reads the lines, handing each to the sink; its code is the load's result.
+  virtual std::uint16_t LineLoop(ImageByteSource& file, PictureLineSink& lines) = 0;
+};
+
+class SaveSteps {
+ public:
+  virtual ~SaveSteps() = default;
+  // Obtains what the save needs before the file is created.
+  virtual std::uint16_t Prepare() { return 0; }
+  virtual std::uint16_t HeaderStep(ImageByteSink& file, std::uint16_t lines,
+                                   const RgbPalette& palette) = 0;
+  virtual std::uint16_t LineLoop(ImageByteSink& file, PictureLineSource& lines,
+                                 std::uint16_t count) = 0;
+  virtual std::uint16_t ClosingStep(ImageByteSink&) { return 0; }
+};
+
+std::uint16_t RunLoadFrame(std::string_view name, std::uint8_t applyPalette, RgbPalette& palette,
+                           LoadSteps& steps);
+// `extension` is ".FIG", ".GIF" or ".TIF"; `offset` is the horizontal offset
+// in pixels (0 to 640).
+std::uint16_t RunSaveFrame(std::string_view name, std::string_view extension, std::uint16_t offset,
+                           const RgbPalette& palette, SaveSteps& steps);
+
+// The line handlers of the frames, called once per picture line, top first.
+// StoreLoadedLine draws the next page row; it says whether another row fits
+// below it, and past the page's last row it draws nothing.
+bool StoreLoadedLine(PictureLineView pixels);
+void FetchSavedLine(PictureLineBuffer pixels);
+
+}  // namespace orvex

@@ -1,0 +1,39 @@
+// Image files: untyped files of bytes (record size 1) with the run time's
+// I/O result codes, and the byte sink and source of the formats over them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "files/byte_stream.h"
+#include "platform/dos/dos_file.h"
+
+namespace orvex {
+
+inline constexpr std::uint16_t kCreateImageFile = 0;  // create, or truncate an existing file
+inline constexpr std::uint16_t kOpenImageFile = 1;    // open an existing file
+
+std::uint16_t OpenImageFile(dos::DosFile& file, std::string_view name, std::uint16_t mode);
+std::uint16_t CloseImageFile(dos::DosFile& file);
+
+class ImageFileSink final : public ImageByteSink {
+ public:
+  explicit ImageFileSink(dos::DosFile& file) : file_(file) {}
+  std::uint16_t Write(std::span<const std::uint8_t> bytes) override;
+
+ private:
+  dos::DosFile& file_;
+};
+
+class ImageFileSource final : public ImageByteSource {
+ public:
+  explicit ImageFileSource(dos::DosFile& file) : file_(file) {}
+  std::uint16_t Read(std::span<std::uint8_t> bytes) override;
+  std::uint16_t Seek(std::uint32_t position) override;
+  std::uint32_t Size() override;
+
+ private:
+  dos::DosFile& file_;
+};
+
+}  // namespace orvex
