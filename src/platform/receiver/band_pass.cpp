@@ -1,0 +1,69 @@
+#include "platform/receiver/band_pass.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace orvex::receiver {
+namespace {
+
+constexpr double kButterworthQ = std::numbers::sqrt2 / 2;
+// A corner this close to the Nyquist frequency would make an unstable or
+// meaningless section; such a request is ignored.
+constexpr double kHighestCornerOfNyquist = 0.95;
+
+struct Coefficients {
+  double b0, b1, b2, a0, a1, a2;
+};
+
+Coefficients Design(double sample_rate_hz, double corner_hz, bool high_pass) {
+  const double w0 = 2 * std::numbers::pi * corner_hz / sample_rate_hz;
+  const double cos_w0 = std::cos(w0);
+  const double alpha = std::sin(w0) / (2 * kButterworthQ);
+  const double b1 = high_pass ? -(1 + cos_w0) : 1 - cos_w0;
+  const double b0 = high_pass ? (1 + cos_w0) / 2 : (1 - cos_w0) / 2;
+  return {b0, b1, b0, 1 + alpha, -2 * cos_w0, 1 - alpha};
+}
+
+}  // namespace
+
+BandPass::BandPass(double sample_rate_hz, BandEdges edges) {
+  const double nyquist_hz = sample_rate_hz / 2;
+  auto set = [&](Biquad& section, double corner_hz, bool high_pass) {
+    if (corner_hz <= 0 || corner_hz >= kHighestCornerOfNyquist * nyquist_hz) return;
+    const Coefficients c = Design(sample_rate_hz, corner_hz, high_pass);
+    section.active = true;
+    section.b0 = static_cast<float>(c.b0 / c.a0);
+    section.b1 = static_cast<float>(c.b1 / c.a0);
+    section.b2 = static_cast<float>(c.b2 / c.a0);
+    section.a1 = static_cast<float>(c.a1 / c.a0);
+    section.a2 = static_cast<float>(c.a2 / c.a0);
+  };
+  set(high_pass_, edges.low_hz, true);
+  set(low_pass_, edges.high_hz, false);
+}
+
+void BandPass::Biquad::Run(std::span<float> samples) {
+  if (!active) return;
+  float s1 = z1;
+  float s2 = z2;
+  for (float& x : samples) {
+    const float y = b0 * x + s1;
+    s1 = b1 * x - a1 * y + s2;
+    s2 = b2 * x - a2 * y;
+    x = y;
+  }
+  z1 = s1;
+  z2 = s2;
+}
+
+void BandPass::Process(std::span<float> samples) {
+  high_pass_.Run(samples);
+  low_pass_.Run(samples);
+}
+
+void BandPass::Reset() {
+  high_pass_.z1 = high_pass_.z2 = 0;
+  low_pass_.z1 = low_pass_.z2 = 0;
+}
+
+}  // namespace orvex::receiver

@@ -1,0 +1,52 @@
+// Opens what a source spec names. A source that cannot be opened (a missing
+// file, no sound card, unreadable audio) comes back as "none" (no signal),
+// with one message naming it for the station to show.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/receiver/band_pass.h"
+#include "platform/receiver/fax_picture.h"
+#include "platform/receiver/signal_source.h"
+#include "platform/receiver/source_spec.h"
+#include "platform/receiver/station_wiring.h"
+#include "platform/receiver/transmitter.h"
+
+namespace orvex::receiver {
+
+// Reads a picture file into grey levels for "transmitter:PICTURE" (the
+// picture formats live with the station's file code). False with `error` set
+// when it cannot.
+using PictureLoader =
+    std::function<bool(const std::string& path, FaxPicture& picture, std::string& error)>;
+
+// The transmitter behind a port by default: the test chart again and again,
+// so that a capture started at any time finds the next start tone.
+TransmitterParams StationTransmitter();
+
+struct SourceOptions {
+  // What a transmitter source sends; the station matches it to its settings
+  // (lines per minute, black and white, phasing colour) so that a new user
+  // sees a clean picture.
+  TransmitterParams transmitter = StationTransmitter();
+  PictureLoader load_picture;  // none: "transmitter:PICTURE" cannot be used
+  BandEdges band;              // in front of the squarer of audio sources
+};
+
+struct OpenedSource {
+  std::unique_ptr<SignalSource> source;  // never null
+  std::string error;                     // empty when the source opened
+};
+
+OpenedSource OpenSignalSource(const SourceSpec& spec, const SourceOptions& options);
+
+struct StationSources {
+  OpenedSource com1;
+  OpenedSource com2;
+};
+// Both ports; each message starts with the port's name ("COM2: ...").
+StationSources OpenStationSources(const StationWiring& wiring, const SourceOptions& options);
+
+}  // namespace orvex::receiver

@@ -1,0 +1,22 @@
+// A stream of audio samples (one channel, full scale -1..1) at a fixed rate:
+// what a file, a pipe or the test transmitter hands to the squarer.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace orvex::receiver {
+
+class SampleReader {
+ public:
+  virtual ~SampleReader() = default;
+  virtual double sample_rate_hz() const = 0;
+  // Fills the front of `out` with the next samples and returns how many; 0
+  // means the stream has ended (error() tells whether it ended early).
+  virtual std::size_t Read(std::span<float> out) = 0;
+  // Empty while all is well; the reason once reading failed.
+  virtual const std::string& error() const = 0;
+};
+
+}  // namespace orvex::receiver

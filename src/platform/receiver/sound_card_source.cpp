@@ -1,0 +1,143 @@
+#include "platform/receiver/sound_card_source.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvex::receiver {
+namespace {
+
+// Enough for the fax band with a margin; the squarer works at any rate the
+// card offers instead.
+constexpr int kWantedRateHz = 48000;
+constexpr Uint16 kBlockFrames = 1024;
+
+}  // namespace
+
+void SampleClock::BlockArrived(std::int64_t end_position, std::int64_t host_ns) {
+  const double observed =
+      static_cast<double>(host_ns) - static_cast<double>(end_position) * nanos_per_sample_;
+  if (!started_) {
+    sample_zero_ns_ = observed;
+    started_ = true;
+  } else {
+    const double allowed =
+        sample_zero_ns_ + static_cast<double>(host_ns - last_arrival_ns_) * kMaxDriftPpm * 1e-6;
+    sample_zero_ns_ = std::min(allowed, observed);
+  }
+  last_arrival_ns_ = host_ns;
+}
+
+std::int64_t SampleClock::HostTime(double sample_position) const {
+  return static_cast<std::int64_t>(
+      std::llround(sample_zero_ns_ + sample_position * nanos_per_sample_));
+}
+
+std::unique_ptr<SoundCardSource> SoundCardSource::Open(const std::string& device, BandEdges band,
+                                                       std::string& error) {
+  const std::string what =
+      device.empty() ? "the default sound card input" : "sound card input \"" + device + "\"";
+  auto source = std::unique_ptr<SoundCardSource>(new SoundCardSource(what, band));
+  if (!source->OpenDevice(device, error)) return nullptr;
+  return source;
+}
+
+SoundCardSource::SoundCardSource(std::string description, BandEdges band)
+    : SignalSource(std::move(description)), band_(band) {}
+
+bool SoundCardSource::OpenDevice(const std::string& device, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = "no sound card for " + description() + ": " + SDL_GetError();
+    return false;
+  }
+  audio_initialised_ = true;
+  SDL_AudioSpec want{};
+  want.freq = kWantedRateHz;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = kBlockFrames;
+  want.callback = &SoundCardSource::Callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // A device opens paused: the callback runs only after Start, when the
+  // squarer for the rate the card gave exists.
+  device_ = SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 1, &want, &have,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (device_ == 0) {
+    error = "cannot open " + description() + ": " + SDL_GetError();
+    return false;
+  }
+  channels_ = std::max<int>(have.channels, 1);
+  squarer_.emplace(SquarerParams{.sample_rate_hz = static_cast<double>(have.freq), .band = band_});
+  clock_.emplace(have.freq);
+  return true;
+}
+
+SoundCardSource::~SoundCardSource() {
+  Disconnect();
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (audio_initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SoundCardSource::Callback(void* context, std::uint8_t* stream, int length) {
+  auto* self = static_cast<SoundCardSource*>(context);
+  const std::size_t frame_bytes = sizeof(float) * static_cast<std::size_t>(self->channels_);
+  self->OnAudio(reinterpret_cast<const float*>(stream),
+                static_cast<std::size_t>(length) / frame_bytes);
+}
+
+void SoundCardSource::OnAudio(const float* frames, std::size_t frame_count) {
+  const std::int64_t arrived_ns = HostMonotonicNs();
+  std::span<const float> samples(frames, frame_count);
+  if (channels_ > 1) {
+    first_channel_.resize(frame_count);
+    for (std::size_t i = 0; i < frame_count; ++i)
+      first_channel_[i] = frames[i * static_cast<std::size_t>(channels_)];
+    samples = first_channel_;
+  }
+  received_ += static_cast<std::int64_t>(frame_count);
+  clock_->BlockArrived(received_, arrived_ns);
+  edges_.clear();
+  squarer_->Process(samples, edges_);
+  for (const SquaredEdge& edge : edges_) {
+    // Edges of one stream keep their order even while the clock estimate moves.
+    const std::int64_t host_ns =
+        std::max(clock_->HostTime(edge.sample_position), last_pushed_ns_ + 1);
+    last_pushed_ns_ = host_ns;
+    queue_.Push({host_ns, edge.high});
+  }
+}
+
+void SoundCardSource::Start(pc::MachineTime) {
+  SDL_LockAudioDevice(device_);
+  squarer_->Reset();
+  clock_->Reset();
+  received_ = 0;
+  last_pushed_ns_ = 0;
+  queue_.Clear();
+  SDL_UnlockAudioDevice(device_);
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+void SoundCardSource::Stop() {
+  SDL_PauseAudioDevice(device_, 1);
+}
+
+pc::MachineTime SoundCardSource::NextEventTime() const {
+  if (!connected()) return pc::kNever;
+  const auto edge = queue_.Front();
+  return edge ? machine()->FromHostMonotonic(edge->host_ns) : pc::kNever;
+}
+
+void SoundCardSource::RunEvent() {
+  if (!connected()) return;
+  if (const auto edge = queue_.Pop())
+    dsr()->SetDsr(edge->high, machine()->FromHostMonotonic(edge->host_ns));
+}
+
+bool SoundCardSource::Ended() const {
+  return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED && !queue_.Front();
+}
+
+}  // namespace orvex::receiver

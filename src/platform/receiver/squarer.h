@@ -1,0 +1,47 @@
+// The software squarer: what the small interface box did to the receiver's
+// audio before it reached DSR. DC removal, an optional band-pass, and a
+// comparator with hysteresis whose edges are placed between samples; both the
+// rising and the falling edges come out, so the receiver can time full periods
+// (rising edges only) or half periods (every edge).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/receiver/band_pass.h"
+#include "platform/receiver/dc_blocker.h"
+#include "platform/receiver/edge_comparator.h"
+
+namespace orvex::receiver {
+
+struct SquarerParams {
+  double sample_rate_hz = 11025;
+  BandEdges band;  // none by default
+};
+
+// The fax band with room for the start and stop tones' sidebands, for
+// off-air signals.
+inline constexpr BandEdges kFaxBand{.low_hz = 800, .high_hz = 3000};
+
+class Squarer {
+ public:
+  explicit Squarer(const SquarerParams& params);
+  // Takes the next samples (full scale -1..1) and appends the edges decided
+  // on the way. An edge is decided a few samples after its crossing, so the
+  // last edges of a stream that simply stops are not reported.
+  void Process(std::span<const float> samples, std::vector<SquaredEdge>& edges);
+  void Reset();
+  double sample_rate_hz() const { return params_.sample_rate_hz; }
+
+ private:
+  static constexpr std::size_t kBlockSamples = 1024;
+
+  SquarerParams params_;
+  DcBlocker dc_blocker_;
+  BandPass band_pass_;
+  EdgeComparator comparator_;
+  std::vector<float> block_;
+};
+
+}  // namespace orvex::receiver
