@@ -1,0 +1,216 @@
+// Taking the PC over for a reception and giving it back: StartReceiver,
+// StopReceiver, CheckInterface and the correction of the BIOS time.
+#include <algorithm>
+#include <cmath>
+
+#include "capture/phasing_detector.h"
+#include "capture/receiver_ports.h"
+#include "capture/sample_stream.h"
+#include "platform/pc/ports.h"
+
+namespace orvex {
+
+CalibrationGeometry TheCalibrationGeometry;
+std::uint16_t MarkerFrequency = 0;
+SavedMachineState TheSavedMachineState;
+
+namespace {
+
+using namespace receiver_ports;
+
+constexpr double kDefaultClockHz = 1193585;
+constexpr double kTickClockHz = 1193585;  // the clock correction's timer rate
+constexpr double kTicksPerBiosTick = 65536;
+constexpr std::uint32_t kBiosTicksPerDay = 1573040;
+constexpr double kSecondsPerMinute = 60;
+constexpr std::uint32_t kCheckReads = 65536;
+constexpr std::uint32_t kCheckMinimumChanges = 50;
+constexpr std::uint16_t kComPort2 = 2;
+constexpr double kFractionScale = 256;
+// The line rates the resampler can be set up for: a byte, and at least one
+// line a minute more than the 16-bit step allows at the lowest rate.
+constexpr double kLowestLinesPerMinute = 20;
+constexpr double kHighestLinesPerMinute = 255;
+constexpr double kLongestStep = 65535;
+
+// Calibration display: rows up from the visible bottom.
+constexpr std::uint16_t kTopMargin = 5;
+constexpr std::uint16_t kBaselineUp = 20;
+constexpr std::uint16_t kPlotHeightLess = 25;
+constexpr std::uint16_t kTextRowUp = 18;
+constexpr std::uint16_t kMenuRowUp = 10;
+
+std::uint16_t Up(std::uint16_t h, std::uint16_t rows) {
+  return h > rows ? static_cast<std::uint16_t>(h - rows) : 0;
+}
+
+void CopyBiosTime(std::array<std::uint8_t, 5>& bytes, bool to_bios) {
+  constexpr std::uint16_t kTickBytes = 4;
+  const bool interrupts_were_on = pc::ActiveMachine().interrupts_enabled();
+  pc::DisableInterrupts();
+  for (std::uint16_t i = 0; i < kTickBytes; ++i) {
+    const auto offset = static_cast<std::uint16_t>(kTickCountOffset + i);
+    if (to_bios) {
+      pc::PokeByte(kBiosSegment, offset, bytes[i]);
+    } else {
+      bytes[i] = pc::PeekByte(kBiosSegment, offset);
+    }
+  }
+  if (to_bios) {
+    pc::PokeByte(kBiosSegment, kMidnightFlagOffset, bytes[kTickBytes]);
+  } else {
+    bytes[kTickBytes] = pc::PeekByte(kBiosSegment, kMidnightFlagOffset);
+  }
+  if (interrupts_were_on) pc::EnableInterrupts();
+}
+
+void ChoosePort(std::uint8_t port_number, ReceiverConfig& config) {
+  if (port_number == kComPort2) {
+    config.uart_base = kCom2Base;
+    config.interrupt_vector = kCom2Vector;
+    config.controller_bit = kCom2ControllerBit;
+  } else {
+    config.uart_base = kCom1Base;
+    config.interrupt_vector = kCom1Vector;
+    config.controller_bit = kCom1ControllerBit;
+  }
+}
+
+void ChooseEdgeMode(bool both_edges, ReceiverConfig& config) {
+  if (both_edges) {
+    config.EdgeMask = 0x02;
+    config.FrequencyConstant = 595000;  // 9 * 65536 + 5176
+    config.edges_per_cycle = 2;
+  } else {
+    config.EdgeMask = 0x22;
+    config.FrequencyConstant = 1190000;  // 18 * 65536 + 10352
+    config.edges_per_cycle = 1;
+  }
+}
+
+// The sample clock: TicksPerSample timer ticks per sample, kept as a whole
+// step and a fraction in 1/256.
+void SetUpResampler(double clock_frequency, double lines_per_minute, ReceiverConfig& config) {
+  const double samples_per_second = PixelsPerLine * lines_per_minute / kSecondsPerMinute;
+  config.TicksPerSample = std::clamp(clock_frequency / samples_per_second, 1.0, kLongestStep);
+  MarkerFrequency = static_cast<std::uint16_t>(static_cast<std::uint32_t>(samples_per_second) /
+                                               config.edges_per_cycle);
+  ResamplerState& r = TheResampler;
+  const double whole = std::floor(config.TicksPerSample);
+  r.step_whole = static_cast<std::uint16_t>(whole);
+  r.step_fraction = static_cast<std::uint16_t>((config.TicksPerSample - whole) * kFractionScale);
+  r.fraction_accumulator = 0;
+  r.tick_accumulator = 0;
+  r.current_step = r.step_whole;
+}
+
+}  // namespace
+
+CalibrationGeometry CalibrationGeometryFor(std::uint16_t h) {
+  CalibrationGeometry g;
+  g.left_column = 0;
+  g.top_margin = kTopMargin;
+  g.baseline_row = Up(h, kBaselineUp);
+  g.plot_height = Up(h, kPlotHeightLess);
+  g.text_row = Up(h, kTextRowUp);
+  g.menu_row = Up(h, kMenuRowUp);
+  return g;
+}
+
+void StartReceiver(double clock_frequency, double lines_per_minute, bool both_edges,
+                   std::uint16_t phasing_colour, std::uint8_t port_number,
+                   std::uint16_t last_column, std::uint16_t visible_bottom) {
+  ReceiverConfig& config = TheReceiverConfig;
+  SamplesRead = 0;
+  // Rates outside what a byte and the 16-bit step hold are taken to the
+  // nearest one they do; the settings only offer 60, 120 and 240.
+  if (!(lines_per_minute >= kLowestLinesPerMinute)) lines_per_minute = kLowestLinesPerMinute;
+  if (lines_per_minute > kHighestLinesPerMinute) lines_per_minute = kHighestLinesPerMinute;
+  config.lines_per_minute = static_cast<std::uint8_t>(lines_per_minute);
+  config.last_column = last_column;
+  config.visible_bottom = visible_bottom;
+  TheCalibrationGeometry = CalibrationGeometryFor(visible_bottom);
+
+  ChoosePort(port_number, config);
+  ChooseEdgeMode(both_edges, config);
+  if (!(clock_frequency > 0)) clock_frequency = kDefaultClockHz;  // 0: the internal clock
+  config.phasing_colour = phasing_colour;
+  SetUpResampler(clock_frequency, lines_per_minute, config);
+
+  SampleRing& ring = TheSampleRing;
+  ring.write_position = 0;
+  ring.read_position = 0;
+  ring.count = 0;
+  ResetPhasingDetector(phasing_colour);
+  ResetSignalWatch();
+
+  SavedMachineState& saved = TheSavedMachineState;
+  CopyBiosTime(saved.bios_time, false);
+  saved.timer_vector = pc::GetIntVec(kTimerVector);
+  saved.serial_vector = pc::GetIntVec(config.interrupt_vector);
+  pc::SetIntVec(config.interrupt_vector, pc::InterruptHandler{&EdgeInterrupt, nullptr});
+
+  const pc::Port base = config.uart_base;
+  pc::outb(static_cast<pc::Port>(base + kModemControlRegister), kModemControlReceive);
+  pc::outb(static_cast<pc::Port>(base + kLineControlRegister), kLineControlReceive);
+  pc::outb(static_cast<pc::Port>(base + kInterruptEnableRegister), kModemStatusInterruptOnly);
+  pc::inb(static_cast<pc::Port>(base + kModemStatusRegister));
+
+  saved.interrupt_mask = pc::inb(kPicMask);
+  pc::outb(kPicMask,
+           static_cast<std::uint8_t>(~(config.controller_bit + kKeyboardControllerBit) & 0xFF));
+
+  pc::outb(kTimerControl, kRateGeneratorLowHigh);
+  pc::outb(kTimerChannel0, kReceiveReloadByte);
+  pc::outb(kTimerChannel0, kReceiveReloadByte);
+}
+
+void StopReceiver() {
+  const ReceiverConfig& config = TheReceiverConfig;
+  const SavedMachineState& saved = TheSavedMachineState;
+  pc::outb(kTimerControl, kSquareWaveLowHigh);
+  pc::outb(kTimerChannel0, kBiosReloadByte);
+  pc::outb(kTimerChannel0, kBiosReloadByte);
+  pc::outb(kPicMask, saved.interrupt_mask);
+  const pc::Port base = config.uart_base;
+  pc::outb(static_cast<pc::Port>(base + kLineControlRegister), kLineControlReceive);
+  pc::outb(static_cast<pc::Port>(base + kInterruptEnableRegister), kNoUartInterrupts);
+  pc::SetIntVec(kTimerVector, saved.timer_vector);
+  pc::SetIntVec(config.interrupt_vector, saved.serial_vector);
+  CorrectDosClock();
+}
+
+bool CheckInterface(std::uint8_t port_number) {
+  const pc::Port base = port_number == kComPort2 ? kCom2Base : kCom1Base;
+  pc::outb(static_cast<pc::Port>(base + kModemControlRegister), kModemControlCheck);
+  const auto status_port = static_cast<pc::Port>(base + kModemStatusRegister);
+  std::uint32_t changes = 0;
+  for (std::uint32_t i = 0; i < kCheckReads; ++i) {
+    if (pc::inb(status_port) & kDeltaDsr) ++changes;
+  }
+  return changes > kCheckMinimumChanges;
+}
+
+void CorrectDosClock() {
+  SavedMachineState& saved = TheSavedMachineState;
+  const std::uint8_t lines_per_minute = TheReceiverConfig.lines_per_minute;
+  std::uint32_t elapsed = 0;
+  if (lines_per_minute != 0) {
+    const double seconds_per_sample = (kSecondsPerMinute / lines_per_minute) / PixelsPerLine;
+    elapsed = static_cast<std::uint32_t>(
+        std::llround(SamplesRead * seconds_per_sample * kTickClockHz / kTicksPerBiosTick));
+  }
+  std::uint32_t ticks = 0;
+  for (int i = 3; i >= 0; --i)
+    ticks = (ticks << 8) | saved.bios_time[i];
+  ticks += elapsed;
+  while (ticks >= kBiosTicksPerDay) {
+    ticks -= kBiosTicksPerDay;
+    ++saved.bios_time[4];
+  }
+  for (int i = 0; i < 4; ++i)
+    saved.bios_time[i] = static_cast<std::uint8_t>(ticks >> (8 * i));
+  CopyBiosTime(saved.bios_time, true);
+}
+
+}  // namespace orvex

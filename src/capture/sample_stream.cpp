@@ -1,0 +1,147 @@
+#include "capture/sample_stream.h"
+
+#include "capture/receiver_ports.h"
+#include "capture/tone_detector.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/ports.h"
+
+namespace orvex {
+
+SampleRing TheSampleRing;
+std::uint32_t SamplesRead = 0;
+ResamplerState TheResampler;
+ReceiverConfig TheReceiverConfig;
+
+namespace {
+
+using namespace receiver_ports;
+
+constexpr std::uint16_t kRingPositionMask = 0x7FF;
+constexpr std::uint16_t kEntryBytes = 2;
+constexpr std::uint16_t kFractionOne = 256;
+constexpr std::uint16_t kFractionMask = 0xFF;
+constexpr std::uint16_t kShortestPeriod = 19;  // keeps the quotient within 16 bits
+constexpr std::uint16_t kEscKey = 0x011B;      // scan code 1, character 27
+constexpr pc::MachineTime kSignalWaitSlice = kSignalWaitSliceMs * pc::kNanosPerMilli;
+
+struct SignalWatch {
+  SignalLostHook hook = nullptr;
+  void* context = nullptr;
+  bool stopped = false;
+  pc::MachineTime quiet_since = 0;  // the last sample taken, or the last question
+};
+SignalWatch signal_watch;
+
+// Asks whether to give up on a signal that has stopped coming.
+bool GiveUpOnSignal(pc::Machine& machine) {
+  const bool give_up = signal_watch.hook
+                           ? signal_watch.hook(signal_watch.context) == SignalWait::kGiveUp
+                           : pc::BiosKeyWaiting(kEscKey);
+  signal_watch.quiet_since = machine.Now();
+  if (give_up) signal_watch.stopped = true;
+  return give_up;
+}
+
+bool SliceOver(const pc::Machine& machine) {
+  return machine.Now() - signal_watch.quiet_since >= kSignalWaitSlice;
+}
+
+// Busy waits for the next sample; false when the reception was given up.
+bool WaitForSample() {
+  pc::Machine& machine = pc::ActiveMachine();
+  while (TheSampleRing.count == 0) {
+    if (SliceOver(machine)) {
+      if (GiveUpOnSignal(machine)) return false;
+      continue;
+    }
+    machine.Idle(kSignalWaitSlice - (machine.Now() - signal_watch.quiet_since));
+  }
+  return true;
+}
+
+}  // namespace
+
+void ResampleEdge(std::uint16_t period) {
+  ResamplerState& r = TheResampler;
+  SampleRing& ring = TheSampleRing;
+  if (r.current_step == 0) return;  // no reception set up
+  r.tick_accumulator = static_cast<std::uint16_t>(r.tick_accumulator + period);
+  while (r.tick_accumulator >= r.current_step) {
+    r.tick_accumulator = static_cast<std::uint16_t>(r.tick_accumulator - r.current_step);
+    ring.entries[ring.write_position / kEntryBytes] = period;
+    ++ring.count;
+    ring.write_position = (ring.write_position + kEntryBytes) & kRingPositionMask;
+    const std::uint16_t sum = static_cast<std::uint16_t>(r.fraction_accumulator + r.step_fraction);
+    if (sum >= kFractionOne) {
+      r.fraction_accumulator = sum & kFractionMask;
+      r.current_step = static_cast<std::uint16_t>(r.step_whole + 1);
+    } else {
+      r.fraction_accumulator = sum;
+      r.current_step = r.step_whole;
+    }
+  }
+}
+
+void EdgeInterrupt(void* /*context*/) {
+  const ReceiverConfig& config = TheReceiverConfig;
+  const std::uint8_t status =
+      pc::inb(static_cast<pc::Port>(config.uart_base + kModemStatusRegister));
+  if ((status & config.EdgeMask) == config.EdgeMask) {
+    pc::outb(kTimerControl, kLatchChannel0);
+    const std::uint8_t low = pc::inb(kTimerChannel0);
+    const std::uint8_t high = pc::inb(kTimerChannel0);
+    const auto count = static_cast<std::uint16_t>(low | (high << 8));
+    const auto period = static_cast<std::uint16_t>(TheResampler.last_count - count);
+    TheResampler.last_count = count;
+    ResampleEdge(period);
+  }
+  pc::outb(kPicCommand, kEndOfInterrupt);
+}
+
+std::uint16_t ReadFrequency() {
+  if (signal_watch.stopped) return 0;
+  ++SamplesRead;
+  if (TheSampleRing.count == 0 && !WaitForSample()) {
+    --SamplesRead;  // no sample was taken
+    return 0;
+  }
+  SampleRing& ring = TheSampleRing;
+  pc::DisableInterrupts();
+  const std::uint16_t period = ring.entries[ring.read_position / kEntryBytes];
+  --ring.count;
+  ring.read_position = (ring.read_position + kEntryBytes) & kRingPositionMask;
+  pc::EnableInterrupts();
+  signal_watch.quiet_since = pc::ActiveMachine().Now();
+
+  const std::uint16_t frequency =
+      period < kShortestPeriod
+          ? 0
+          : static_cast<std::uint16_t>(TheReceiverConfig.FrequencyConstant / period);
+  ToneStep(frequency);
+  return frequency;
+}
+
+bool RingEmpty() {
+  if (signal_watch.stopped) return false;  // nothing more to wait for
+  if (TheSampleRing.count != 0) return false;
+  pc::Machine& machine = pc::ActiveMachine();
+  if (SliceOver(machine) && GiveUpOnSignal(machine)) return false;
+  return true;
+}
+
+void SetSignalLostHook(SignalLostHook hook, void* context) {
+  signal_watch.hook = hook;
+  signal_watch.context = context;
+}
+
+bool ReceptionStopped() {
+  return signal_watch.stopped;
+}
+
+// Called by StartReceiver: a new reception has not stopped yet.
+void ResetSignalWatch() {
+  signal_watch.stopped = false;
+  signal_watch.quiet_since = pc::ActiveMachine().Now();
+}
+
+}  // namespace orvex
