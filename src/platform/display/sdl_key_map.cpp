@@ -1,21 +1,20 @@
 #include "platform/display/sdl_key_map.h"
 
 #include <array>
-#include <utility>
 
 namespace orvex::display {
 namespace {
 
 struct Mapping {
   SDL_Scancode sdl;
-  PcKey pc;
+  pc::PcKey key;
 };
 
-constexpr PcKey Main(std::uint8_t code) {
-  return PcKey{code, false};
+constexpr pc::PcKey Main(std::uint8_t code) {
+  return pc::PcKey{code, false};
 }
-constexpr PcKey Grey(std::uint8_t code) {
-  return PcKey{code, true};
+constexpr pc::PcKey Grey(std::uint8_t code) {
+  return pc::PcKey{code, true};
 }
 
 // Letters, digits and F1..F12 are filled in by rule below; these are the rest.
@@ -81,7 +80,7 @@ constexpr std::array<std::uint8_t, 26> kLetterCodes{
 
 }  // namespace
 
-bool PcKeyFor(SDL_Scancode s, PcKey& key) {
+bool PcKeyFor(SDL_Scancode s, pc::PcKey& key) {
   if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) {
     key = Main(kLetterCodes[s - SDL_SCANCODE_A]);
     return true;
@@ -101,7 +100,7 @@ bool PcKeyFor(SDL_Scancode s, PcKey& key) {
   }
   for (const Mapping& m : kOtherKeys) {
     if (m.sdl == s) {
-      key = m.pc;
+      key = m.key;
       return true;
     }
   }

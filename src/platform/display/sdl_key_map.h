@@ -4,16 +4,11 @@
 
 #include <SDL2/SDL_scancode.h>
 
-#include <cstdint>
+#include "platform/pc/scan_codes.h"
 
 namespace orvex::display {
 
-struct PcKey {
-  std::uint8_t scan_code = 0;
-  bool extended = false;
-};
-
 // False for keys the PC keyboard does not have.
-bool PcKeyFor(SDL_Scancode sdl_scancode, PcKey& key);
+bool PcKeyFor(SDL_Scancode sdl_scancode, pc::PcKey& key);
 
 }  // namespace orvex::display

@@ -8,15 +8,33 @@ namespace {
 
 constexpr char kEsc = 0x1B;
 
-KeyStroke Grey(std::uint8_t code) {
-  return KeyStroke{code, true};
+// Make codes of the keys the sequences name.
+namespace scan {
+constexpr std::uint8_t kEsc = pc::keys::kEsc.scan;
+constexpr std::uint8_t kF1 = pc::keys::kF1.scan;  // F1..F10 are 3Bh..44h
+constexpr std::uint8_t kF11 = 0x57;
+constexpr std::uint8_t kF12 = 0x58;
+constexpr std::uint8_t kHome = pc::keys::kHome.scan;
+constexpr std::uint8_t kUp = pc::keys::kUp.scan;
+constexpr std::uint8_t kPgUp = pc::keys::kPageUp.scan;
+constexpr std::uint8_t kLeft = pc::keys::kLeft.scan;
+constexpr std::uint8_t kRight = pc::keys::kRight.scan;
+constexpr std::uint8_t kEnd = pc::keys::kEnd.scan;
+constexpr std::uint8_t kDown = pc::keys::kDown.scan;
+constexpr std::uint8_t kPgDn = pc::keys::kPageDown.scan;
+constexpr std::uint8_t kInsert = pc::keys::kInsert.scan;
+constexpr std::uint8_t kDelete = pc::keys::kDelete.scan;
+}  // namespace scan
+
+TypedKey Grey(std::uint8_t code) {
+  return TypedKey{code, true};
 }
-KeyStroke Plain(std::uint8_t code) {
-  return KeyStroke{code, false};
+TypedKey Plain(std::uint8_t code) {
+  return TypedKey{code, false};
 }
 
 // The function-key number of "ESC [ n ~" (xterm, VT220).
-std::optional<KeyStroke> TildeKey(int n) {
+std::optional<TypedKey> TildeKey(int n) {
   switch (n) {
     case 1:
     case 7:
@@ -54,7 +72,7 @@ std::optional<KeyStroke> TildeKey(int n) {
 }
 
 // The final letter of "ESC [ x", "ESC O x" or "ESC [ 1 ; m x".
-std::optional<KeyStroke> LetterKey(char c) {
+std::optional<TypedKey> LetterKey(char c) {
   switch (c) {
     case 'A':
       return Grey(scan::kUp);
@@ -79,7 +97,7 @@ std::optional<KeyStroke> LetterKey(char c) {
 }
 
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
-void ApplyModifiers(int m, KeyStroke& stroke) {
+void ApplyModifiers(int m, TypedKey& stroke) {
   const int bits = m - 1;
   stroke.shift = (bits & 1) != 0;
   stroke.alt = (bits & 2) != 0;
@@ -90,7 +108,7 @@ class Decoder {
  public:
   explicit Decoder(std::string_view bytes) : bytes_(bytes) {}
 
-  std::vector<KeyStroke> Run() {
+  std::vector<TypedKey> Run() {
     while (pos_ < bytes_.size()) {
       const char c = bytes_[pos_++];
       if (c == kEsc) {
@@ -106,8 +124,8 @@ class Decoder {
   bool More() const { return pos_ < bytes_.size(); }
 
   void Character(char c, bool alt) {
-    KeyStroke stroke;
-    if (!StrokeForCharacter(c, stroke)) return;
+    TypedKey stroke;
+    if (!TypedKeyForCharacter(c, stroke)) return;
     stroke.alt = alt;
     strokes_.push_back(stroke);
   }
@@ -162,7 +180,7 @@ class Decoder {
   }
 
   void Finish(char final_char, const std::array<int, 2>& params) {
-    std::optional<KeyStroke> key = final_char == '~' ? TildeKey(params[0]) : LetterKey(final_char);
+    std::optional<TypedKey> key = final_char == '~' ? TildeKey(params[0]) : LetterKey(final_char);
     if (!key) return;
     ApplyModifiers(params[1], *key);
     strokes_.push_back(*key);
@@ -170,12 +188,12 @@ class Decoder {
 
   std::string_view bytes_;
   std::size_t pos_ = 0;
-  std::vector<KeyStroke> strokes_;
+  std::vector<TypedKey> strokes_;
 };
 
 }  // namespace
 
-std::vector<KeyStroke> DecodeTerminalKeys(std::string_view bytes) {
+std::vector<TypedKey> DecodeTerminalKeys(std::string_view bytes) {
   return Decoder(bytes).Run();
 }
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/pc_key_stroke.h"
+#include "platform/display/typed_key.h"
 
 namespace orvex::display {
 
-std::vector<KeyStroke> DecodeTerminalKeys(std::string_view bytes);
+std::vector<TypedKey> DecodeTerminalKeys(std::string_view bytes);
 
 }  // namespace orvex::display

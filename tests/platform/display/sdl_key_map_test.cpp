@@ -14,9 +14,9 @@ struct MapCase {
 class SdlKeyMap : public testing::TestWithParam<MapCase> {};
 
 TEST_P(SdlKeyMap, GivesThePcKeyAtThatPosition) {
-  PcKey key;
+  pc::PcKey key;
   ASSERT_TRUE(PcKeyFor(GetParam().sdl, key));
-  EXPECT_EQ(key.scan_code, GetParam().code);
+  EXPECT_EQ(key.scan, GetParam().code);
   EXPECT_EQ(key.extended, GetParam().extended);
 }
 
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MapCase{SDL_SCANCODE_RCTRL, 0x1D, true}));
 
 TEST(SdlKeyMap, KeysThePcDoesNotHaveAreRefused) {
-  PcKey key;
+  pc::PcKey key;
   EXPECT_FALSE(PcKeyFor(SDL_SCANCODE_F13, key));
   EXPECT_FALSE(PcKeyFor(SDL_SCANCODE_AUDIOPLAY, key));
 }

@@ -1,0 +1,82 @@
+#include "headless_station.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "capture/capture_state.h"
+#include "capture/receiver_params.h"
+#include "capture/settings_record.h"
+#include "platform/display/png_snapshot.h"
+#include "platform/display/renderer.h"
+#include "screen/screen_image.h"
+#include "screen/screen_state.h"
+
+namespace orvex::test {
+
+HeadlessStation::HeadlessStation(StationConfig config)
+    : machine_(pc::TimeBase::kVirtual),
+      card_(machine_, config.card, config.card_memory_kb),
+      keys_(machine_, {}) {
+  pc::SetActiveMachine(&machine_);
+  machine_.SetVirtualTimeLimit(config.virtual_time_limit);
+  TheSettings = DefaultSettings();
+  TheReceiverParams = ReceiverParams{};
+  DeriveReceiverParams();
+  ResetScreenState();
+  RegisterDisplayDriver();
+}
+
+HeadlessStation::~HeadlessStation() {
+  if (!temp_dir_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(temp_dir_, ignored);
+  }
+}
+
+void HeadlessStation::TypeKey(pc::PcKey key) {
+  keys_.Add({pc::kWhenKeyboardFree, key});
+}
+
+void HeadlessStation::TypeShiftedKey(pc::PcKey key) {
+  keys_.Add({pc::kWhenKeyboardFree, pc::keys::kLeftShift, pc::KeyAction::kPress});
+  keys_.Add({pc::kWhenKeyboardFree, key, pc::KeyAction::kStroke});
+  keys_.Add({pc::kWhenKeyboardFree, pc::keys::kLeftShift, pc::KeyAction::kRelease});
+}
+
+void HeadlessStation::TypeKeyAt(pc::MachineTime at, pc::PcKey key) {
+  keys_.Add({at, key});
+}
+
+int HeadlessStation::PagePixel(int x, int y) const {
+  constexpr int kRowBytes = 80;
+  const auto offset = static_cast<std::uint32_t>(y * kRowBytes + x / 8);
+  const int bit = 7 - x % 8;
+  int colour = 0;
+  for (int plane = 0; plane < vga::kPlaneCount; ++plane) {
+    colour |= ((card_.memory().PlaneByte(plane, offset) >> bit) & 1) << plane;
+  }
+  return colour;
+}
+
+display::Frame HeadlessStation::Frame() const {
+  return display::RenderFrame(card_);
+}
+
+const std::string& HeadlessStation::TempDir() {
+  if (temp_dir_.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvex-test-XXXXXX").string();
+    if (mkdtemp(pattern.data())) temp_dir_ = pattern + "/";
+  }
+  return temp_dir_;
+}
+
+std::string WritePngInto(const display::Frame& frame, std::string_view dir, std::string_view name) {
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(dir), ignored);
+  const std::string path = (std::filesystem::path(dir) / (std::string(name) + ".png")).string();
+  return display::WritePngSnapshot(frame, path).ok ? path : std::string();
+}
+
+}  // namespace orvex::test
