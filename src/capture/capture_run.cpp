@@ -11,6 +11,7 @@
 #include "capture/start_wait.h"
 #include "capture/tone_wait.h"
 #include "platform/graph/graph.h"
+#include "platform/pc/machine.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
 
@@ -74,11 +75,14 @@ CaptureRunState SetUpRun(double aspect) {
 using PixelWriter = void (*)(std::uint16_t x, std::uint16_t y, std::uint8_t colour);
 
 // One received line into the current row. Each pixel shows the level read
-// at the previous pixel step. False when the reception stopped for want of a
-// signal part-way: the rest of the row is left as it was.
+// at the previous pixel step, drawn once the next sample is there. False
+// when the reception stopped for want of a signal part-way: the rest of the
+// row is left as it was.
 bool DrawLine(CaptureRunState& run, PixelWriter write) {
+  pc::Machine& machine = pc::ActiveMachine();
   auto x = static_cast<int>(run.first_x);
   for (int column = 0; column < PixelsPerLine; ++column) {
+    while (RingEmpty()) machine.Idle();
     write(static_cast<std::uint16_t>(x), run.current_row, run.PendingLevel);
     const std::uint8_t level = GreyLevel();
     if (ReceptionStopped()) return false;

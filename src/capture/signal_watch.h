@@ -3,13 +3,10 @@
 // little while whether to give up. The receiver's screens install the hook
 // here: it gives up when the operator presses Esc (or, during the capture
 // run, Enter) or when the signal source reports that it has ended (a
-// recording that has run out). After giving up, ReadFrequency returns 0 at
+// recording that has run out). The key stays where it is, so the loop that
+// is woken reads it as usual. After giving up, ReadFrequency returns 0 at
 // once and ReceptionStopped() is true; the loops look at it and leave
-// through StopReceiver as usual, and LastReceptionEnd() says why.
-//
-// While the waits poll the BIOS keyboard, the hook takes the keys out of the
-// BIOS buffer to look at them; it keeps the last one, which
-// ReceiverKeyPressed / ReceiverReadKey hand on before the BIOS buffer.
+// through StopReceiver, and LastReceptionEnd() says why.
 #pragma once
 
 #include <cstdint>
@@ -29,26 +26,21 @@ enum class KeyWatch : std::uint8_t {
 };
 
 // A source that knows when it has run out (a recording, standard input)
-// registers a probe here; the hook asks it before looking at the keys. The
-// probe stays until it is replaced or cleared with nullptr.
+// registers a probe here, for example the decode command; the hook asks it
+// before looking at the keys. The probe stays until it is replaced or
+// cleared with nullptr.
 using SourceEndedProbe = bool (*)(void* context);
 void SetSourceEndedProbe(SourceEndedProbe probe, void* context);
 
 // Installs the hook for a receiver that StartReceiver has just started and
-// forgets the previous reason and kept key.
+// forgets the previous reason.
 void WatchSignal(KeyWatch keys);
-// The capture run changes where the keys are looked for when it installs its
-// keyboard hook.
+// The capture run changes where the keys are looked for when it installs and
+// removes its keyboard hook.
 void SetKeyWatch(KeyWatch keys);
 // Takes the hook away again.
 void UnwatchSignal();
 ReceptionEnd LastReceptionEnd();
-
-// The BIOS keyboard as the receiver's waits see it: a key kept by the hook
-// first, then the BIOS buffer. ReceiverReadKey gives the key as ReadKeyCode
-// does (a character, or scan code + 128).
-bool ReceiverKeyPressed();
-std::uint8_t ReceiverReadKey();
 
 // Letters a to z upper-cased, every other code as it is.
 std::uint8_t UpperKey(std::uint8_t key);

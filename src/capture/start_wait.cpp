@@ -26,8 +26,8 @@ std::uint8_t WaitForPhasing() {
   std::uint16_t counter = PixelsPerLine * kPhasingWaitLines;
   bool recognised = false;
   do {
-    if (ReceiverKeyPressed()) {
-      key = ReceiverReadKey();
+    if (KeyPressed()) {
+      key = ReadKeyCode();
       if (key == kKeyEnter || key == kKeyEsc) return key;
     }
     --counter;

@@ -36,7 +36,7 @@ std::uint8_t WaitForTone(std::initializer_list<std::uint8_t> ending_keys) {
     for (int i = 0; i < PixelsPerLine; ++i)
       ReadFrequency();
     AdvanceBetweenLines();
-    if (ReceiverKeyPressed()) key = UpperKey(ReceiverReadKey());
+    if (KeyPressed()) key = UpperKey(ReadKeyCode());
     if (ReceptionStopped()) {
       TheToneDetector.ToneSum = 0;
       return kKeyEsc;
