@@ -1,4 +1,4 @@
-#include "headless_station.h"
+#include "support/headless_station.h"
 
 #include <stdlib.h>
 
@@ -49,15 +49,54 @@ void HeadlessStation::TypeKeyAt(pc::MachineTime at, pc::PcKey key) {
   keys_.Add({at, key});
 }
 
+namespace {
+
+constexpr int kRowBytes = 80;
+
+std::uint32_t PageOffset(int x, int y) {
+  return static_cast<std::uint32_t>(y * kRowBytes + x / 8);
+}
+
+}  // namespace
+
 int HeadlessStation::PagePixel(int x, int y) const {
-  constexpr int kRowBytes = 80;
-  const auto offset = static_cast<std::uint32_t>(y * kRowBytes + x / 8);
+  const std::uint32_t offset = PageOffset(x, y);
   const int bit = 7 - x % 8;
   int colour = 0;
   for (int plane = 0; plane < vga::kPlaneCount; ++plane) {
     colour |= ((card_.memory().PlaneByte(plane, offset) >> bit) & 1) << plane;
   }
   return colour;
+}
+
+void HeadlessStation::SetPagePixel(int x, int y, int colour) {
+  const std::uint32_t offset = PageOffset(x, y);
+  const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+  vga::DisplayMemory& memory = card_.memory();
+  for (int plane = 0; plane < vga::kPlaneCount; ++plane) {
+    const std::uint8_t old = memory.PlaneByte(plane, offset);
+    const bool set = (colour >> plane) & 1;
+    memory.SetPlaneByte(plane, offset, static_cast<std::uint8_t>(set ? old | bit : old & ~bit));
+  }
+}
+
+void HeadlessStation::FillPage(const std::function<int(int x, int y)>& colour) {
+  vga::DisplayMemory& memory = card_.memory();
+  for (int y = 0; y < kPageHeight; ++y) {
+    for (int byte = 0; byte < kRowBytes; ++byte) {
+      std::uint8_t planes[vga::kPlaneCount] = {};
+      for (int bit = 0; bit < 8; ++bit) {
+        const int c = colour(byte * 8 + bit, y);
+        for (int plane = 0; plane < vga::kPlaneCount; ++plane) {
+          if ((c >> plane) & 1) planes[plane] |= static_cast<std::uint8_t>(0x80 >> bit);
+        }
+      }
+      const auto offset = static_cast<std::uint32_t>(y * kRowBytes + byte);
+      for (int plane = 0; plane < vga::kPlaneCount; ++plane) {
+        memory.SetPlaneByte(plane, offset, planes[plane]);
+      }
+    }
+  }
 }
 
 display::Frame HeadlessStation::Frame() const {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@
 #include "platform/vga/vga_card.h"
 
 namespace orvex::test {
+
+inline constexpr int kPageWidth = 640;
+inline constexpr int kPageHeight = 800;
 
 struct StationConfig {
   vga::CardKind card = vga::CardKind::kVga;
@@ -55,8 +59,13 @@ class HeadlessStation {
   // A key pressed at a given machine time.
   void TypeKeyAt(pc::MachineTime at, pc::PcKey key);
 
-  // The colour (0..15) of page pixel (x, y), straight from the planes.
+  // The colour (0..15) of page pixel (x, y), straight from the planes; the
+  // setters write the planes directly, past the card's registers, so a test
+  // can lay out a picture without going through the code under test.
   int PagePixel(int x, int y) const;
+  void SetPagePixel(int x, int y, int colour);
+  // Every pixel of the 640 x 800 page from colour(x, y).
+  void FillPage(const std::function<int(int x, int y)>& colour);
   // What the monitor shows now.
   display::Frame Frame() const;
 
