@@ -49,6 +49,7 @@ class HeadlessStation {
 
   pc::Machine& machine() { return machine_; }
   vga::VgaCard& card() { return card_; }
+  const vga::VgaCard& card() const { return card_; }
   pc::ScriptedKeys& keys() { return keys_; }
 
   // Keys typed as soon as the program has taken the ones before.
