@@ -73,6 +73,9 @@ GifDecodeResult GifDecoder::Decode(GifCodeReader& codes, GifLineAssembler& lines
   std::uint16_t old_code = 0;
   std::uint16_t first_pixel = 0;
   std::uint16_t c = 0;
+  // The first code of the data, like the first after a clear code, is a
+  // single pixel that adds no string; a stream need not begin with a clear.
+  bool after_clear = true;
   while (true) {
     if ((result.io_code = codes.ReadCode(width, c)) != dos::kIoOk) return result;
     if (c == end_code_) break;
@@ -80,13 +83,14 @@ GifDecodeResult GifDecoder::Decode(GifCodeReader& codes, GifLineAssembler& lines
       width = static_cast<std::uint16_t>(minimum_code_size_ + 1);
       next_free = first_free_;
       limit = static_cast<std::uint16_t>(1u << width);
-      while (c == clear_code_) {
-        if ((result.io_code = codes.ReadCode(width, c)) != dos::kIoOk) return result;
-      }
-      if (c == end_code_) break;
+      after_clear = true;
+      continue;
+    }
+    if (after_clear) {
       if (c >= next_free) c = 0;
       old_code = first_pixel = c;
-      if (!lines.Put(static_cast<std::uint8_t>(c))) break;
+      after_clear = false;
+      if (!lines.Put(static_cast<std::uint8_t>(c))) return result;
       continue;
     }
     std::uint16_t code = c;

@@ -100,7 +100,7 @@ TEST(FigFormat, RoundTripKeepsPixelsAndPalette) {
   EXPECT_EQ(read.header.Width, 640);
   EXPECT_EQ(read.header.Lines, 57);
   EXPECT_EQ(read.header.Palette, TestPalette());
-  EXPECT_EQ(read.lines, picture);
+  EXPECT_EQ(testing::FirstDifference(read.lines, picture), "");
 }
 
 TEST(FigFormat, SignatureIsNotCompared) {
@@ -109,7 +109,7 @@ TEST(FigFormat, SignatureIsNotCompared) {
   std::fill(bytes.begin(), bytes.begin() + 35, 'x');
   const ReadResult read = ReadFig(bytes);
   EXPECT_EQ(read.lines_code, dos::kIoOk);
-  EXPECT_EQ(read.lines, picture);
+  EXPECT_EQ(testing::FirstDifference(read.lines, picture), "");
 }
 
 TEST(FigFormat, TruncatedFileDrawsTheLinesItHasAndReturns100) {

@@ -2,6 +2,7 @@
 // patterns, and a temporary directory for files that libraries write.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -77,6 +78,23 @@ inline Picture ChartPicture(std::size_t lines, unsigned seed) {
     }
   }
   return picture;
+}
+
+// Where two pictures first differ, for short failure messages; empty when
+// they are equal.
+inline std::string FirstDifference(const Picture& got, const Picture& want) {
+  for (std::size_t y = 0; y < std::min(got.size(), want.size()); ++y) {
+    for (std::size_t x = 0; x < kPictureWidth; ++x) {
+      if (got[y][x] != want[y][x]) {
+        return "line " + std::to_string(y) + " pixel " + std::to_string(x) + ": " +
+               std::to_string(got[y][x]) + " instead of " + std::to_string(want[y][x]);
+      }
+    }
+  }
+  if (got.size() != want.size()) {
+    return std::to_string(got.size()) + " lines instead of " + std::to_string(want.size());
+  }
+  return "";
 }
 
 // A fresh directory under the system's temporary directory, removed again.
