@@ -82,7 +82,8 @@ bool DrawLine(CaptureRunState& run, PixelWriter write) {
   pc::Machine& machine = pc::ActiveMachine();
   auto x = static_cast<int>(run.first_x);
   for (int column = 0; column < PixelsPerLine; ++column) {
-    while (RingEmpty()) machine.Idle();
+    while (RingEmpty())
+      machine.Idle();
     write(static_cast<std::uint16_t>(x), run.current_row, run.PendingLevel);
     const std::uint8_t level = GreyLevel();
     if (ReceptionStopped()) return false;
@@ -92,23 +93,20 @@ bool DrawLine(CaptureRunState& run, PixelWriter write) {
   return true;
 }
 
-void PanOneKey(CaptureRunState& run, int direction) {
-  SetSplitLine(kSplitOff);
-  for (int i = 0; i < kPanStepsPerKey; ++i) {
-    const int pan = static_cast<int>(run.PanX) + direction;
-    run.PanX = static_cast<std::uint16_t>(std::clamp(pan, 0, run.last_column + 1));
-    SetDisplayOrigin(run.PanX, run.view_row);
-  }
+void PanRun(CaptureRunState& run, PanKey key) {
+  CapturePan pan{run.PanX, run.view_row, run.last_column};
+  PanByKey(key, pan);
+  run.PanX = pan.PanX;
 }
 
 void HandleScanCode(CaptureRunState& run, std::uint8_t scan_code) {
   switch (scan_code) {
     case kScanLeft:
       // Panning waits for display frames; only when no sample is waiting.
-      if (RingEmpty() && run.PanX < run.last_column) PanOneKey(run, +1);
+      if (RingEmpty() && run.PanX < run.last_column) PanRun(run, PanKey::kLeft);
       break;
     case kScanRight:
-      if (RingEmpty() && run.PanX > ImageLeft) PanOneKey(run, -1);
+      if (RingEmpty() && run.PanX > ImageLeft) PanRun(run, PanKey::kRight);
       break;
     case kScanEnter:
       run.result_key = kKeyEnter;
@@ -185,6 +183,16 @@ void RunLines(CaptureRunState& run) {
 }
 
 }  // namespace
+
+void PanByKey(PanKey key, CapturePan& pan) {
+  const int direction = key == PanKey::kLeft ? +1 : -1;
+  SetSplitLine(kSplitOff);
+  for (int i = 0; i < kPanStepsPerKey; ++i) {
+    const int moved = static_cast<int>(pan.PanX) + direction;
+    pan.PanX = static_cast<std::uint16_t>(std::clamp(moved, 0, pan.last_column + 1));
+    SetDisplayOrigin(pan.PanX, pan.view_row);
+  }
+}
 
 std::uint16_t RowIncrementFor(double aspect, double compression_factor) {
   const double factor = compression_factor > 0 ? compression_factor : 1.0;

@@ -20,6 +20,19 @@ inline constexpr std::uint16_t kRowAccumulatorUnit = 256;
 // positive (settings never derived) counts as 1.
 std::uint16_t RowIncrementFor(double aspect, double compression_factor);
 
+// The display's horizontal offset during a capture and where it applies.
+struct CapturePan {
+  std::uint16_t PanX = 0;         // 0 .. last_column + 1
+  std::uint16_t view_row = 0;     // the origin row the display shows
+  std::uint16_t last_column = 0;  // 639
+};
+enum class PanKey : std::uint8_t { kLeft, kRight };
+
+// One arrow key: hides the key menu, then moves PanX eight single pixels
+// (Left +1, Right -1) within 0 .. last_column + 1, the display following
+// every step.
+void PanByKey(PanKey key, CapturePan& pan);
+
 // Runs one capture on the open screen image with the receiver parameters.
 // Returns 27 when the operator aborted (during the wait or the run), 13 when
 // Enter ended the run (or the signal source ended, keeping what was
