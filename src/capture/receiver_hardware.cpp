@@ -120,6 +120,7 @@ CalibrationGeometry CalibrationGeometryFor(std::uint16_t h) {
 void StartReceiver(double clock_frequency, double lines_per_minute, bool both_edges,
                    std::uint16_t phasing_colour, std::uint8_t port_number,
                    std::uint16_t last_column, std::uint16_t visible_bottom) {
+  StopReceiver();  // a reception still running is given back first
   ReceiverConfig& config = TheReceiverConfig;
   SamplesRead = 0;
   // Rates outside what a byte and the 16-bit step hold are taken to the
@@ -148,6 +149,7 @@ void StartReceiver(double clock_frequency, double lines_per_minute, bool both_ed
   CopyBiosTime(saved.bios_time, false);
   saved.timer_vector = pc::GetIntVec(kTimerVector);
   saved.serial_vector = pc::GetIntVec(config.interrupt_vector);
+  saved.taken_over = &pc::ActiveMachine();
   pc::SetIntVec(config.interrupt_vector, pc::InterruptHandler{&EdgeInterrupt, nullptr});
 
   const pc::Port base = config.uart_base;
@@ -167,7 +169,12 @@ void StartReceiver(double clock_frequency, double lines_per_minute, bool both_ed
 
 void StopReceiver() {
   const ReceiverConfig& config = TheReceiverConfig;
-  const SavedMachineState& saved = TheSavedMachineState;
+  SavedMachineState& saved = TheSavedMachineState;
+  // A state saved from another machine (one a test has thrown away) is
+  // forgotten, not written into this one.
+  const bool ours = saved.taken_over == &pc::ActiveMachine();
+  saved.taken_over = nullptr;
+  if (!ours) return;
   pc::outb(kTimerControl, kSquareWaveLowHigh);
   pc::outb(kTimerChannel0, kBiosReloadByte);
   pc::outb(kTimerChannel0, kBiosReloadByte);

@@ -76,6 +76,8 @@ struct SavedMachineState {
   pc::InterruptHandler serial_vector;
   std::uint8_t interrupt_mask = 0;
   std::array<std::uint8_t, 5> bios_time{};  // tick count (4) and midnight flag (1)
+  // The machine taken over, between StartReceiver and StopReceiver.
+  pc::Machine* taken_over = nullptr;
 };
 extern SavedMachineState TheSavedMachineState;
 

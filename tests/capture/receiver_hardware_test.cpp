@@ -150,5 +150,40 @@ TEST_F(ReceiverHardwareTest, BiosTimerRunsAgainAfterTheReception) {
   EXPECT_NEAR(machine.bios_data().tick_count(), ticks + 18, 1);
 }
 
+TEST_F(ReceiverHardwareTest, SecondStartGivesTheFirstReceptionBackFirst) {
+  const TakenOver before = Snapshot(machine);
+  machine.bios_data().set_tick_count(5000);
+  Start(120, 1);
+  SamplesRead = 76800;
+  Start(120, 2);                                               // without a stop in between
+  EXPECT_EQ(machine.bios_data().tick_count(), 5000u + 1093u);  // the first one was corrected
+  EXPECT_EQ(machine.GetVector(0x0C), before.com1_vector);
+  StopReceiver();
+  EXPECT_EQ(Snapshot(machine), before);
+}
+
+TEST_F(ReceiverHardwareTest, StopWithoutStartChangesNothing) {
+  Start(120);
+  StopReceiver();
+  const TakenOver before = Snapshot(machine);
+  machine.bios_data().set_tick_count(777);
+  StopReceiver();
+  EXPECT_EQ(Snapshot(machine), before);
+  EXPECT_EQ(machine.bios_data().tick_count(), 777u);
+}
+
+TEST_F(ReceiverHardwareTest, StateSavedFromAnotherMachineIsNotWrittenIntoThisOne) {
+  {
+    pc::Machine other(pc::TimeBase::kVirtual);
+    pc::SetActiveMachine(&other);
+    Start(120);
+  }  // thrown away while receiving
+  pc::SetActiveMachine(&machine);
+  const TakenOver before = Snapshot(machine);
+  Start(120);
+  StopReceiver();
+  EXPECT_EQ(Snapshot(machine), before);
+}
+
 }  // namespace
 }  // namespace orvex
