@@ -1,5 +1,6 @@
 #include "platform/receiver/band_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -24,7 +25,17 @@ Coefficients Design(double sample_rate_hz, double corner_hz, bool high_pass) {
   return {b0, b1, b0, 1 + alpha, -2 * cos_w0, 1 - alpha};
 }
 
+// Room beyond black and white: the start tone switches between them 600
+// times a second, which spreads the signal by a few hundred Hz.
+constexpr double kFaxBandMarginHz = 500;
+constexpr double kLowestEdgeHz = 100;
+
 }  // namespace
+
+BandEdges FaxBand(double black_hz, double white_hz) {
+  return {.low_hz = std::max(std::min(black_hz, white_hz) - kFaxBandMarginHz, kLowestEdgeHz),
+          .high_hz = std::max(black_hz, white_hz) + kFaxBandMarginHz};
+}
 
 BandPass::BandPass(double sample_rate_hz, BandEdges edges) {
   const double nyquist_hz = sample_rate_hz / 2;

@@ -13,6 +13,10 @@ struct BandEdges {
   double high_hz = 0;  // 0: no low-pass section
 };
 
+// The band around a fax signal's black and white frequencies, with room for
+// the sidebands of the start and stop tones.
+BandEdges FaxBand(double black_hz, double white_hz);
+
 class BandPass {
  public:
   BandPass(double sample_rate_hz, BandEdges edges);

@@ -16,11 +16,6 @@ DcBlocker::DcBlocker(double sample_rate_hz)
     : pole_(static_cast<float>(1.0 - 2.0 * std::numbers::pi * kCornerHz / sample_rate_hz)) {}
 
 void DcBlocker::Process(std::span<float> samples) {
-  if (samples.empty()) return;
-  if (!primed_) {
-    previous_in_ = samples[0];
-    primed_ = true;
-  }
   float in1 = previous_in_;
   float out1 = previous_out_;
   for (float& x : samples) {
@@ -36,7 +31,6 @@ void DcBlocker::Process(std::span<float> samples) {
 void DcBlocker::Reset() {
   previous_in_ = 0;
   previous_out_ = 0;
-  primed_ = false;
 }
 
 }  // namespace orvex::receiver

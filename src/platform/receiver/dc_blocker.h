@@ -19,7 +19,6 @@ class DcBlocker {
   float pole_ = 0;
   float previous_in_ = 0;
   float previous_out_ = 0;
-  bool primed_ = false;  // the first sample sets the offset, so no start-up step
 };
 
 }  // namespace orvex::receiver

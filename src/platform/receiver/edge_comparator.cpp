@@ -6,9 +6,11 @@
 namespace orvex::receiver {
 namespace {
 
-// Threshold as a fraction of the mean absolute level (for a sine, 0.3 of the
-// mean absolute value is about 0.19 of the peak).
-constexpr float kThresholdOfLevel = 0.3f;
+// Threshold as a fraction of the mean absolute level (for a sine, 0.15 of the
+// mean absolute value is about 0.1 of the peak). Off-air audio dips in level
+// within a line; a higher threshold then loses whole cycles, a lower one lets
+// in-band noise through.
+constexpr float kThresholdOfLevel = 0.15f;
 // Below about -50 dBFS an input is taken as idle: no edges.
 constexpr float kThresholdFloor = 0.003f;
 // Time constant of the level follower: short against fading, long against a

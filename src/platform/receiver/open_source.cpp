@@ -32,7 +32,7 @@ OpenedSource OpenTransmitter(const SourceSpec& spec, const SourceOptions& option
   }
   auto transmitter = Transmitter::Create(options.transmitter, std::move(picture), error);
   if (!transmitter) return Failed("the test transmitter cannot start: " + error);
-  return {std::make_unique<ReplaySource>(description, std::move(transmitter)), {}};
+  return {std::make_unique<ReplaySource>(description, std::move(transmitter), options.band), {}};
 }
 
 OpenedSource OpenAudioFile(const SourceSpec& spec, const SourceOptions& options) {

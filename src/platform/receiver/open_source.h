@@ -32,7 +32,9 @@ struct SourceOptions {
   // sees a clean picture.
   TransmitterParams transmitter = StationTransmitter();
   PictureLoader load_picture;  // none: "transmitter:PICTURE" cannot be used
-  BandEdges band;              // in front of the squarer of audio sources
+  // In front of the squarer of every audio source: the station sets it from
+  // its black and white frequencies.
+  BandEdges band = FaxBand(1500, 2300);
 };
 
 struct OpenedSource {

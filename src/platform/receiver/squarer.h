@@ -20,10 +20,6 @@ struct SquarerParams {
   BandEdges band;  // none by default
 };
 
-// The fax band with room for the start and stop tones' sidebands, for
-// off-air signals.
-inline constexpr BandEdges kFaxBand{.low_hz = 800, .high_hz = 3000};
-
 class Squarer {
  public:
   explicit Squarer(const SquarerParams& params);

@@ -9,7 +9,8 @@
 
 #include "platform/pc/dsr_line.h"
 #include "platform/pc/machine_time.h"
-#include "platform/receiver/edge_comparator.h"
+#include "platform/receiver/sample_reader.h"
+#include "platform/receiver/squarer.h"
 
 namespace orvex::receiver::testing {
 
@@ -32,6 +33,25 @@ inline std::vector<TimedEdge> ToTimed(const std::vector<SquaredEdge>& edges, dou
   for (const SquaredEdge& e : edges)
     out.push_back(
         {static_cast<pc::MachineTime>(std::llround(e.sample_position / rate_hz * 1e9)), e.high});
+  return out;
+}
+
+// Everything a reader gives, squared, with sample 0 at time 0.
+inline std::vector<TimedEdge> SquareAll(SampleReader& reader, BandEdges band = {}) {
+  Squarer squarer({.sample_rate_hz = reader.sample_rate_hz(), .band = band});
+  std::vector<float> block(4096);
+  std::vector<SquaredEdge> edges;
+  for (std::size_t n; (n = reader.Read(block)) > 0;)
+    squarer.Process(std::span<const float>(block.data(), n), edges);
+  return ToTimed(edges, reader.sample_rate_hz());
+}
+
+// Everything a reader gives, as samples.
+inline std::vector<float> ReadAll(SampleReader& reader) {
+  std::vector<float> out;
+  std::vector<float> block(4096);
+  for (std::size_t n; (n = reader.Read(block)) > 0;)
+    out.insert(out.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
   return out;
 }
 

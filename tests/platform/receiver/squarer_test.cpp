@@ -82,5 +82,100 @@ std::string ToneCaseName(const ::testing::TestParamInfo<ToneCase>& tone_case) {
 
 INSTANTIATE_TEST_SUITE_P(Tones, SquarerToneTest, ::testing::ValuesIn(ToneCases()), ToneCaseName);
 
+std::vector<float> WithNoise(std::vector<float> audio, double sigma, unsigned seed) {
+  std::mt19937 random(seed);
+  std::normal_distribution<double> normal(0, sigma);
+  for (float& x : audio)
+    x = static_cast<float>(x + normal(random));
+  return audio;
+}
+
+TEST(SquarerTest, HysteresisRejectsSmallNoise) {
+  // A low tone finely sampled crosses zero slowly; noise 30 dB below it
+  // would make a bare comparator chatter at every crossing. With hysteresis
+  // it moves the crossings a little but never adds an edge: every edge
+  // interval is still near one (half) period of the tone.
+  constexpr double kRate = 48000;
+  constexpr double kTone = 300;
+  const auto edges = ToTimed(Square(WithNoise(Tone(kTone, kRate, 1.0), 0.011, 1), kRate), kRate);
+  for (const bool both : {false, true}) {
+    EXPECT_NEAR(MeanFrequency(edges, both, kSettle), kTone, 0.005 * kTone);
+    for (const double f : EdgeFrequencies(edges, both, kSettle))
+      ASSERT_NEAR(f, kTone, 0.2 * kTone);
+  }
+}
+
+TEST(SquarerTest, IdleInputHissGivesNoEdges) {
+  constexpr double kRate = 48000;
+  const std::vector<float> silence(static_cast<std::size_t>(kRate), 0.0f);
+  EXPECT_TRUE(Square(WithNoise(silence, 0.0003, 2), kRate).empty());  // about -70 dBFS
+}
+
+TEST(SquarerTest, DcOffsetIsRemoved) {
+  // A tone riding on a large offset: without DC removal it would never go
+  // below zero. Every half period comes out equal (a symmetric comparator).
+  constexpr double kRate = 8000;
+  constexpr double kTone = 1500;
+  for (const double offset : {0.6, -0.6}) {
+    SCOPED_TRACE(offset);
+    const auto edges = ToTimed(Square(Tone(kTone, kRate, 1.0, 0.2, offset), kRate), kRate);
+    EXPECT_NEAR(MeanFrequency(edges, true, 4 * kSettle), kTone, 0.005 * kTone);
+    for (const double f : EdgeFrequencies(edges, true, 4 * kSettle))
+      ASSERT_NEAR(f, kTone, 0.02 * kTone);
+  }
+}
+
+TEST(SquarerTest, FollowsAFadingSignal) {
+  // The level drops by 30 dB: within a few milliseconds the threshold has
+  // followed and the tone is read again.
+  constexpr double kRate = 11025;
+  constexpr double kTone = 2300;
+  std::vector<float> audio = Tone(kTone, kRate, 1.0);
+  for (std::size_t n = audio.size() / 2; n < audio.size(); ++n)
+    audio[n] *= 0.0316f;
+  const auto edges = ToTimed(Square(audio, kRate), kRate);
+  const pc::MachineTime after_fade = 520 * pc::kNanosPerMilli;
+  EXPECT_NEAR(MeanFrequency(edges, true, after_fade), kTone, 0.005 * kTone);
+  for (const double f : EdgeFrequencies(edges, true, after_fade))
+    ASSERT_NEAR(f, kTone, 0.02 * kTone);
+}
+
+TEST(SquarerTest, EdgesAlternateAndRiseFirst) {
+  const auto edges = Square(Tone(1000, 11025, 0.2), 11025);
+  ASSERT_FALSE(edges.empty());
+  EXPECT_TRUE(edges.front().high);  // DSR starts low
+  for (std::size_t i = 1; i < edges.size(); ++i) {
+    ASSERT_NE(edges[i].high, edges[i - 1].high);
+    ASSERT_GT(edges[i].sample_position, edges[i - 1].sample_position);
+  }
+}
+
+TEST(SquarerTest, ResetStartsClean) {
+  const std::vector<float> audio = WithNoise(Tone(1700, 11025, 0.3), 0.01, 3);
+  Squarer squarer({.sample_rate_hz = 11025, .band = FaxBand(1500, 2300)});
+  std::vector<SquaredEdge> first;
+  std::vector<SquaredEdge> second;
+  squarer.Process(audio, first);
+  squarer.Reset();
+  squarer.Process(audio, second);
+  ASSERT_EQ(first.size(), second.size());
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(first[i].sample_position, second[i].sample_position);
+    EXPECT_EQ(first[i].high, second[i].high);
+  }
+}
+
+TEST(SquarerTest, BandPassKeepsTheFaxBand) {
+  // With the band-pass on, tones of the fax band still read back exactly
+  // and hiss far outside it is kept away from the comparator.
+  constexpr double kRate = 11025;
+  for (const double tone : {1500.0, 1900.0, 2300.0}) {
+    SCOPED_TRACE(tone);
+    const auto edges = ToTimed(Square(Tone(tone, kRate, 0.5), kRate, FaxBand(1500, 2300)), kRate);
+    for (const bool both : {false, true})
+      EXPECT_NEAR(MeanFrequency(edges, both, kSettle), tone, 0.005 * tone);
+  }
+}
+
 }  // namespace
 }  // namespace orvex::receiver
