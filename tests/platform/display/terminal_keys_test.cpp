@@ -7,8 +7,11 @@
 namespace orvex::display {
 namespace {
 
-TypedKey Key(std::uint8_t code, bool extended = false) {
-  return TypedKey{code, extended};
+TypedKey Key(pc::PcKey key) {
+  return TypedKey{key};
+}
+TypedKey Key(std::uint8_t code) {
+  return TypedKey{pc::PcKey{code}};
 }
 TypedKey Shifted(TypedKey k) {
   k.shift = true;
@@ -36,28 +39,24 @@ TEST_P(TerminalSequence, GivesOneStroke) {
   EXPECT_EQ(strokes[0], GetParam().stroke);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, TerminalSequence,
-                         testing::Values(SequenceCase{"a", Key(0x1E)},
-                                         SequenceCase{"A", Shifted(Key(0x1E))},
-                                         SequenceCase{"?", Shifted(Key(0x35))},
-                                         SequenceCase{"\r", Key(pc::keys::kEnter)},
-                                         SequenceCase{"\x1b", Key(pc::keys::kEsc)},
-                                         SequenceCase{"\x7f", Key(pc::keys::kBackspace)},
-                                         SequenceCase{"\x03", Ctrl(Key(0x2E))},  // Ctrl+C
-                                         SequenceCase{"\x1b[A", Key(pc::keys::kUp)},
-                                         SequenceCase{"\x1bOB", Key(pc::keys::kDown)},
-                                         SequenceCase{"\x1b[D", Key(pc::keys::kLeft)},
-                                         SequenceCase{"\x1b[5~", Key(pc::keys::kPageUp)},
-                                         SequenceCase{"\x1b[1~", Key(pc::keys::kHome)},
-                                         SequenceCase{"\x1b[F", Key(pc::keys::kEnd)},
-                                         SequenceCase{"\x1bOP", Key(pc::keys::kF1)},
-                                         SequenceCase{"\x1bOS", Key(0x3E)},  // F4
-                                         SequenceCase{"\x1b[21~", Key(pc::keys::kF10)},
-                                         SequenceCase{"\x1b[[D", Key(0x3E)},  // Linux console F4
-                                         SequenceCase{"\x1b[1;2P", Shifted(Key(pc::keys::kF1))},
-                                         SequenceCase{"\x1b[1;5P", Ctrl(Key(pc::keys::kF1))},
-                                         SequenceCase{"\x1b[21;2~", Shifted(Key(pc::keys::kF10))},
-                                         SequenceCase{"\x1bx", Alt(Key(0x2D))}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TerminalSequence,
+    testing::Values(
+        SequenceCase{"a", Key(0x1E)}, SequenceCase{"A", Shifted(Key(0x1E))},
+        SequenceCase{"?", Shifted(Key(0x35))}, SequenceCase{"\r", Key(pc::keys::kEnter)},
+        SequenceCase{"\x1b", Key(pc::keys::kEsc)}, SequenceCase{"\x7f", Key(pc::keys::kBackspace)},
+        SequenceCase{"\x03", Ctrl(Key(0x2E))},  // Ctrl+C
+        SequenceCase{"\x1b[A", Key(pc::keys::kUp)}, SequenceCase{"\x1bOB", Key(pc::keys::kDown)},
+        SequenceCase{"\x1b[D", Key(pc::keys::kLeft)},
+        SequenceCase{"\x1b[5~", Key(pc::keys::kPageUp)},
+        SequenceCase{"\x1b[1~", Key(pc::keys::kHome)}, SequenceCase{"\x1b[F", Key(pc::keys::kEnd)},
+        SequenceCase{"\x1bOP", Key(pc::keys::kF1)}, SequenceCase{"\x1bOS", Key(0x3E)},  // F4
+        SequenceCase{"\x1b[21~", Key(pc::keys::kF10)},
+        SequenceCase{"\x1b[[D", Key(0x3E)},  // Linux console F4
+        SequenceCase{"\x1b[1;2P", Shifted(Key(pc::keys::kF1))},
+        SequenceCase{"\x1b[1;5P", Ctrl(Key(pc::keys::kF1))},
+        SequenceCase{"\x1b[21;2~", Shifted(Key(pc::keys::kF10))},
+        SequenceCase{"\x1bx", Alt(Key(0x2D))}));
 
 TEST(TerminalKeys, SeveralKeysInOneRead) {
   const auto strokes = DecodeTerminalKeys("h\x1b[Cs\x1b");
