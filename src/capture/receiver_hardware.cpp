@@ -27,8 +27,9 @@ constexpr std::uint32_t kCheckReads = 65536;
 constexpr std::uint32_t kCheckMinimumChanges = 50;
 constexpr std::uint16_t kComPort2 = 2;
 constexpr double kFractionScale = 256;
-// The line rates the resampler can be set up for: a byte, and at least one
-// line a minute more than the 16-bit step allows at the lowest rate.
+// The line rates a reception accepts: the rate is kept as a byte, and below
+// about 19 lines a minute a sample would last more timer ticks than the
+// 16-bit step holds.
 constexpr double kLowestLinesPerMinute = 20;
 constexpr double kHighestLinesPerMinute = 255;
 constexpr double kLongestStep = 65535;
@@ -44,24 +45,39 @@ std::uint16_t Up(std::uint16_t h, std::uint16_t rows) {
   return h > rows ? static_cast<std::uint16_t>(h - rows) : 0;
 }
 
-void CopyBiosTime(std::array<std::uint8_t, 5>& bytes, bool to_bios) {
-  constexpr std::uint16_t kTickBytes = 4;
-  const bool interrupts_were_on = pc::ActiveMachine().interrupts_enabled();
-  pc::DisableInterrupts();
+constexpr std::uint16_t kTickBytes = 4;
+
+// The 5 bytes of BIOS time, moved with interrupts disabled so that no timer
+// tick comes between them.
+class BiosTimeAccess {
+ public:
+  BiosTimeAccess() : interrupts_were_on_(pc::ActiveMachine().interrupts_enabled()) {
+    pc::DisableInterrupts();
+  }
+  ~BiosTimeAccess() {
+    if (interrupts_were_on_) pc::EnableInterrupts();
+  }
+  BiosTimeAccess(const BiosTimeAccess&) = delete;
+  BiosTimeAccess& operator=(const BiosTimeAccess&) = delete;
+
+ private:
+  bool interrupts_were_on_;
+};
+
+void SaveBiosTime(std::array<std::uint8_t, 5>& bytes) {
+  BiosTimeAccess access;
   for (std::uint16_t i = 0; i < kTickBytes; ++i) {
-    const auto offset = static_cast<std::uint16_t>(kTickCountOffset + i);
-    if (to_bios) {
-      pc::PokeByte(kBiosSegment, offset, bytes[i]);
-    } else {
-      bytes[i] = pc::PeekByte(kBiosSegment, offset);
-    }
+    bytes[i] = pc::PeekByte(kBiosSegment, static_cast<std::uint16_t>(kTickCountOffset + i));
   }
-  if (to_bios) {
-    pc::PokeByte(kBiosSegment, kMidnightFlagOffset, bytes[kTickBytes]);
-  } else {
-    bytes[kTickBytes] = pc::PeekByte(kBiosSegment, kMidnightFlagOffset);
+  bytes[kTickBytes] = pc::PeekByte(kBiosSegment, kMidnightFlagOffset);
+}
+
+void RestoreBiosTime(const std::array<std::uint8_t, 5>& bytes) {
+  BiosTimeAccess access;
+  for (std::uint16_t i = 0; i < kTickBytes; ++i) {
+    pc::PokeByte(kBiosSegment, static_cast<std::uint16_t>(kTickCountOffset + i), bytes[i]);
   }
-  if (interrupts_were_on) pc::EnableInterrupts();
+  pc::PokeByte(kBiosSegment, kMidnightFlagOffset, bytes[kTickBytes]);
 }
 
 void ChoosePort(std::uint8_t port_number, ReceiverConfig& config) {
@@ -77,13 +93,19 @@ void ChoosePort(std::uint8_t port_number, ReceiverConfig& config) {
 }
 
 void ChooseEdgeMode(bool both_edges, ReceiverConfig& config) {
+  // Every change of DSR (half periods), or only changes to high (full
+  // periods): delta DSR, and delta DSR with DSR.
+  constexpr std::uint8_t kAnyEdgeMask = 0x02;
+  constexpr std::uint8_t kRisingEdgeMask = 0x22;
+  constexpr std::uint32_t kHalfPeriodConstant = 595000;   // 9 * 65536 + 5176
+  constexpr std::uint32_t kFullPeriodConstant = 1190000;  // 18 * 65536 + 10352
   if (both_edges) {
-    config.EdgeMask = 0x02;
-    config.FrequencyConstant = 595000;  // 9 * 65536 + 5176
+    config.EdgeMask = kAnyEdgeMask;
+    config.FrequencyConstant = kHalfPeriodConstant;
     config.edges_per_cycle = 2;
   } else {
-    config.EdgeMask = 0x22;
-    config.FrequencyConstant = 1190000;  // 18 * 65536 + 10352
+    config.EdgeMask = kRisingEdgeMask;
+    config.FrequencyConstant = kFullPeriodConstant;
     config.edges_per_cycle = 1;
   }
 }
@@ -146,7 +168,7 @@ void StartReceiver(double clock_frequency, double lines_per_minute, bool both_ed
   ResetSignalWatch();
 
   SavedMachineState& saved = TheSavedMachineState;
-  CopyBiosTime(saved.bios_time, false);
+  SaveBiosTime(saved.bios_time);
   saved.timer_vector = pc::GetIntVec(kTimerVector);
   saved.serial_vector = pc::GetIntVec(config.interrupt_vector);
   saved.taken_over = &pc::ActiveMachine();
@@ -217,7 +239,7 @@ void CorrectDosClock() {
   }
   for (int i = 0; i < 4; ++i)
     saved.bios_time[i] = static_cast<std::uint8_t>(ticks >> (8 * i));
-  CopyBiosTime(saved.bios_time, true);
+  RestoreBiosTime(saved.bios_time);
 }
 
 }  // namespace orvex
