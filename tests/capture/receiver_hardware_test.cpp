@@ -2,6 +2,7 @@
 
 #include "capture/fake_edge_source.h"
 #include "capture/sample_stream.h"
+#include "platform/dos/dos_clock.h"
 #include "platform/pc/bios_data_area.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/pit8253.h"
@@ -183,6 +184,20 @@ TEST_F(ReceiverHardwareTest, StateSavedFromAnotherMachineIsNotWrittenIntoThisOne
   Start(120);
   StopReceiver();
   EXPECT_EQ(Snapshot(machine), before);
+}
+
+// A recording replayed on virtual time takes far less than its length; the
+// correction moves only the BIOS counter, and the station clock, which
+// follows the host's, still shows the true time.
+TEST_F(ReceiverHardwareTest, ClockCorrectionLeavesTheDosTimeOfDayToTheHost) {
+  constexpr std::int64_t kNoon = (20000LL * 86400 + 12 * 3600) * 1000;
+  dos::SetHostClock([] { return kNoon; });
+  const dos::DosTime before = dos::GetTime();
+  Start(120);
+  SamplesRead = 10 * 76800;  // ten minutes of samples
+  StopReceiver();
+  EXPECT_EQ(dos::GetTime(), before);
+  dos::SetHostClock({});
 }
 
 }  // namespace
