@@ -28,13 +28,21 @@ void WriteGc(std::uint8_t reg, std::uint8_t value) {
   screen_ports::WriteIndexed(screen_ports::kGraphicsPort, reg, value);
 }
 
+// The per-pixel path talks to the machine it already holds: these are the
+// station's hottest port writes.
+void WriteGc(pc::Machine& machine, std::uint8_t reg, std::uint8_t value) {
+  machine.Out16(screen_ports::kGraphicsPort, static_cast<std::uint16_t>(reg | (value << 8)));
+}
+
 // The four steps of one fast write, with the bit mask already worked out.
 void WriteMasked(std::uint16_t offset, std::uint8_t mask, std::uint8_t colour) {
-  WriteGc(kGcBitMask, mask);
-  WriteGc(kGcMode, kWriteMode2);
-  WriteGc(kGcDataRotate, kFastDataRotate);
-  (void)pc::PeekByte(kVideoSegment, offset);  // loads the latches
-  pc::PokeByte(kVideoSegment, offset, colour);
+  pc::Machine& machine = pc::ActiveMachine();
+  WriteGc(machine, kGcBitMask, mask);
+  WriteGc(machine, kGcMode, kWriteMode2);
+  WriteGc(machine, kGcDataRotate, kFastDataRotate);
+  const std::uint32_t linear = pc::Linear(kVideoSegment, offset);
+  (void)machine.ReadMemory(linear);  // loads the latches
+  machine.WriteMemory(linear, colour);
 }
 
 std::uint8_t MaskOf(std::uint16_t x) {
