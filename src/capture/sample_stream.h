@@ -86,6 +86,10 @@ extern SavedMachineState TheSavedMachineState;
 // it. EdgeInterrupt calls it; exposed so that the step pattern can be shown.
 void ResampleEdge(std::uint16_t period);
 
+// A StartReceiver during a reception first stops that one, and a
+// StopReceiver without a reception (or after the machine it took over was
+// replaced) does nothing, so that the state saved from the BIOS is never
+// overwritten with the reception's own nor written back unsaved.
 void StartReceiver(double clock_frequency, double lines_per_minute, bool both_edges,
                    std::uint16_t phasing_colour, std::uint8_t port_number,
                    std::uint16_t last_column, std::uint16_t visible_bottom);
