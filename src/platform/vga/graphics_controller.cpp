@@ -19,8 +19,23 @@ std::uint32_t ExpandPlaneBits(std::uint8_t bits) {
   return word;
 }
 
+namespace {
+
+const std::array<std::uint32_t, 16> kPlaneWords = [] {
+  std::array<std::uint32_t, 16> words{};
+  for (int bits = 0; bits < 16; ++bits)
+    words[bits] = ExpandPlaneBits(static_cast<std::uint8_t>(bits));
+  return words;
+}();
+
+std::uint32_t PlaneWord(std::uint8_t value) {
+  return kPlaneWords[value & kPlaneBits];
+}
+
+}  // namespace
+
 GraphicsController::GraphicsController(bool vga) : vga_(vga) {
-  Derive();
+  Load(state_.registers);
 }
 
 std::uint8_t GraphicsController::ReadData() const {
@@ -29,32 +44,58 @@ std::uint8_t GraphicsController::ReadData() const {
 
 void GraphicsController::WriteData(std::uint8_t value) {
   if (state_.index >= gc::kCount) return;
-  state_.registers[state_.index] = value;
-  Derive();
+  std::uint8_t& reg = state_.registers[state_.index];
+  if (reg == value) return;  // the fast pixel code rewrites mode and function every pixel
+  reg = value;
+  Derive(state_.index);
 }
 
 void GraphicsController::Load(const std::array<std::uint8_t, gc::kCount>& values) {
   state_.registers = values;
-  Derive();
+  for (std::uint8_t index = 0; index < gc::kCount; ++index)
+    Derive(index);
 }
 
-void GraphicsController::Derive() {
-  const auto& r = state_.registers;
+// Only what register `index` feeds: the fast pixel code rewrites three
+// registers per pixel.
+void GraphicsController::Derive(std::uint8_t index) {
+  const std::uint8_t value = state_.registers[index];
   PlaneOperation& op = operation_;
-  op.write_mode = r[gc::kMode] & gc::kWriteModeMask;
-  if (!vga_ && op.write_mode == kEgaWriteModes) op.write_mode = 0;
-  op.rotate = r[gc::kDataRotate] & gc::kRotateCountMask;
-  op.function = r[gc::kDataRotate] & gc::kFunctionMask;
-  op.read_map = r[gc::kReadMapSelect] & kReadMapBits;
-  op.read_compare = r[gc::kMode] & gc::kReadModeCompare;
-  const int map = (r[gc::kMiscellaneous] & gc::kMiscMemoryMapMask) >> gc::kMiscMemoryMapShift;
-  op.maps_a0000 = map == kMapA0000Large || map == kMapA0000;
-  op.set_reset = ExpandPlaneBits(r[gc::kSetReset] & kPlaneBits);
-  op.enable_set_reset = ExpandPlaneBits(r[gc::kEnableSetReset] & kPlaneBits);
-  op.colour_compare = ExpandPlaneBits(r[gc::kColourCompare] & kPlaneBits);
-  op.colour_care = ExpandPlaneBits(r[gc::kColourDontCare] & kPlaneBits);
-  op.bit_mask_byte = r[gc::kBitMask];
-  op.bit_mask = op.bit_mask_byte * 0x01010101u;
+  switch (index) {
+    case gc::kSetReset:
+      op.set_reset = PlaneWord(value);
+      break;
+    case gc::kEnableSetReset:
+      op.enable_set_reset = PlaneWord(value);
+      break;
+    case gc::kColourCompare:
+      op.colour_compare = PlaneWord(value);
+      break;
+    case gc::kDataRotate:
+      op.rotate = value & gc::kRotateCountMask;
+      op.function = value & gc::kFunctionMask;
+      break;
+    case gc::kReadMapSelect:
+      op.read_map = value & kReadMapBits;
+      break;
+    case gc::kMode:
+      op.write_mode = value & gc::kWriteModeMask;
+      if (!vga_ && op.write_mode == kEgaWriteModes) op.write_mode = 0;
+      op.read_compare = value & gc::kReadModeCompare;
+      break;
+    case gc::kMiscellaneous: {
+      const int map = (value & gc::kMiscMemoryMapMask) >> gc::kMiscMemoryMapShift;
+      op.maps_a0000 = map == kMapA0000Large || map == kMapA0000;
+      break;
+    }
+    case gc::kColourDontCare:
+      op.colour_care = PlaneWord(value);
+      break;
+    default:  // bit mask
+      op.bit_mask_byte = value;
+      op.bit_mask = value * 0x01010101u;
+      break;
+  }
 }
 
 }  // namespace orvex::vga

@@ -54,7 +54,7 @@ class GraphicsController {
   bool graphics() const { return state_.registers[gc::kMiscellaneous] & gc::kMiscGraphics; }
 
  private:
-  void Derive();
+  void Derive(std::uint8_t index);
 
   bool vga_;
   GraphicsControllerState state_;

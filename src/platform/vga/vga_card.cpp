@@ -89,6 +89,9 @@ std::uint8_t VgaCard::ReadPort(pc::Port port) {
 
 void VgaCard::WritePort(pc::Port port, std::uint8_t value) {
   input_status_.NoteOtherAccess();
+  // The graphics controller first: the fast pixel writes use nothing else.
+  if (port == kGraphicsData) return graphics_.WriteData(value);
+  if (port == kGraphicsIndex) return graphics_.WriteIndex(value);
   switch (port) {
     case kAttributePort:
       attribute_.Write(value);
@@ -113,12 +116,6 @@ void VgaCard::WritePort(pc::Port port, std::uint8_t value) {
       break;
     case kDacData:
       if (HasDac()) dac_.WriteData(value);
-      break;
-    case kGraphicsIndex:
-      graphics_.WriteIndex(value);
-      break;
-    case kGraphicsData:
-      graphics_.WriteData(value);
       break;
     case kCrtcIndex:
       crtc_.WriteIndex(value);
