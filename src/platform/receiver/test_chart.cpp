@@ -121,7 +121,7 @@ void DrawLettering(Canvas& canvas) {
   canvas.Fill(368, 625, 608, 685, kWhiteLevel);
   canvas.CentredText(176, 641, "BLACK", 4, kWhiteLevel);
   canvas.CentredText(488, 641, "WHITE", 4, kBlackLevel);
-  canvas.Fill(16, 710, kTestChartWidth, 712, kBlackLevel);
+  canvas.Fill(24, 710, kTestChartWidth, 712, kBlackLevel);
 }
 
 }  // namespace

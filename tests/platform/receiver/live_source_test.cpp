@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "platform/receiver/live_edge_queue.h"
+#include "platform/receiver/open_source.h"
+#include "platform/receiver/serial_dsr_source.h"
+#include "platform/receiver/sound_card_source.h"
+
+namespace orvex::receiver {
+namespace {
+
+TEST(SampleClockTest, TakesTheSmallestDelayAndDriftsOnlySlowly) {
+  // 1000 samples a second; blocks of 100 samples arrive 5 to 20 ms after
+  // their last sample was taken, sample 0 lying at 1 s of host time.
+  SampleClock clock(1000);
+  constexpr std::int64_t kZero = 1'000'000'000;
+  const std::int64_t delays_ms[] = {20, 5, 12, 18, 7, 30};
+  for (int block = 1; block <= 6; ++block)
+    clock.BlockArrived(block * 100, kZero + block * 100'000'000 + delays_ms[block - 1] * 1'000'000);
+  // The smallest delay (5 ms) stands; the late blocks after it moved the
+  // estimate by at most 100 ppm of the 425 ms between them.
+  const std::int64_t delay_ns = clock.HostTime(0) - kZero;
+  EXPECT_GE(delay_ns, 5'000'000);
+  EXPECT_LE(delay_ns, 5'000'000 + 42'500);
+  EXPECT_NEAR(static_cast<double>(clock.HostTime(250.5) - clock.HostTime(0)), 250.5e6, 1);
+}
+
+TEST(LiveEdgeQueueTest, KeepsOrderAndDropsTheOldestWhenFull) {
+  LiveEdgeQueue queue;
+  EXPECT_FALSE(queue.Front());
+  for (std::size_t i = 0; i < LiveEdgeQueue::kMaxEdges + 3; ++i)
+    queue.Push({static_cast<std::int64_t>(i), i % 2 == 0});
+  EXPECT_EQ(queue.dropped(), 3u);
+  EXPECT_EQ(queue.Front()->host_ns, 3);
+  EXPECT_EQ(queue.Pop()->host_ns, 3);
+  EXPECT_EQ(queue.Pop()->host_ns, 4);
+  queue.Clear();
+  EXPECT_FALSE(queue.Pop());
+}
+
+TEST(SoundCardSourceTest, AMissingDeviceFailsCleanly) {
+  // Whether or not this machine has a sound card, this device is not there.
+  std::string error;
+  EXPECT_FALSE(SoundCardSource::Open("orvex test: no such device", {}, error));
+  EXPECT_NE(error.find("no such device"), std::string::npos) << error;
+  const OpenedSource opened =
+      OpenSignalSource({SourceKind::kSoundCard, "orvex test: no such device", 0}, {});
+  EXPECT_FALSE(opened.error.empty());
+  EXPECT_EQ(opened.source->description(), "none");
+}
+
+TEST(SerialDsrSourceTest, RefusesWhatIsNotASerialPort) {
+  struct Case {
+    const char* path;
+    const char* says;
+  };
+  for (const Case& c : {Case{"/dev/null", "not a serial port"},
+                        Case{"/no/such/dir/ttyS0", "cannot open serial port"}}) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    EXPECT_FALSE(SerialDsrSource::Open(c.path, error));
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    const OpenedSource opened = OpenSignalSource({SourceKind::kSerial, c.path, 0}, {});
+    EXPECT_EQ(opened.error, error);
+    EXPECT_TRUE(opened.source->Ended());
+  }
+}
+
+TEST(StationSourcesTest, MessagesNameThePort) {
+  StationWiring wiring;
+  wiring.com1 = {SourceKind::kAudioFile, "/no/such/recording.wav", 0};
+  wiring.com2 = {SourceKind::kNone, "", 0};
+  const StationSources sources = OpenStationSources(wiring, {});
+  EXPECT_EQ(sources.com1.error.rfind("COM1: ", 0), 0u) << sources.com1.error;
+  EXPECT_NE(sources.com1.error.find("/no/such/recording.wav"), std::string::npos);
+  EXPECT_TRUE(sources.com2.error.empty());
+  EXPECT_EQ(sources.com2.source->description(), "none");
+}
+
+TEST(StationSourcesTest, DefaultTransmitterRepeats) {
+  const OpenedSource opened = OpenSignalSource({SourceKind::kTransmitter, "", 0}, {});
+  ASSERT_TRUE(opened.error.empty()) << opened.error;
+  EXPECT_FALSE(opened.source->Ended());
+  EXPECT_TRUE(StationTransmitter().repeat);
+}
+
+TEST(StationSourcesTest, TransmitterPictureNeedsALoader) {
+  SourceOptions options;
+  EXPECT_FALSE(OpenSignalSource({SourceKind::kTransmitter, "chart.gif", 0}, options).error.empty());
+  options.load_picture = [](const std::string& path, FaxPicture& picture, std::string& error) {
+    if (path != "chart.gif") {
+      error = "no such picture";
+      return false;
+    }
+    picture = UniformPicture(32, 4, 7);
+    return true;
+  };
+  EXPECT_TRUE(OpenSignalSource({SourceKind::kTransmitter, "chart.gif", 0}, options).error.empty());
+  const OpenedSource missing =
+      OpenSignalSource({SourceKind::kTransmitter, "other.gif", 0}, options);
+  EXPECT_NE(missing.error.find("no such picture"), std::string::npos) << missing.error;
+  EXPECT_NE(missing.error.find("other.gif"), std::string::npos) << missing.error;
+}
+
+}  // namespace
+}  // namespace orvex::receiver
