@@ -24,9 +24,11 @@ constexpr std::uint8_t kMaxScanLineCompare9 = 0x40;   // bit 6: line compare bit
 // palette-address-source bit (20h) set, so the screen stays on.
 constexpr std::uint8_t kAttributePixelPanning = 0x13 | 0x20;
 
-// One pass of a retrace poll: the platform lets a little time pass and pumps
-// the window; short enough never to step over a whole retrace.
-constexpr pc::MachineTime kRetracePollQuantum = 8 * pc::kNanosPerMicro;
+// One pass of a retrace poll yields to the platform (due events, the window)
+// without sleeping: the card itself lets time pass to the next retrace edge
+// when it sees the same bit twice in a row, and a sleep between the reads
+// could step over a retrace of two scan lines.
+constexpr pc::MachineTime kRetracePollQuantum = 0;
 
 bool InRetrace(pc::Port status_port) {
   return (pc::inb(status_port) & screen_ports::kVerticalRetrace) != 0;
