@@ -55,9 +55,9 @@ void CaptureRow(int plane, int x1, int y, int width, std::uint8_t* out) {
   std::vector<std::uint8_t> memory(static_cast<std::size_t>(bytes) + 1);
   const std::uint16_t first = static_cast<std::uint16_t>(y * kRowBytes + (x1 >> 3));
   const int needed = (shift + width + 7) / 8;
+  SelectReadPlane(plane);
   for (int i = 0; i < needed; ++i)
-    memory[static_cast<std::size_t>(i)] =
-        ReadPlaneByte(plane, static_cast<std::uint16_t>(first + i));
+    memory[static_cast<std::size_t>(i)] = ReadSelectedPlane(static_cast<std::uint16_t>(first + i));
   for (int k = 0; k < bytes; ++k)
     out[k] = BitsAt(memory.data(), needed, 8 * k + shift);
   const int tail = width % 8;

@@ -20,12 +20,12 @@ void SetPalette(int index, int value) {
     return SetResult(grError);
   // Reading the input status puts the flip-flop at the index; with the
   // palette address source clear the palette takes the value, then the
-  // display is switched on again.
+  // display is switched on again. The flip-flop is left after that index,
+  // as every writer of the attribute controller resets it first.
   pc::inb(vga::kInputStatus1);
   pc::outb(vga::kAttributePort, static_cast<std::uint8_t>(index));
   pc::outb(vga::kAttributePort, static_cast<std::uint8_t>(value));
   pc::outb(vga::kAttributePort, vga::ac::kPaletteAddressSource);
-  pc::inb(vga::kInputStatus1);
 }
 
 void SetRgbPalette(int index, int red, int green, int blue) {

@@ -64,9 +64,17 @@ void WriteMasked(std::uint16_t offset, std::uint8_t mask, std::uint8_t value) {
   pc::PokeByte(vga::kDisplaySegment, offset, value);
 }
 
-std::uint8_t ReadPlaneByte(int plane, std::uint16_t offset) {
+void SelectReadPlane(int plane) {
   WriteGraphicsRegister(vga::gc::kReadMapSelect, static_cast<std::uint8_t>(plane));
+}
+
+std::uint8_t ReadSelectedPlane(std::uint16_t offset) {
   return pc::PeekByte(vga::kDisplaySegment, offset);
+}
+
+std::uint8_t ReadPlaneByte(int plane, std::uint16_t offset) {
+  SelectReadPlane(plane);
+  return ReadSelectedPlane(offset);
 }
 
 void PlotPixel(int x, int y) {

@@ -35,6 +35,8 @@ void RestoreDefaults();
 void WriteMasked(std::uint16_t offset, std::uint8_t mask, std::uint8_t value);
 // The bits of one byte of `plane`.
 std::uint8_t ReadPlaneByte(int plane, std::uint16_t offset);
+void SelectReadPlane(int plane);
+std::uint8_t ReadSelectedPlane(std::uint16_t offset);
 
 // Within the 640 x 800 page.
 inline bool OnPage(int x, int y) {

@@ -161,6 +161,14 @@ TEST_F(DriverTest, PaletteRegistersGoThroughTheAttributeControllerAndKeepTheDisp
   EXPECT_EQ(card_.attribute().Register(1), 0x01);
 }
 
+TEST_F(DriverTest, SettingAllPaletteRegistersWaitsForNoRetrace) {
+  ASSERT_EQ(Open(), grOk);
+  const pc::MachineTime before = machine_.Now();
+  for (int i = 0; i < 16; ++i)
+    SetPalette(i, i);
+  EXPECT_EQ(machine_.Now() - before, 16 * 4 * pc::Machine::kPortAccessCost);
+}
+
 TEST_F(DriverTest, RgbPaletteSetsTheDacRegister) {
   ASSERT_EQ(Open(), grOk);
   SetRgbPalette(9, 10, 20, 63);
