@@ -45,6 +45,10 @@ class RingFeeder : public pc::EventSource {
   void SetObserver(Observer observer) { observer_ = std::move(observer); }
 
   std::uint64_t delivered() const { return next_; }
+  // When sample `n` (or a fraction of the way to the next) falls due.
+  pc::MachineTime TimeOfSample(double n) const {
+    return start_ + static_cast<pc::MachineTime>(std::llround(n * nanos_per_sample_));
+  }
   bool ended() const { return ended_; }
 
   pc::MachineTime NextEventTime() const override {
