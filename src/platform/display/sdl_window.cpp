@@ -36,7 +36,11 @@ SdlVideo::SdlVideo() {
 }
 
 SdlVideo::~SdlVideo() {
-  if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!ok_) return;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last user of SDL lets it release its drivers (the audio input may
+  // still hold it).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, std::string& error) {

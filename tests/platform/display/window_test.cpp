@@ -9,16 +9,16 @@
 namespace orvex::display {
 namespace {
 
-// The window code runs on SDL's offscreen driver, which needs no display.
+// The window code runs on SDL's dummy video driver, which needs no display.
 class WindowDisplay : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     display_ = std::make_unique<StationDisplay>(m_.machine, m_.card, GraphicsOutput::kWindow, -1);
     m_.EnterGraphics();
     display_->Refresh();
     if (!display_->window_open()) {
-      GTEST_SKIP() << "SDL cannot open an offscreen window: " << display_->window_error();
+      GTEST_SKIP() << "SDL cannot open a window on its dummy driver: " << display_->window_error();
     }
   }
   void TearDown() override {
@@ -94,7 +94,7 @@ TEST_F(WindowDisplay, TheWindowGoesWithTheEpisode) {
 }
 
 TEST(WindowChoice, HeadlessNeverOpensAWindow) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
   DisplayTestMachine m;
   StationDisplay display(m.machine, m.card, GraphicsOutput::kHeadless, -1);
   m.EnterGraphics();
