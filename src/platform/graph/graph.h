@@ -54,6 +54,7 @@ int GraphResult();
 std::string GraphErrorMsg(int code);
 std::string GetModeName(int mode);
 
+// The page in graphics mode (639 and 799), 0 before InitGraph.
 int GetMaxX();
 int GetMaxY();
 int GetMaxColor();
