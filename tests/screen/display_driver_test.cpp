@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "capture/capture_state.h"
+#include "card_port_spy.h"
 #include "platform/graph/graph.h"
 #include "platform/vga/registers.h"
 #include "screen/screen_image.h"
@@ -118,7 +119,7 @@ TEST(OpenScreenImage, WithoutACardReportsTheKernelsFailure) {
   EXPECT_NE(OpenScreenImage(), 0);
 }
 
-TEST(CloseScreenImage, ClearsThePageResetsTheWindowAndGoesBackToText) {
+TEST(CloseScreenImage, ResetsTheWindowAndGoesBackToText) {
   HeadlessStation station;
   ASSERT_EQ(OpenScreenImage(), 0);
   PutPixelFast(5, 500, 12);
@@ -126,12 +127,23 @@ TEST(CloseScreenImage, ClearsThePageResetsTheWindowAndGoesBackToText) {
   SetDisplayOrigin(8, 100);
   SetSplitLine(SplitLine);
   const pc::MachineTime before = station.machine().Now();
-  CloseScreenImage();
+  {
+    test::CardPortSpy spy(station.card());
+    CloseScreenImage();
+    // Before the text mode loads its own registers, the window went back to
+    // the page start and the split off.
+    const auto high = spy.IndexedWrites(vga::kCrtcIndex, vga::crtc::kStartAddressHigh);
+    const auto low = spy.IndexedWrites(vga::kCrtcIndex, vga::crtc::kStartAddressLow);
+    const auto compare = spy.IndexedWrites(vga::kCrtcIndex, vga::crtc::kLineCompare);
+    ASSERT_FALSE(high.empty());
+    ASSERT_FALSE(low.empty());
+    ASSERT_FALSE(compare.empty());
+    EXPECT_EQ(high.back().value, 0);
+    EXPECT_EQ(low.back().value, 0);
+    EXPECT_EQ(compare.back().value, 0xFF);
+  }
   EXPECT_GE(station.machine().Now() - before, 1200 * pc::kNanosPerMilli);
   EXPECT_EQ(GetVideoMode(), vga::kModeText80x25);
-  // The window is back at the page start with the split off (the text mode
-  // loads its own registers on top).
-  EXPECT_EQ(station.card().video_mode(), vga::kModeText80x25);
 }
 
 TEST(GetVideoMode, FollowsTheGraphicsEpisode) {

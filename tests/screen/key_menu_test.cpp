@@ -70,6 +70,26 @@ TEST_F(KeyMenu, TildeSwitchesToTheHighlightColour) {
   EXPECT_TRUE(RuleAndBlackFrom(18));
 }
 
+TEST_F(KeyMenu, TheSplitShowsTheLineAtTheBottomOfTheScreen) {
+  SetDisplayOrigin(0, ImageTop);
+  SetSplitLine(SplitLine);
+  DrawKeyMenu(0, 0, "A~B");
+  const display::Frame frame = station_.Frame();
+  const auto colours = display::OutputColours(station_.card());
+  const graph::Glyph& a = graph::kFont8x8['A'];
+  const graph::Glyph& b = graph::kFont8x8['B'];
+  for (int x = 0; x < 640; ++x)
+    ASSERT_EQ(frame.At(x, 470), colours[15]) << x;
+  for (int gy = 0; gy < 8; ++gy) {
+    for (int gx = 0; gx < 8; ++gx) {
+      const bool a_on = (a[gy] >> (7 - gx)) & 1;
+      const bool b_on = (b[gy] >> (7 - gx)) & 1;
+      EXPECT_EQ(frame.At(2 + gx, 472 + gy), colours[a_on ? 9 : 0]);
+      EXPECT_EQ(frame.At(10 + gx, 472 + gy), colours[b_on ? 15 : 0]);
+    }
+  }
+}
+
 TEST_F(KeyMenu, TildeAtTheEndDrawsNothingMore) {
   DrawKeyMenu(0, 0, "A~");
   EXPECT_TRUE(CellShows(2, 'A', 9));
