@@ -106,8 +106,9 @@ void StationDisplay::BeginEpisode() {
                    window_error_.c_str());
     }
   }
-  if (!window_ && terminal_.Begin()) {
-    std::fprintf(stderr, "orvex: graphics screen without a window; keys typed here reach it\r\n");
+  if (!window_ && terminal_.Begin() && !terminal_hint_shown_) {
+    terminal_hint_shown_ = true;
+    std::fprintf(stderr, "orvex: graphics screens without a window; keys typed here reach them\n");
   }
 }
 

@@ -71,6 +71,7 @@ class StationDisplay {
   std::int64_t last_refresh_ns_ = 0;
   bool in_episode_ = false;
   bool window_failed_ = false;  // once SDL could not open a window, stay headless
+  bool terminal_hint_shown_ = false;
   std::string window_error_;
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SdlWindow> window_;
