@@ -36,11 +36,9 @@ const std::array<std::uint32_t, 16> kPlaneBitWords = [] {
 DisplayMemory::DisplayMemory(std::uint32_t plane_bytes)
     : plane_bytes_(plane_bytes), cells_(plane_bytes, 0) {}
 
-std::uint8_t DisplayMemory::Read(std::uint32_t offset, const PlaneOperation& op) {
-  latches_ = cells_[Wrap(offset)];
-  if (!op.read_compare) return static_cast<std::uint8_t>(latches_ >> (8 * op.read_map));
-  // Read mode 1: a bit is set where every plane that matters matches the
-  // colour compare value.
+// Read mode 1: a bit is set where every plane that matters matches the
+// colour compare value.
+std::uint8_t DisplayMemory::CompareLatches(const PlaneOperation& op) const {
   const std::uint32_t differs = (latches_ ^ op.colour_compare) & op.colour_care;
   const std::uint32_t any = differs | (differs >> 8) | (differs >> 16) | (differs >> 24);
   return static_cast<std::uint8_t>(~any);

@@ -23,7 +23,11 @@ class DisplayMemory {
   explicit DisplayMemory(std::uint32_t plane_bytes);
 
   std::uint32_t plane_bytes() const { return plane_bytes_; }
-  std::uint8_t Read(std::uint32_t offset, const PlaneOperation& op);
+  std::uint8_t Read(std::uint32_t offset, const PlaneOperation& op) {
+    latches_ = cells_[Wrap(offset)];
+    if (op.read_compare) return CompareLatches(op);
+    return static_cast<std::uint8_t>(latches_ >> (8 * op.read_map));
+  }
   void Write(std::uint32_t offset, std::uint8_t value, const PlaneOperation& op,
              std::uint8_t map_mask);
 
@@ -39,6 +43,7 @@ class DisplayMemory {
   void Clear();
 
  private:
+  std::uint8_t CompareLatches(const PlaneOperation& op) const;
   std::uint32_t Wrap(std::uint32_t offset) const {
     return offset < plane_bytes_ ? offset : offset % plane_bytes_;
   }

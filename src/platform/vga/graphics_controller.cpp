@@ -42,14 +42,6 @@ std::uint8_t GraphicsController::ReadData() const {
   return state_.index < gc::kCount ? state_.registers[state_.index] : 0xFF;
 }
 
-void GraphicsController::WriteData(std::uint8_t value) {
-  if (state_.index >= gc::kCount) return;
-  std::uint8_t& reg = state_.registers[state_.index];
-  if (reg == value) return;  // the fast pixel code rewrites mode and function every pixel
-  reg = value;
-  Derive(state_.index);
-}
-
 void GraphicsController::Load(const std::array<std::uint8_t, gc::kCount>& values) {
   state_.registers = values;
   for (std::uint8_t index = 0; index < gc::kCount; ++index)

@@ -48,7 +48,13 @@ class GraphicsController {
   std::uint8_t ReadIndex() const { return state_.index; }
   void WriteIndex(std::uint8_t value) { state_.index = value; }
   std::uint8_t ReadData() const;
-  void WriteData(std::uint8_t value);
+  void WriteData(std::uint8_t value) {
+    if (state_.index >= gc::kCount) return;
+    std::uint8_t& reg = state_.registers[state_.index];
+    if (reg == value) return;  // the fast pixel code rewrites mode and function every pixel
+    reg = value;
+    Derive(state_.index);
+  }
   void Load(const std::array<std::uint8_t, gc::kCount>& values);
 
   bool graphics() const { return state_.registers[gc::kMiscellaneous] & gc::kMiscGraphics; }
