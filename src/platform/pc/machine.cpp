@@ -63,7 +63,9 @@ Machine::~Machine() {
   if (g_active_machine == this) g_active_machine = nullptr;
 }
 
-MachineTime Machine::HostNow() const { return MonotonicNs() - host_epoch_ns_; }
+MachineTime Machine::HostNow() const {
+  return MonotonicNs() - host_epoch_ns_;
+}
 
 void Machine::Spend(MachineTime cost) {
   if (time_base_ == TimeBase::kVirtual) {
@@ -73,7 +75,8 @@ void Machine::Spend(MachineTime cost) {
   }
   const MachineTime target = now_ + cost;
   MachineTime host = HostNow();
-  while (host < target) host = HostNow();
+  while (host < target)
+    host = HostNow();
   now_ = host;
   RunDueEvents();
 }
@@ -100,13 +103,15 @@ void Machine::Idle(MachineTime quantum) {
   }
   if (!in_idle_hooks_ && !idle_hooks_.empty()) {
     in_idle_hooks_ = true;
-    for (std::size_t i = 0; i < idle_hooks_.size(); ++i) idle_hooks_[i].second();
+    for (std::size_t i = 0; i < idle_hooks_.size(); ++i)
+      idle_hooks_[i].second();
     in_idle_hooks_ = false;
   }
 }
 
 void Machine::IdleUntil(MachineTime t) {
-  while (now_ < t) Idle(t - now_);
+  while (now_ < t)
+    Idle(t - now_);
 }
 
 void Machine::AddEventSource(EventSource* source) {
@@ -119,11 +124,14 @@ void Machine::RemoveEventSource(EventSource* source) {
   Reschedule();
 }
 
-void Machine::Reschedule() { next_event_ = NextEventTime(); }
+void Machine::Reschedule() {
+  next_event_ = NextEventTime();
+}
 
 MachineTime Machine::NextEventTime() const {
   MachineTime next = kNever;
-  for (const EventSource* s : sources_) next = std::min(next, s->NextEventTime());
+  for (const EventSource* s : sources_)
+    next = std::min(next, s->NextEventTime());
   return next;
 }
 
@@ -188,19 +196,21 @@ void Machine::Out16(Port port, std::uint16_t value) {
 }
 
 void Machine::MapMemory(std::uint32_t first, std::uint32_t last, MemoryDevice* device) {
-  std::erase_if(memory_, [&](const MemoryRegion& r) { return r.first == first && r.last == last; });
-  if (device) memory_.push_back({first, last, device});
+  for (std::uint32_t block = first >> kMemoryBlockBits;
+       block <= (last >> kMemoryBlockBits) && block < memory_blocks_.size(); ++block)
+    memory_blocks_[block] = device;
 }
 
 std::uint8_t Machine::ReadMemory(std::uint32_t linear) {
-  for (const MemoryRegion& r : memory_)
-    if (linear >= r.first && linear <= r.last) return r.device->ReadByte(linear);
-  return 0xFF;
+  const std::uint32_t block = linear >> kMemoryBlockBits;
+  MemoryDevice* device = block < memory_blocks_.size() ? memory_blocks_[block] : nullptr;
+  return device ? device->ReadByte(linear) : 0xFF;
 }
 
 void Machine::WriteMemory(std::uint32_t linear, std::uint8_t value) {
-  for (const MemoryRegion& r : memory_)
-    if (linear >= r.first && linear <= r.last) return r.device->WriteByte(linear, value);
+  const std::uint32_t block = linear >> kMemoryBlockBits;
+  MemoryDevice* device = block < memory_blocks_.size() ? memory_blocks_[block] : nullptr;
+  if (device) device->WriteByte(linear, value);
 }
 
 void Machine::EnableInterrupts() {
@@ -233,8 +243,12 @@ Machine& ActiveMachine() {
   return *g_active_machine;
 }
 
-bool HasActiveMachine() { return g_active_machine != nullptr; }
+bool HasActiveMachine() {
+  return g_active_machine != nullptr;
+}
 
-void SetActiveMachine(Machine* machine) { g_active_machine = machine; }
+void SetActiveMachine(Machine* machine) {
+  g_active_machine = machine;
+}
 
 }  // namespace orvex::pc

@@ -99,6 +99,8 @@ class Machine {
   std::uint16_t In16(Port port);
   void Out16(Port port, std::uint16_t value);
 
+  // Maps whole 256-byte blocks first..last (inclusive; first and last + 1 on
+  // a block boundary); a null device unmaps them.
   void MapMemory(std::uint32_t first, std::uint32_t last, MemoryDevice* device);
   std::uint8_t ReadMemory(std::uint32_t linear);
   void WriteMemory(std::uint32_t linear, std::uint8_t value);
@@ -152,12 +154,12 @@ class Machine {
   bool in_idle_hooks_ = false;
 
   IoBus bus_;
-  struct MemoryRegion {
-    std::uint32_t first;
-    std::uint32_t last;
-    MemoryDevice* device;
-  };
-  std::vector<MemoryRegion> memory_;
+  // The real-mode address space in blocks of 256 bytes, each to the device
+  // that answers it, so a display-memory access is one table look-up.
+  static constexpr unsigned kMemoryBlockBits = 8;
+  static constexpr std::uint32_t kAddressSpace = 0x110000;  // 1 MB and the HMA
+  std::vector<MemoryDevice*> memory_blocks_ =
+      std::vector<MemoryDevice*>(kAddressSpace >> kMemoryBlockBits, nullptr);
 
   bool interrupt_flag_ = true;
   std::array<InterruptHandler, 256> vectors_{};
