@@ -26,9 +26,9 @@ constexpr std::size_t kHashTableBytes = kGifHashSlots * sizeof(std::uint16_t);
 
 // Memory comes as bytes from the resource; a resource that cannot give it
 // reports that by throwing, which ends here.
-void* Allocate(std::size_t bytes, std::size_t alignment) {
+void* Allocate(std::pmr::memory_resource* resource, std::size_t bytes, std::size_t alignment) {
   try {
-    return std::pmr::get_default_resource()->allocate(bytes, alignment);
+    return resource->allocate(bytes, alignment);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -42,34 +42,35 @@ GifEncoderTables::~GifEncoderTables() {
 
 bool GifEncoderTables::Obtain() {
   Release();
-  void* strings = Allocate(kGifStringTableSize, alignof(std::uint8_t));
+  std::pmr::memory_resource* resource = std::pmr::get_default_resource();
+  void* strings = Allocate(resource, kGifStringTableSize, alignof(std::uint8_t));
   if (strings == nullptr) return false;
-  void* slots = Allocate(kHashTableBytes, alignof(std::uint16_t));
+  void* slots = Allocate(resource, kHashTableBytes, alignof(std::uint16_t));
   if (slots == nullptr) {
-    std::pmr::get_default_resource()->deallocate(strings, kGifStringTableSize,
-                                                 alignof(std::uint8_t));
+    resource->deallocate(strings, kGifStringTableSize, alignof(std::uint8_t));
     return false;
   }
-  strings_ = static_cast<std::uint8_t*>(strings);
-  slots_ = static_cast<std::uint16_t*>(slots);
-  std::memset(strings_, 0, kGifStringTableSize);
-  std::fill_n(slots_, kGifHashSlots, std::uint16_t{0});
+  resource_ = resource;
+  string_table_ = static_cast<std::uint8_t*>(strings);
+  hash_table_ = static_cast<std::uint16_t*>(slots);
+  std::memset(string_table_, 0, kGifStringTableSize);
+  std::fill_n(hash_table_, kGifHashSlots, std::uint16_t{0});
   return true;
 }
 
 void GifEncoderTables::Release() {
-  if (strings_ == nullptr) return;
-  std::pmr::memory_resource* resource = std::pmr::get_default_resource();
-  resource->deallocate(strings_, kGifStringTableSize, alignof(std::uint8_t));
-  resource->deallocate(slots_, kHashTableBytes, alignof(std::uint16_t));
-  strings_ = nullptr;
-  slots_ = nullptr;
+  if (string_table_ == nullptr) return;
+  resource_->deallocate(string_table_, kGifStringTableSize, alignof(std::uint8_t));
+  resource_->deallocate(hash_table_, kHashTableBytes, alignof(std::uint16_t));
+  resource_ = nullptr;
+  string_table_ = nullptr;
+  hash_table_ = nullptr;
 }
 
 GifEncoder::GifEncoder(ImageByteSink& sink, GifEncoderTables& tables, int colour_bits)
     : sink_(sink),
-      strings_(tables.strings()),
-      slots_(tables.slots()),
+      string_table_(tables.string_table()),
+      hash_table_(tables.hash_table()),
       minimum_code_size_(static_cast<std::uint16_t>(colour_bits == 1 ? 2 : colour_bits)),
       clear_code_(static_cast<std::uint16_t>(1u << minimum_code_size_)),
       end_code_(static_cast<std::uint16_t>(clear_code_ + 1)),
@@ -77,7 +78,7 @@ GifEncoder::GifEncoder(ImageByteSink& sink, GifEncoderTables& tables, int colour
       width_(initial_width_) {}
 
 std::uint16_t GifEncoder::Start() {
-  bits_.fill(0);
+  bit_buffer_.fill(0);
   byte_position_ = 0;
   bit_position_ = 0;
   return Reset();
@@ -112,13 +113,13 @@ std::uint16_t GifEncoder::EncodePixel(std::uint8_t c) {
   hash_ = static_cast<std::uint16_t>((length_ + c) * hash_ + 1);
   const bool found = FindString();
   if (found && length_ < kGifMaxStringLength) {
-    const std::size_t entry = slots_[slot_];
-    code_ = static_cast<std::uint16_t>(strings_[entry] | (strings_[entry + 1] << 8));
+    const std::size_t entry = hash_table_[slot_];
+    code_ = static_cast<std::uint16_t>(string_table_[entry] | (string_table_[entry + 1] << 8));
     return dos::kIoOk;
   }
   std::uint16_t n = 0;
   if (const std::uint16_t code = EmitCounted(code_, n); code != dos::kIoOk) return code;
-  if (slots_[slot_] == 0) StoreString(n);
+  if (hash_table_[slot_] == 0) StoreString(n);
   string_[1] = c;
   length_ = 1;
   code_ = c;
@@ -133,11 +134,11 @@ std::uint16_t GifEncoder::EncodePixel(std::uint8_t c) {
 bool GifEncoder::FindString() {
   std::size_t i = hash_ % kHashModulus;
   for (std::uint16_t probe = 0; probe < kHashModulus; ++probe) {
-    const std::size_t entry = slots_[i];
+    const std::size_t entry = hash_table_[i];
     slot_ = i;
     if (entry == 0) return false;
-    if (strings_[entry + 2] == length_ &&
-        std::memcmp(&strings_[entry + kEntryHeader], &string_[1], length_) == 0) {
+    if (string_table_[entry + 2] == length_ &&
+        std::memcmp(&string_table_[entry + kEntryHeader], &string_[1], length_) == 0) {
       return true;
     }
     if (++i == kHashModulus) i = 0;
@@ -146,8 +147,8 @@ bool GifEncoder::FindString() {
 }
 
 void GifEncoder::StoreString(std::uint16_t code) {
-  slots_[slot_] = static_cast<std::uint16_t>(fill_offset_);
-  std::uint8_t* entry = &strings_[fill_offset_];
+  hash_table_[slot_] = static_cast<std::uint16_t>(fill_offset_);
+  std::uint8_t* entry = &string_table_[fill_offset_];
   entry[0] = static_cast<std::uint8_t>(code & 0xFF);
   entry[1] = static_cast<std::uint8_t>(code >> 8);
   entry[2] = static_cast<std::uint8_t>(length_);
@@ -163,7 +164,7 @@ std::uint16_t GifEncoder::Reset() {
   fill_offset_ = 1;
   length_ = 0;
   width_ = initial_width_;
-  std::fill_n(slots_, kGifHashSlots, std::uint16_t{0});
+  std::fill_n(hash_table_, kGifHashSlots, std::uint16_t{0});
   return code;
 }
 
@@ -177,9 +178,9 @@ std::uint16_t GifEncoder::EmitCounted(std::uint16_t code, std::uint16_t& n) {
 
 std::uint16_t GifEncoder::EmitCode(std::uint16_t code) {
   const std::uint32_t shifted = static_cast<std::uint32_t>(code) << bit_position_;
-  bits_[byte_position_] |= static_cast<std::uint8_t>(shifted & 0xFF);
-  bits_[byte_position_ + 1] |= static_cast<std::uint8_t>((shifted >> 8) & 0xFF);
-  bits_[byte_position_ + 2] |= static_cast<std::uint8_t>((shifted >> 16) & 0xFF);
+  bit_buffer_[byte_position_] |= static_cast<std::uint8_t>(shifted & 0xFF);
+  bit_buffer_[byte_position_ + 1] |= static_cast<std::uint8_t>((shifted >> 8) & 0xFF);
+  bit_buffer_[byte_position_ + 2] |= static_cast<std::uint8_t>((shifted >> 16) & 0xFF);
   bit_position_ = static_cast<std::uint16_t>(bit_position_ + width_);
   while (bit_position_ >= 8) {
     bit_position_ = static_cast<std::uint16_t>(bit_position_ - 8);
@@ -196,11 +197,11 @@ std::uint16_t GifEncoder::EmitCode(std::uint16_t code) {
 std::uint16_t GifEncoder::WriteSubBlock() {
   std::array<std::uint8_t, 256> block{};
   block[0] = static_cast<std::uint8_t>(byte_position_);
-  std::copy_n(bits_.begin(), byte_position_, block.begin() + 1);
+  std::copy_n(bit_buffer_.begin(), byte_position_, block.begin() + 1);
   const std::uint16_t code = sink_.Write(std::span(block.data(), byte_position_ + 1));
-  std::copy_n(bits_.begin() + static_cast<std::ptrdiff_t>(byte_position_), kCarriedBytes,
-              bits_.begin());
-  std::fill(bits_.begin() + kCarriedBytes, bits_.end(), std::uint8_t{0});
+  std::copy_n(bit_buffer_.begin() + static_cast<std::ptrdiff_t>(byte_position_), kCarriedBytes,
+              bit_buffer_.begin());
+  std::fill(bit_buffer_.begin() + kCarriedBytes, bit_buffer_.end(), std::uint8_t{0});
   byte_position_ = 0;
   return code;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <span>
 
 #include "files/byte_stream.h"
@@ -33,14 +34,15 @@ class GifEncoderTables {
   // memory is short.
   bool Obtain();
   void Release();
-  bool obtained() const { return strings_ != nullptr; }
+  bool obtained() const { return string_table_ != nullptr; }
 
-  std::uint8_t* strings() { return strings_; }
-  std::uint16_t* slots() { return slots_; }
+  std::uint8_t* string_table() { return string_table_; }  // GifStringTable
+  std::uint16_t* hash_table() { return hash_table_; }     // GifHashTable
 
  private:
-  std::uint8_t* strings_ = nullptr;
-  std::uint16_t* slots_ = nullptr;
+  std::pmr::memory_resource* resource_ = nullptr;  // where the tables came from
+  std::uint8_t* string_table_ = nullptr;
+  std::uint16_t* hash_table_ = nullptr;
 };
 
 class GifEncoder {
@@ -71,8 +73,8 @@ class GifEncoder {
   std::uint16_t WriteSubBlock();
 
   ImageByteSink& sink_;
-  std::uint8_t* strings_;
-  std::uint16_t* slots_;
+  std::uint8_t* string_table_;
+  std::uint16_t* hash_table_;
   std::uint16_t minimum_code_size_;
   std::uint16_t clear_code_;
   std::uint16_t end_code_;
@@ -91,7 +93,7 @@ class GifEncoder {
   std::uint16_t width_ = 0;
 
   // GifBitBuffer.
-  std::array<std::uint8_t, 267> bits_{};
+  std::array<std::uint8_t, 267> bit_buffer_{};
   std::size_t byte_position_ = 0;
   std::uint16_t bit_position_ = 0;
 };

@@ -212,6 +212,19 @@ TEST_P(EveryFormat, OffsetSavesRunIntoTheNextRow) {
   }
 }
 
+// The last line of a whole page saved with an offset runs past the page's
+// last row into display memory beyond it, which the card holds as well.
+TEST_P(EveryFormat, OffsetSaveOfTheWholePageStaysInDisplayMemory) {
+  const FormatOps ops = GetParam();
+  station_.FillPage(Pattern);
+  ImageLines = 790;
+  ASSERT_EQ(ops.save(dir_ + "WHOLE", 640, CurrentPalette), 0);
+  RgbPalette palette{};
+  ASSERT_EQ(ops.load(dir_ + "WHOLE" + ops.extension, 0, palette), 0);
+  EXPECT_EQ(ImageLines, 790);
+  for (int x = 0; x < 640; x += 7) ASSERT_EQ(station_.PagePixel(x, 798), Pattern(x, 799)) << x;
+}
+
 TEST_P(EveryFormat, BottomUpCapturesAreSavedFromTheirFirstRow) {
   const FormatOps ops = GetParam();
   station_.FillPage(Pattern);
