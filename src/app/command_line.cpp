@@ -1,7 +1,10 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <span>
 #include <string_view>
+
+#include "app/subcommands.h"
 
 namespace orvex {
 namespace {
@@ -10,8 +13,19 @@ constexpr std::string_view kVersion = "0.1.0";
 
 constexpr std::string_view kUsage =
     "Usage: orvex [OPTION]...\n"
+    "   or: orvex COMMAND [ARGUMENT]...\n"
     "Weather-fax receiving station: turns the audio of a radio receiver tuned\n"
     "to a fax transmission into a picture, line by line.\n"
+    "\n"
+    "Commands:\n"
+    "  decode INPUT -o OUTPUT   receive a recording or a live input into a picture\n"
+    "                           e.g. orvex decode fax.wav -o chart.gif --preset fax120\n"
+    "  convert IN OUT           convert a picture between FIG, GIF, TIF and PNG\n"
+    "                           e.g. orvex convert 21121405.FIG chart.png\n"
+    "  transmit PICTURE -o OUT  send a picture through the test transmitter as audio\n"
+    "                           e.g. orvex transmit chart -o chart.wav --lpm 120\n"
+    "  compare RECEIVED [SENT]  how closely a received picture matches what was sent\n"
+    "'orvex COMMAND --help' tells more about each.\n"
     "\n"
     "Options:\n"
     "  -h, --help       show this help and exit\n"
@@ -21,25 +35,50 @@ void PrintUsage(std::FILE* out) {
   std::fputs(kUsage.data(), out);
 }
 
+struct Subcommand {
+  std::string_view name;
+  int (*run)(std::span<char* const> args);
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"decode", &RunDecode},
+    {"convert", &RunConvert},
+    {"transmit", &RunTransmit},
+    {"compare", &RunCompare},
+};
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+  if (argc > 1) {
+    const std::string_view first = argv[1];
+    for (const Subcommand& command : kSubcommands) {
+      if (command.name == first)
+        return command.run(std::span<char* const>(argv + 2, static_cast<std::size_t>(argc - 2)));
+    }
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "-h" || arg == "--help") {
       PrintUsage(stdout);
-      return 0;
+      return kExitSuccess;
     }
     if (arg == "-V" || arg == "--version") {
       std::printf("orvex %s\n", kVersion.data());
-      return 0;
+      return kExitSuccess;
+    }
+    if (!arg.starts_with("-")) {
+      std::fprintf(stderr,
+                   "orvex: unknown command '%s'\nTry 'orvex --help' for more information.\n",
+                   argv[i]);
+      return kExitUsage;
     }
     std::fprintf(stderr, "orvex: unknown option '%s'\nTry 'orvex --help' for more information.\n",
                  argv[i]);
-    return 2;
+    return kExitUsage;
   }
   PrintUsage(stdout);
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace orvex

@@ -1,0 +1,62 @@
+// orvex convert: a picture file into another format, through the page of a
+// headless screen image with the station's own loaders and savers.
+#include "app/arguments.h"
+#include "app/page_picture.h"
+#include "app/station.h"
+#include "app/subcommands.h"
+#include "capture/capture_state.h"
+
+namespace orvex {
+namespace {
+
+constexpr char kConvertHelp[] =
+    "Usage: orvex convert IN OUT\n"
+    "Loads the picture IN with the station's own readers and saves it as OUT\n"
+    "with its savers. The formats follow the extensions (any case): .fig, .gif\n"
+    "(GIF87a), .tif (4-bit grey) and .png. A picture keeps at most the 790 rows\n"
+    "of 640 pixels that the page holds.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help    show this help\n";
+
+constexpr OptionSpec kConvertOptions[] = {{"help", 'h', false}};
+
+}  // namespace
+
+const CommandInfo kConvertCommand{"convert", "Usage: orvex convert IN OUT", kConvertHelp};
+
+int RunConvert(std::span<char* const> args) {
+  Arguments parsed;
+  std::string error;
+  if (!ParseArguments(args, kConvertOptions, false, parsed, error))
+    return UsageError(kConvertCommand, error);
+  if (parsed.HasFlag("help")) return ShowHelp(kConvertCommand);
+  if (parsed.positional.size() != 2) return UsageError(kConvertCommand, "needs IN and OUT");
+  const std::string& in = parsed.positional[0];
+  const std::string& out = parsed.positional[1];
+  const std::optional<PictureFormat> out_format = PictureFormatOf(out);
+  if (!out_format)
+    return UsageError(kConvertCommand,
+                      "'" + out + "': the extension must be .fig, .gif, .tif or .png");
+  const std::optional<PictureFormat> in_format = PictureFormatOf(in);
+  if (!in_format)
+    return Failure(kConvertCommand, "\"" + in + "\": file extension not FIG, GIF, TIF or PNG");
+
+  LoadStationSettings();
+  // Pictures on the page start at its top, as in the viewer.
+  TheReceiverParams.DownToUp = false;
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  if (station.driver_result() < 0 || station.OpenGraphics() != 0)
+    return Failure(kConvertCommand, "the emulated display card cannot show the page");
+  if (const std::string loaded = LoadPictureFile(in, *in_format); !loaded.empty())
+    return Failure(kConvertCommand, "\"" + in + "\": " + loaded);
+  std::optional<PendingOutput> output =
+      PendingOutput::Create(out, UpperExtension(*out_format), error);
+  if (!output) return Failure(kConvertCommand, "\"" + out + "\": " + error);
+  if (const std::string saved = SavePictureFile(*output, *out_format); !saved.empty())
+    return Failure(kConvertCommand, "\"" + out + "\": " + saved);
+  if (!output->Commit(error)) return Failure(kConvertCommand, "\"" + out + "\": " + error);
+  return kExitSuccess;
+}
+
+}  // namespace orvex

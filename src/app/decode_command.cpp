@@ -1,0 +1,197 @@
+// orvex decode: a recording or a live input straight to a picture file, with
+// the station's own capture on the page of a headless screen image.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/arguments.h"
+#include "app/decode_input.h"
+#include "app/decode_monitor.h"
+#include "app/page_picture.h"
+#include "app/receiver_options.h"
+#include "app/station.h"
+#include "app/subcommands.h"
+#include "capture/capture_run.h"
+#include "capture/capture_state.h"
+#include "capture/sample_stream.h"
+#include "capture/signal_watch.h"
+#include "screen/screen_image.h"
+#include "screen/screen_state.h"
+
+namespace orvex {
+namespace {
+
+constexpr char kDecodeHelp[] =
+    "Usage: orvex decode INPUT -o OUTPUT [OPTION]...\n"
+    "Receives one fax transmission from INPUT with the station's receiver and\n"
+    "saves the picture as OUTPUT. The receiver settings are the station's\n"
+    "(ORVEX.CNF in the station directory), changed by the options below; a\n"
+    "decode never writes them back. The end of the input ends the reception\n"
+    "and keeps what was received; so does Ctrl+C.\n"
+    "\n"
+    "INPUT:\n"
+    "  FILE                 an audio file (WAV, FLAC, ... anything libsndfile reads)\n"
+    "  -                    raw signed 16-bit little-endian PCM on standard input\n"
+    "                       (needs --rate), as rtl_fm writes it\n"
+    "  audio[:DEVICE]       the sound card's input, live\n"
+    "  serial:DEVICE        the receiver interface on a real serial port, live\n"
+    "  transmitter[:PICTURE]  the built-in test transmitter\n"
+    "OUTPUT: .gif, .fig, .tif or .png, chosen by its extension (any case).\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output FILE    the picture file to write\n"
+    "  --rate HZ            INPUT is raw 16-bit PCM at HZ samples a second\n"
+    "  --display vga|ega    the card whose page receives the picture (vga)\n"
+    "  -q, --quiet          no progress on standard error\n"
+    "  -h, --help           show this help\n";
+
+constexpr OptionSpec kDecodeOptions[] = {
+    {"output", 'o', true}, {"rate", 0, true},    {"display", 0, true},
+    {"quiet", 'q', false}, {"help", 'h', false},
+};
+
+constexpr double kLowestRateHz = 1000;
+constexpr double kHighestRateHz = 1'000'000;
+
+struct DecodeRequest {
+  std::string input;
+  std::string output;
+  PictureFormat format = PictureFormat::kGif;
+  std::optional<double> rate_hz;
+  vga::CardKind card = vga::CardKind::kVga;
+  ProgressStyle progress = ProgressStyle::kLines;
+};
+
+bool SourceEnded(void* context) {
+  return static_cast<receiver::SignalSource*>(context)->Ended();
+}
+
+// What was not heard when a reception ended before its first picture line.
+std::string NothingReceivedText(DecodeStage stage, bool stop_requested) {
+  if (stop_requested) return "stopped before any picture line was received";
+  if (SamplesRead == 0) return "no signal heard in the input";
+  const ReceiverParams& params = TheReceiverParams;
+  if (stage <= DecodeStage::kStartTone && params.StartToneEnabled)
+    return "no start tone heard; try --start-tone off";
+  if (stage == DecodeStage::kPhasing)
+    return "no phasing heard before the input ended; try --phasing none";
+  return "the input ended before any picture line was received";
+}
+
+std::string EndText(std::uint8_t result_key, const DecodeMonitor& monitor) {
+  const std::string lines = std::to_string(ImageLines) + " picture lines received";
+  if (monitor.stop_requested()) return lines + "; stopped";
+  if (result_key == kKeyEnter) return lines + "; the input ended";
+  if (ImageLines >= kPagePictureRows - 1) return lines + "; the page is full";
+  return lines + "; stop tone heard";
+}
+
+int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help) {
+  Arguments parsed;
+  std::string error;
+  if (!ParseArguments(args, kDecodeOptions, true, parsed, error))
+    return UsageError(kDecodeCommand, error);
+  help = parsed.HasFlag("help");
+  if (help) return kExitSuccess;
+  if (parsed.positional.size() != 1)
+    return UsageError(kDecodeCommand,
+                      parsed.positional.empty() ? "no INPUT given" : "more than one INPUT given");
+  request.input = parsed.positional[0];
+  const std::string* output = parsed.Value("output");
+  if (!output) return UsageError(kDecodeCommand, "no OUTPUT given (-o FILE)");
+  request.output = *output;
+  const std::optional<PictureFormat> format = PictureFormatOf(request.output);
+  if (!format)
+    return UsageError(kDecodeCommand,
+                      "'" + request.output + "': the extension must be .gif, .fig, .tif or .png");
+  request.format = *format;
+  if (const std::string* rate = parsed.Value("rate")) {
+    request.rate_hz = ParseNumberIn(*rate, kLowestRateHz, kHighestRateHz);
+    if (!request.rate_hz)
+      return UsageError(kDecodeCommand,
+                        "--rate: '" + *rate + "' is not a rate from 1000 to 1000000 Hz");
+  }
+  if (const std::string* display = parsed.Value("display")) {
+    if (!vga::ParseCardKind(*display, request.card) || request.card == vga::CardKind::kNone)
+      return UsageError(kDecodeCommand, "--display: '" + *display + "' is not vga or ega");
+  }
+  if (parsed.HasFlag("quiet")) {
+    request.progress = ProgressStyle::kQuiet;
+  } else if (isatty(STDERR_FILENO)) {
+    request.progress = ProgressStyle::kBar;
+  }
+  LoadStationSettings();
+  if (!ApplyReceiverOptions(parsed.receiver_options, TheSettings, error))
+    return UsageError(kDecodeCommand, error);
+  DeriveReceiverParams();
+  return kExitSuccess;
+}
+
+}  // namespace
+
+const CommandInfo kDecodeCommand{"decode", "Usage: orvex decode INPUT -o OUTPUT [OPTION]...",
+                                 kDecodeHelp};
+
+int RunDecode(std::span<char* const> args) {
+  DecodeRequest request;
+  bool help = false;
+  if (const int code = ParseRequest(args, request, help); code != kExitSuccess) return code;
+  if (help) {
+    std::fputs(kDecodeHelp, stdout);
+    std::fputs(kReceiverOptionsHelp, stdout);
+    return kExitSuccess;
+  }
+
+  DecodeInput input;
+  std::string error;
+  if (!OpenDecodeInput(request.input, request.rate_hz, StationSourceOptions(TheReceiverParams),
+                       input, error))
+    return Failure(kDecodeCommand, error);
+  std::optional<PendingOutput> output =
+      PendingOutput::Create(request.output, UpperExtension(request.format), error);
+  if (!output) return Failure(kDecodeCommand, "\"" + request.output + "\": " + error);
+
+  Station station({input.live ? pc::TimeBase::kHost : pc::TimeBase::kVirtual, request.card, false});
+  if (station.driver_result() < 0 || station.OpenGraphics() != 0)
+    return Failure(kDecodeCommand, "the emulated display card cannot show the page");
+  const int port = TheReceiverParams.ComPort;
+  station.SetSource(port, std::move(input.source));
+  SetSourceEndedProbe(&SourceEnded, &station.source(port));
+  station.ConnectSources();
+
+  std::uint8_t key = 0;
+  DecodeStage stage = DecodeStage::kStarting;
+  bool stop_requested = false;
+  std::string end_text;
+  {
+    DecodeMonitor monitor(station.machine(), input, request.progress, stderr);
+    DecodeMonitor::CatchStopSignals();
+    std::uint16_t pan_x = 0;
+    key = Capture(pan_x, CaptureAspect);
+    DecodeMonitor::ReleaseStopSignals();
+    stage = monitor.Finish();
+    stop_requested = monitor.stop_requested();
+    if (ImageLines > 0) end_text = EndText(key, monitor);
+  }
+  SetSourceEndedProbe(nullptr, nullptr);
+  station.DisconnectSources();
+
+  const std::string read_error = input.ReadError();
+  if (ImageLines == 0) {
+    return Failure(
+        kDecodeCommand,
+        "\"" + input.name + "\": " +
+            (read_error.empty() ? NothingReceivedText(stage, stop_requested) : read_error));
+  }
+  if (request.progress != ProgressStyle::kQuiet)
+    std::fprintf(stderr, "orvex decode: %s\n", end_text.c_str());
+  if (const std::string saved = SavePictureFile(*output, request.format); !saved.empty())
+    return Failure(kDecodeCommand, "\"" + request.output + "\": " + saved);
+  if (!output->Commit(error))
+    return Failure(kDecodeCommand, "\"" + request.output + "\": " + error);
+  if (!read_error.empty())
+    return Failure(kDecodeCommand, read_error + "; the picture received so far is saved");
+  return kExitSuccess;
+}
+
+}  // namespace orvex

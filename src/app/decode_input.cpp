@@ -1,0 +1,154 @@
+#include "app/decode_input.h"
+
+#include <fcntl.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "app/result_text.h"
+#include "platform/dos/dos_file.h"
+#include "platform/receiver/raw_pcm_reader.h"
+#include "platform/receiver/sndfile_reader.h"
+#include "platform/receiver/source_spec.h"
+
+namespace orvex {
+
+// Counts the samples that the replay takes from the reader below it.
+class CountingReader final : public receiver::SampleReader {
+ public:
+  explicit CountingReader(std::unique_ptr<receiver::SampleReader> reader)
+      : reader_(std::move(reader)) {}
+  double sample_rate_hz() const override { return reader_->sample_rate_hz(); }
+  std::size_t Read(std::span<float> out) override {
+    const std::size_t got = reader_->Read(out);
+    samples_ += static_cast<std::int64_t>(got);
+    return got;
+  }
+  const std::string& error() const override { return reader_->error(); }
+  std::int64_t samples() const { return samples_; }
+
+ private:
+  std::unique_ptr<receiver::SampleReader> reader_;
+  std::int64_t samples_ = 0;
+};
+
+namespace {
+
+constexpr double kBytesPerRawSample = 2;
+
+std::string Quoted(const std::string& path) {
+  return "\"" + path + "\"";
+}
+
+// Whether the file can be opened for reading; the I/O code in words if not.
+std::string OpenProblem(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ResultText(dos::IoCodeFromErrno(errno));
+  struct stat info {};
+  const bool directory = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  close(fd);
+  return directory ? "is a directory" : "";
+}
+
+double AudioFileSeconds(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return 0;
+  sf_close(file);
+  return info.samplerate > 0 ? static_cast<double>(info.frames) / info.samplerate : 0;
+}
+
+double RawFileSeconds(const std::string& path, double rate_hz) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return static_cast<double>(info.st_size) / kBytesPerRawSample / rate_hz;
+}
+
+}  // namespace
+
+DecodeInput::DecodeInput() = default;
+DecodeInput::~DecodeInput() = default;
+DecodeInput::DecodeInput(DecodeInput&&) noexcept = default;
+DecodeInput& DecodeInput::operator=(DecodeInput&&) noexcept = default;
+
+double DecodeInput::ConsumedSeconds() const {
+  if (!counter_) return 0;
+  return static_cast<double>(counter_->samples()) / counter_->sample_rate_hz();
+}
+
+std::string DecodeInput::ReadError() const {
+  return replay_ ? replay_->error() : std::string();
+}
+
+bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
+                     const receiver::SourceOptions& options, DecodeInput& input,
+                     std::string& error) {
+  receiver::SourceSpec spec;
+  if (text == "-") {
+    if (!rate_hz) {
+      error = "standard input: raw 16-bit PCM needs its sample rate (--rate N)";
+      return false;
+    }
+    spec = {receiver::SourceKind::kRawPcm, "-", *rate_hz};
+  } else if (!receiver::ParseSourceSpec(text, spec, error)) {
+    return false;
+  }
+  if (rate_hz && spec.kind == receiver::SourceKind::kAudioFile)
+    spec = {receiver::SourceKind::kRawPcm, spec.path, *rate_hz};
+
+  std::unique_ptr<receiver::SampleReader> reader;
+  input.name = spec.path == "-" ? "standard input" : spec.path;
+  if (spec.kind == receiver::SourceKind::kAudioFile ||
+      (spec.kind == receiver::SourceKind::kRawPcm && spec.path != "-")) {
+    if (const std::string problem = OpenProblem(spec.path); !problem.empty()) {
+      error = Quoted(spec.path) + ": " + problem;
+      return false;
+    }
+  }
+  if (spec.kind == receiver::SourceKind::kAudioFile) {
+    std::string reason;
+    reader = receiver::SndfileReader::Open(spec.path, reason);
+    if (!reader) {
+      error = Quoted(spec.path) + ": not audio that libsndfile can read (" + reason + ")";
+      return false;
+    }
+    input.total_s = AudioFileSeconds(spec.path);
+  } else if (spec.kind == receiver::SourceKind::kRawPcm) {
+    std::string reason;
+    reader = receiver::RawPcmReader::Open(spec.path, spec.sample_rate_hz, reason);
+    if (!reader) {
+      error = reason;
+      return false;
+    }
+    if (spec.path != "-") input.total_s = RawFileSeconds(spec.path, spec.sample_rate_hz);
+  }
+
+  if (reader) {
+    auto counter = std::make_unique<CountingReader>(std::move(reader));
+    input.counter_ = counter.get();
+    auto replay = std::make_unique<receiver::ReplaySource>(
+        input.name == "standard input" ? input.name : "audio file " + Quoted(input.name),
+        std::move(counter), options.band);
+    input.replay_ = replay.get();
+    input.source = std::move(replay);
+    return true;
+  }
+  if (spec.kind == receiver::SourceKind::kNone) {
+    error = "nothing to decode: the input is \"none\"";
+    return false;
+  }
+  receiver::OpenedSource opened = receiver::OpenSignalSource(spec, options);
+  if (!opened.error.empty()) {
+    error = opened.error;
+    return false;
+  }
+  input.name = opened.source->description();
+  input.live =
+      spec.kind == receiver::SourceKind::kSoundCard || spec.kind == receiver::SourceKind::kSerial;
+  input.source = std::move(opened.source);
+  return true;
+}
+
+}  // namespace orvex

@@ -1,0 +1,54 @@
+// What `orvex decode` reads: an audio file, raw 16-bit PCM (a file or
+// standard input, at a given rate), or any source of the station's wiring
+// (the sound card, a serial port, the test transmitter). Recordings replay
+// on the machine's clock and say how much of them has been taken; live
+// sources run on the host's clock.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/receiver/open_source.h"
+#include "platform/receiver/replay_source.h"
+#include "platform/receiver/signal_source.h"
+
+namespace orvex {
+
+class CountingReader;
+
+struct DecodeInput {
+  DecodeInput();
+  ~DecodeInput();
+  DecodeInput(DecodeInput&&) noexcept;
+  DecodeInput& operator=(DecodeInput&&) noexcept;
+
+  std::unique_ptr<receiver::SignalSource> source;
+  // The input as messages name it: the file as given, "standard input".
+  std::string name;
+  // A live source runs on the host's clock; a recording on virtual time.
+  bool live = false;
+  // Length of a recording in seconds; 0 when not known (a pipe, live).
+  double total_s = 0;
+
+  // Seconds of the input taken so far (recordings only; 0 otherwise).
+  double ConsumedSeconds() const;
+  // Why reading stopped early, if it did; empty otherwise.
+  std::string ReadError() const;
+
+ private:
+  friend bool OpenDecodeInput(const std::string&, std::optional<double>,
+                              const receiver::SourceOptions&, DecodeInput&, std::string&);
+  const CountingReader* counter_ = nullptr;
+  const receiver::ReplaySource* replay_ = nullptr;
+};
+
+// `text` is the INPUT word: "-" (standard input, which needs a rate), a file,
+// or a source as the wiring names them. With `rate_hz` a file is read as raw
+// PCM at that rate. False with `error` set to one line naming the input and
+// the reason.
+bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
+                     const receiver::SourceOptions& options, DecodeInput& input,
+                     std::string& error);
+
+}  // namespace orvex

@@ -1,0 +1,65 @@
+// Writing an output file so that nothing half-written ever carries its name:
+// the file is written under a temporary name in the same directory and
+// renamed onto its final name once complete. Creating the temporary file
+// first also proves, before a long decode, that the directory can be
+// written. An output that is not committed is removed.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvex {
+
+class PendingOutput {
+ public:
+  // Reserves a temporary file beside `path` whose name ends in `suffix`
+  // (".GIF": the savers append the upper-case extension themselves). Empty
+  // with `error` set ("path not found (3)") when the directory cannot be
+  // written.
+  static std::optional<PendingOutput> Create(const std::string& path, std::string_view suffix,
+                                             std::string& error);
+  ~PendingOutput();
+  PendingOutput(PendingOutput&& other) noexcept;
+  PendingOutput& operator=(PendingOutput&&) = delete;
+  PendingOutput(const PendingOutput&) = delete;
+  PendingOutput& operator=(const PendingOutput&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The temporary file, with its suffix.
+  const std::string& temp_path() const { return temp_path_; }
+  // Renames the temporary file onto the final name.
+  bool Commit(std::string& error);
+
+ private:
+  PendingOutput(std::string path, std::string temp_path)
+      : path_(std::move(path)), temp_path_(std::move(temp_path)) {}
+
+  std::string path_;
+  std::string temp_path_;
+  bool done_ = false;
+};
+
+// The picture files take names of at most 79 characters (a saver's name
+// leaves room for the extension it appends). For a longer path the scope
+// moves into the file's directory and hands out the bare name; the previous
+// working directory comes back when it ends.
+class ShortNameScope {
+ public:
+  ShortNameScope(const std::string& path, std::size_t max_length);
+  ~ShortNameScope();
+  ShortNameScope(const ShortNameScope&) = delete;
+  ShortNameScope& operator=(const ShortNameScope&) = delete;
+
+  // Empty when no short name could be had (error() says why).
+  const std::string& name() const { return name_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string name_;
+  std::string error_;
+  int saved_directory_ = -1;
+};
+
+}  // namespace orvex

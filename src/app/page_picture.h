@@ -1,0 +1,32 @@
+// The picture on the page of the open screen image, as whole files and as
+// rows: the station's own loaders and savers for FIG, GIF and TIF, PNG
+// through libpng. A picture's rows are the page rows from ImageTop down
+// (from 800 - ImageLines down after a bottom-up capture), ImageLines of
+// them, shown with CurrentPalette.
+#pragma once
+
+#include <string>
+
+#include "app/indexed_picture.h"
+#include "app/output_file.h"
+#include "app/picture_format.h"
+
+namespace orvex {
+
+// Rows of the page that a picture can fill: ImageTop (10) to 799.
+inline constexpr std::uint16_t kPagePictureRows = 790;
+
+IndexedPicture ReadPagePicture();
+// Draws the picture from ImageTop down (at most kPagePictureRows rows, 640
+// pixels each; narrower rows are filled with colour 0), sets ImageLines and
+// CurrentPalette and shows the palette.
+void WritePagePicture(const IndexedPicture& picture);
+
+// Loads a picture file onto the page. Empty on success, else the reason
+// ("not a GIF87a file (250)").
+std::string LoadPictureFile(const std::string& path, PictureFormat format);
+// Saves the page's picture into the output's temporary file (the savers'
+// horizontal offset is 0). Empty on success, else the reason.
+std::string SavePictureFile(const PendingOutput& output, PictureFormat format);
+
+}  // namespace orvex

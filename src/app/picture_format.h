@@ -1,0 +1,16 @@
+// Which picture format a file name asks for, by its extension without regard
+// to case: the station's own FIG, GIF and TIF, and PNG for everything else.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace orvex {
+
+enum class PictureFormat { kFig, kGif, kTif, kPng };
+
+std::optional<PictureFormat> PictureFormatOf(std::string_view path);
+// ".FIG", ".GIF", ".TIF" or ".PNG": the extension the station's savers append.
+std::string_view UpperExtension(PictureFormat format);
+
+}  // namespace orvex

@@ -1,0 +1,17 @@
+// Reading a picture file into memory, without the page: the station's own
+// FIG, GIF and TIF readers over the file, PNG through libpng. What the test
+// transmitter sends and what a received picture is compared with.
+#pragma once
+
+#include <string>
+
+#include "app/indexed_picture.h"
+#include "app/picture_format.h"
+
+namespace orvex {
+
+// False with `error` set to the reason ("not a GIF87a file (250)").
+bool ReadPictureFile(const std::string& path, PictureFormat format, IndexedPicture& picture,
+                     std::string& error);
+
+}  // namespace orvex

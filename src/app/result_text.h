@@ -1,0 +1,18 @@
+// Result codes in words, for the one-line messages of the command line: the
+// run time's I/O codes, the picture readers' rejections and the picture
+// commands' own codes, each followed by the number in brackets, as in
+// "file not found (2)" or "not a GIF87a file (250)".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orvex {
+
+std::string ResultText(std::uint16_t code);
+// A GIF load's result: the reader reports damaged data as -256 times the
+// number of undefined codes (a 16-bit value), which other codes must not be
+// mistaken for.
+std::string GifLoadResultText(std::uint16_t code);
+
+}  // namespace orvex

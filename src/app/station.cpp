@@ -1,0 +1,182 @@
+#include "app/station.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/picture_format.h"
+#include "app/picture_reader.h"
+#include "capture/capture_state.h"
+#include "capture/settings_file.h"
+#include "platform/dos/station_dir.h"
+#include "platform/pc/pit8253.h"
+#include "screen/screen_image.h"
+
+namespace orvex {
+namespace {
+
+// The receiver turns a period of T timer ticks into 1190000 / T Hz, while
+// the timer counts 1193182 ticks a second: every frequency reads a little
+// low, and the transmitter makes up for it.
+constexpr double kFrequencyReading = 1190000.0 / static_cast<double>(pc::pit::kInputHz);
+constexpr double kGreySteps = 15;
+constexpr double kDefaultLinesPerMinute = 120;
+// The squarer needs a few samples per cycle of the highest frequency.
+constexpr double kSamplesPerCycle = 4;
+constexpr double kPlainRateHz = 11025;
+constexpr double kHighRateHz = 44100;
+constexpr std::uint16_t kStopTone200Hz = 200;
+
+// Opening the page clears the terminal when it is the text screen. When no
+// one works in the text interface (a script, a decode in a terminal), the
+// terminal keeps what it shows.
+class TerminalUntouched {
+ public:
+  TerminalUntouched() {
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDOUT_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~TerminalUntouched() {
+    std::fflush(stdout);
+    if (saved_ < 0) return;
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+  }
+  TerminalUntouched(const TerminalUntouched&) = delete;
+  TerminalUntouched& operator=(const TerminalUntouched&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+bool LoadTransmitterPicture(const std::string& path, receiver::FaxPicture& picture,
+                            std::string& error) {
+  const std::optional<PictureFormat> format = PictureFormatOf(path);
+  if (!format) {
+    error = "not a picture file (.FIG, .GIF, .TIF or .PNG)";
+    return false;
+  }
+  IndexedPicture loaded;
+  if (!ReadPictureFile(path, *format, loaded, error)) return false;
+  if (loaded.pixels.height() == 0) {
+    error = "the picture has no lines";
+    return false;
+  }
+  picture = std::move(loaded.pixels);
+  return true;
+}
+
+}  // namespace
+
+Station::Station(const StationConfig& config)
+    : config_(config), machine_(config.time_base), card_(machine_, config.card) {
+  pc::SetActiveMachine(&machine_);
+  driver_result_ = RegisterDisplayDriver();
+  for (auto& source : sources_)
+    source = std::make_unique<receiver::NoneSource>();
+}
+
+Station::~Station() {
+  CloseGraphics();
+  DisconnectSources();
+}
+
+receiver::SignalSource& Station::source(int port) {
+  return *sources_[PortSlot(port)];
+}
+
+void Station::SetSource(int port, std::unique_ptr<receiver::SignalSource> source) {
+  auto& slot = sources_[PortSlot(port)];
+  slot->Disconnect();
+  slot = source ? std::move(source) : std::make_unique<receiver::NoneSource>();
+  if (sources_connected_) slot->Connect(machine_, machine_.SerialDsrLine(port == 2 ? 2 : 1));
+}
+
+std::vector<std::string> Station::OpenWiring(const receiver::StationWiring& wiring,
+                                             const receiver::SourceOptions& options) {
+  receiver::StationSources opened = receiver::OpenStationSources(wiring, options);
+  std::vector<std::string> messages;
+  if (!opened.com1.error.empty()) messages.push_back(opened.com1.error);
+  if (!opened.com2.error.empty()) messages.push_back(opened.com2.error);
+  SetSource(1, std::move(opened.com1.source));
+  SetSource(2, std::move(opened.com2.source));
+  return messages;
+}
+
+void Station::ConnectSources() {
+  for (std::size_t slot = 0; slot < sources_.size(); ++slot)
+    sources_[slot]->Connect(machine_, machine_.SerialDsrLine(PortNumber(slot)));
+  sources_connected_ = true;
+}
+
+void Station::DisconnectSources() {
+  for (auto& source : sources_)
+    source->Disconnect();
+  sources_connected_ = false;
+}
+
+std::int16_t Station::OpenGraphics() {
+  std::int16_t result = 0;
+  if (config_.interactive) {
+    result = OpenScreenImage();
+  } else {
+    const TerminalUntouched terminal;
+    result = OpenScreenImage();
+  }
+  graphics_open_ = result == 0;
+  return result;
+}
+
+void Station::CloseGraphics() {
+  if (!graphics_open_) return;
+  CloseScreenImage();
+  graphics_open_ = false;
+}
+
+void LoadStationSettings() {
+  InitReceiverParams();
+  LoadSettings();
+  DeriveReceiverParams();
+}
+
+bool LoadStationWiring(receiver::StationWiring& wiring, std::string& error) {
+  wiring = receiver::StationWiring{};
+  return receiver::LoadWiringFile(dos::StationDir() + std::string(receiver::kWiringFileName),
+                                  wiring, error);
+}
+
+receiver::TransmitterParams TransmitterForReceiver(const ReceiverParams& params) {
+  receiver::TransmitterParams t = receiver::StationTransmitter();
+  t.lines_per_minute = params.LinesPerMinute > 0 ? params.LinesPerMinute : kDefaultLinesPerMinute;
+  const double black = params.BlackFrequency;
+  const double white = params.WhiteFrequency;
+  // Level k goes out half a step above the receiver's lower edge of level k.
+  const double half_step = white > black ? (white - black) / (2 * kGreySteps) : 0;
+  t.black_hz = (black + half_step) / kFrequencyReading;
+  t.white_hz = (white + half_step) / kFrequencyReading;
+  t.sample_rate_hz = t.white_hz * kSamplesPerCycle > kPlainRateHz ? kHighRateHz : kPlainRateHz;
+  t.phasing_colour =
+      params.PhasingColour == 1 ? receiver::PhasingColour::kWhite : receiver::PhasingColour::kBlack;
+  if (!params.PhasingEnabled) t.phasing_s = 0;
+  t.start_tone = params.StartToneEnabled;
+  if (!params.StopToneEnabled) {
+    t.stop_tone = receiver::StopTone::kOff;
+  } else {
+    t.stop_tone = params.StopToneHz == kStopTone200Hz ? receiver::StopTone::k200Hz
+                                                      : receiver::StopTone::k450Hz;
+  }
+  return t;
+}
+
+receiver::SourceOptions StationSourceOptions(const ReceiverParams& params) {
+  receiver::SourceOptions options;
+  options.transmitter = TransmitterForReceiver(params);
+  options.load_picture = &LoadTransmitterPicture;
+  return options;
+}
+
+}  // namespace orvex

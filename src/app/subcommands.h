@@ -1,0 +1,22 @@
+// The subcommands for scripts, cron jobs and SDR pipelines. Each takes the
+// words after its name and returns the exit code: 0 success, 1 failure
+// (with one line on standard error saying why), 2 bad usage.
+#pragma once
+
+#include <span>
+
+#include "app/command_support.h"
+
+namespace orvex {
+
+extern const CommandInfo kDecodeCommand;
+extern const CommandInfo kConvertCommand;
+extern const CommandInfo kTransmitCommand;
+extern const CommandInfo kCompareCommand;
+
+int RunDecode(std::span<char* const> args);
+int RunConvert(std::span<char* const> args);
+int RunTransmit(std::span<char* const> args);
+int RunCompare(std::span<char* const> args);
+
+}  // namespace orvex

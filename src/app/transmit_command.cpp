@@ -1,0 +1,231 @@
+// orvex transmit: the built-in test transmitter as a command, a picture in
+// and fax audio out (a WAV file, or raw 16-bit PCM on standard output).
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "app/arguments.h"
+#include "app/output_file.h"
+#include "app/picture_reader.h"
+#include "app/result_text.h"
+#include "app/subcommands.h"
+#include "platform/dos/dos_file.h"
+#include "platform/receiver/test_chart.h"
+#include "platform/receiver/transmitter.h"
+#include "platform/receiver/wav_writer.h"
+
+namespace orvex {
+namespace {
+
+constexpr char kTransmitHelp[] =
+    "Usage: orvex transmit PICTURE -o OUT.wav [OPTION]...\n"
+    "Sends PICTURE through the station's test transmitter: start tone, phasing\n"
+    "lines, one line per picture row, stop tone, as 16-bit mono audio.\n"
+    "\n"
+    "PICTURE: a .FIG, .GIF, .TIF or .PNG file (colour index = grey level, 0 black,\n"
+    "15 white; other PNGs by their brightness), or 'chart' for the built-in test chart.\n"
+    "OUT: a WAV file, or - for raw signed 16-bit little-endian PCM on standard output.\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output FILE          where the audio goes\n"
+    "  --lpm N                    lines per minute (120)\n"
+    "  --black HZ  --white HZ     the frequencies of black and white (1500, 2300)\n"
+    "  --phasing black|white|none the colour of the phasing pulse (white)\n"
+    "  --start-tone on|off        the 300 Hz start tone (on)\n"
+    "  --stop-tone off|450|200    the stop tone (450)\n"
+    "  --rate HZ                  samples a second (11025)\n"
+    "  --snr DB                   add white noise at this signal-to-noise ratio\n"
+    "  --ppm PPM                  the transmitter's clock error (0)\n"
+    "  --seed N                   the noise's seed (a different noise every run)\n"
+    "  -h, --help                 show this help\n";
+
+constexpr OptionSpec kTransmitOptions[] = {
+    {"output", 'o', true}, {"lpm", 0, true},        {"black", 0, true},     {"white", 0, true},
+    {"phasing", 0, true},  {"start-tone", 0, true}, {"stop-tone", 0, true}, {"rate", 0, true},
+    {"snr", 0, true},      {"ppm", 0, true},        {"seed", 0, true},      {"help", 'h', false},
+};
+
+struct NumberOption {
+  std::string_view name;
+  double low;
+  double high;
+  std::string_view what;
+};
+
+constexpr NumberOption kLpm{"lpm", 10, 1000, "lines per minute from 10 to 1000"};
+constexpr NumberOption kBlack{"black", 100, 20000, "frequency from 100 to 20000 Hz"};
+constexpr NumberOption kWhite{"white", 100, 20000, "frequency from 100 to 20000 Hz"};
+constexpr NumberOption kRate{"rate", 4000, 192000, "sample rate from 4000 to 192000 Hz"};
+constexpr NumberOption kSnr{"snr", -30, 120, "signal-to-noise ratio from -30 to 120 dB"};
+constexpr NumberOption kPpm{"ppm", -10000, 10000, "clock error from -10000 to 10000 ppm"};
+constexpr NumberOption kSeed{"seed", 0, std::numeric_limits<std::uint32_t>::max(),
+                             "seed from 0 to 4294967295"};
+
+constexpr std::size_t kBlockSamples = 4096;
+constexpr float kFullScale = 32767.0f;
+// The highest frequency must stay well below half the sample rate.
+constexpr double kNyquistMargin = 0.45;
+
+bool TakeNumber(const Arguments& parsed, const NumberOption& option, double& value,
+                std::string& error) {
+  const std::string* text = parsed.Value(option.name);
+  if (!text) return true;
+  const std::optional<double> number = ParseNumberIn(*text, option.low, option.high);
+  if (!number) {
+    error =
+        "--" + std::string(option.name) + ": '" + *text + "' is not a " + std::string(option.what);
+    return false;
+  }
+  value = *number;
+  return true;
+}
+
+bool TakeWord(const Arguments& parsed, std::string_view name,
+              std::initializer_list<std::string_view> words, int& index, std::string& error) {
+  const std::string* text = parsed.Value(name);
+  if (!text) return true;
+  int i = 0;
+  std::string list;
+  for (const std::string_view word : words) {
+    if (word == *text) {
+      index = i;
+      return true;
+    }
+    list += (i++ ? "|" : "") + std::string(word);
+  }
+  error = "--" + std::string(name) + ": '" + *text + "' is not one of " + list;
+  return false;
+}
+
+bool TakeParams(const Arguments& parsed, receiver::TransmitterParams& params, std::string& error) {
+  double seed = -1;
+  double snr = std::numeric_limits<double>::quiet_NaN();
+  if (!TakeNumber(parsed, kLpm, params.lines_per_minute, error) ||
+      !TakeNumber(parsed, kBlack, params.black_hz, error) ||
+      !TakeNumber(parsed, kWhite, params.white_hz, error) ||
+      !TakeNumber(parsed, kRate, params.sample_rate_hz, error) ||
+      !TakeNumber(parsed, kSnr, snr, error) ||
+      !TakeNumber(parsed, kPpm, params.clock_error_ppm, error) ||
+      !TakeNumber(parsed, kSeed, seed, error))
+    return false;
+  if (!std::isnan(snr)) params.snr_db = snr;
+  if (seed >= 0) {
+    if (seed != std::floor(seed)) {
+      error = "--seed: '" + *parsed.Value("seed") + "' is not a whole number";
+      return false;
+    }
+    params.random_seed = static_cast<std::uint32_t>(seed);
+  }
+  int phasing = 1;
+  int start_tone = 0;
+  int stop_tone = 1;
+  if (!TakeWord(parsed, "phasing", {"black", "white", "none"}, phasing, error) ||
+      !TakeWord(parsed, "start-tone", {"on", "off"}, start_tone, error) ||
+      !TakeWord(parsed, "stop-tone", {"off", "450", "200"}, stop_tone, error))
+    return false;
+  params.phasing_colour =
+      phasing == 0 ? receiver::PhasingColour::kBlack : receiver::PhasingColour::kWhite;
+  if (phasing == 2) params.phasing_s = 0;
+  params.start_tone = start_tone == 0;
+  params.stop_tone = static_cast<receiver::StopTone>(stop_tone);
+  if (params.black_hz == params.white_hz) {
+    error = "--black and --white must differ";
+    return false;
+  }
+  if (std::max(params.black_hz, params.white_hz) > kNyquistMargin * params.sample_rate_hz) {
+    error = "the frequencies must stay below " +
+            std::to_string(static_cast<int>(kNyquistMargin * params.sample_rate_hz)) +
+            " Hz at this sample rate (--rate)";
+    return false;
+  }
+  return true;
+}
+
+bool LoadPicture(const std::string& name, receiver::FaxPicture& picture, std::string& error) {
+  if (name == "chart") {
+    picture = receiver::TestChart();
+    return true;
+  }
+  const std::optional<PictureFormat> format = PictureFormatOf(name);
+  if (!format) {
+    error = "\"" + name + "\": not a picture file name (.FIG, .GIF, .TIF or .PNG) nor 'chart'";
+    return false;
+  }
+  IndexedPicture loaded;
+  if (!ReadPictureFile(name, *format, loaded, error)) {
+    error = "\"" + name + "\": " + error;
+    return false;
+  }
+  if (loaded.pixels.height() == 0 || loaded.pixels.width == 0) {
+    error = "\"" + name + "\": the picture is empty";
+    return false;
+  }
+  picture = std::move(loaded.pixels);
+  return true;
+}
+
+// One transmission as raw signed 16-bit little-endian PCM on standard output.
+bool WriteRawToStandardOutput(const receiver::TransmitterParams& params,
+                              receiver::FaxPicture picture, std::string& error) {
+  std::unique_ptr<receiver::Transmitter> transmitter =
+      receiver::Transmitter::Create(params, std::move(picture), error);
+  if (!transmitter) return false;
+  std::vector<float> samples(kBlockSamples);
+  std::vector<std::uint8_t> bytes(kBlockSamples * 2);
+  while (const std::size_t got = transmitter->Read(samples)) {
+    for (std::size_t i = 0; i < got; ++i) {
+      const float clamped = std::clamp(samples[i], -1.0f, 1.0f);
+      const auto value = static_cast<std::int16_t>(std::lround(clamped * kFullScale));
+      bytes[2 * i] = static_cast<std::uint8_t>(value & 0xFF);
+      bytes[2 * i + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+    }
+    if (std::fwrite(bytes.data(), 1, got * 2, stdout) != got * 2) {
+      error = "standard output: " + ResultText(dos::IoCodeFromErrno(errno));
+      return false;
+    }
+  }
+  if (std::fflush(stdout) != 0) {
+    error = "standard output: " + ResultText(dos::IoCodeFromErrno(errno));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const CommandInfo kTransmitCommand{
+    "transmit", "Usage: orvex transmit PICTURE -o OUT.wav [OPTION]...", kTransmitHelp};
+
+int RunTransmit(std::span<char* const> args) {
+  Arguments parsed;
+  std::string error;
+  if (!ParseArguments(args, kTransmitOptions, false, parsed, error))
+    return UsageError(kTransmitCommand, error);
+  if (parsed.HasFlag("help")) return ShowHelp(kTransmitCommand);
+  if (parsed.positional.size() != 1)
+    return UsageError(kTransmitCommand, parsed.positional.empty() ? "no PICTURE given"
+                                                                  : "more than one PICTURE given");
+  const std::string* output = parsed.Value("output");
+  if (!output) return UsageError(kTransmitCommand, "no output given (-o OUT.wav)");
+  receiver::TransmitterParams params;
+  if (!TakeParams(parsed, params, error)) return UsageError(kTransmitCommand, error);
+
+  receiver::FaxPicture picture;
+  if (!LoadPicture(parsed.positional[0], picture, error)) return Failure(kTransmitCommand, error);
+  if (*output == "-") {
+    if (!WriteRawToStandardOutput(params, std::move(picture), error))
+      return Failure(kTransmitCommand, error);
+    return kExitSuccess;
+  }
+  std::optional<PendingOutput> pending = PendingOutput::Create(*output, ".wav", error);
+  if (!pending) return Failure(kTransmitCommand, "\"" + *output + "\": " + error);
+  if (!receiver::WriteTransmissionWav(pending->temp_path(), params, std::move(picture), error))
+    return Failure(kTransmitCommand, "\"" + *output + "\": " + error);
+  if (!pending->Commit(error)) return Failure(kTransmitCommand, "\"" + *output + "\": " + error);
+  return kExitSuccess;
+}
+
+}  // namespace orvex
