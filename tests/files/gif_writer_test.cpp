@@ -195,6 +195,29 @@ TEST(GifWriter, CodeWidthGrowsFrom5To12AndStartsAt5AfterEveryReset) {
   EXPECT_EQ(trace.widths[16], 6);
 }
 
+// Long strings fill the string store before the hash table: a run of 5000
+// pixels of each colour in turn makes strings of 1 to 97 pixels of every
+// colour, and the reset comes from the store's fill offset after far fewer
+// than 3335 strings.
+TEST(GifWriter, FullStringStoreResetsAndStillDecodes) {
+  Picture picture(200);
+  for (std::size_t i = 0; i < 200u * 640u; ++i) {
+    picture[i / 640][i % 640] = static_cast<std::uint8_t>(i / 5000 % 16);
+  }
+  const Written gif = WriteGif(picture, RampPalette());
+  ASSERT_EQ(gif.code, dos::kIoOk);
+  const CodeTrace trace = TraceCodes(SubBlocks(gif.bytes).data, 4);
+  std::size_t first_reset = 0;
+  for (std::size_t i = 1; i < trace.codes.size() && first_reset == 0; ++i) {
+    if (trace.codes[i] == 16) first_reset = i;
+  }
+  ASSERT_GT(first_reset, 0u);
+  EXPECT_LT(first_reset, 2000u);
+  const testing::GifImage image = DecodeWithGiflib(gif.bytes);
+  ASSERT_EQ(image.error, 0);
+  EXPECT_TRUE(image.pixels == Flatten(picture));
+}
+
 TEST(GifWriter, LongUniformRunsUseCodesOfAtMost96Pixels) {
   const Written gif = WriteGif(testing::UniformPicture(20, 7), RampPalette());
   ASSERT_EQ(gif.code, dos::kIoOk);
