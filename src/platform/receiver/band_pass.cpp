@@ -55,19 +55,25 @@ BandPass::BandPass(double sample_rate_hz, BandEdges edges) {
 
 void BandPass::Biquad::Run(std::span<float> samples) {
   if (!active) return;
-  float s1 = z1;
-  float s2 = z2;
-  for (float& x : samples) {
-    const float y = b0 * x + s1;
-    s1 = b1 * x - a1 * y + s2;
-    s2 = b2 * x - a2 * y;
-    x = y;
-  }
-  z1 = s1;
-  z2 = s2;
+  Biquad section = *this;  // the state in registers
+  for (float& x : samples)
+    x = section.Step(x);
+  z1 = section.z1;
+  z2 = section.z2;
 }
 
 void BandPass::Process(std::span<float> samples) {
+  if (high_pass_.active && low_pass_.active) {
+    // Both sections in one pass: each is a chain of dependent arithmetic,
+    // and side by side the two chains overlap.
+    Biquad high = high_pass_;
+    Biquad low = low_pass_;
+    for (float& x : samples)
+      x = low.Step(high.Step(x));
+    high_pass_ = high;
+    low_pass_ = low;
+    return;
+  }
   high_pass_.Run(samples);
   low_pass_.Run(samples);
 }

@@ -24,6 +24,8 @@ class BandPass {
   void Process(std::span<float> samples);
   void Reset();
   bool enabled() const { return high_pass_.active || low_pass_.active; }
+  // A high-pass section removes DC as well.
+  bool removes_dc() const { return high_pass_.active; }
 
  private:
   struct Biquad {
@@ -31,6 +33,12 @@ class BandPass {
     float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
     float z1 = 0, z2 = 0;  // transposed direct form II state
     void Run(std::span<float> samples);
+    float Step(float x) {
+      const float y = b0 * x + z1;
+      z1 = b1 * x - a1 * y + z2;
+      z2 = b2 * x - a2 * y;
+      return y;
+    }
   };
   Biquad high_pass_;
   Biquad low_pass_;

@@ -7,11 +7,6 @@
 namespace orvex::receiver {
 namespace {
 
-constexpr int kTaps = 2 * CrossingInterpolator::kHalfWidth;
-// Secant steps on the grid; two or three are the rule, the bound only keeps a
-// pathological sample pattern from looping.
-constexpr int kMaxSteps = 8;
-
 double WindowedSinc(double u) {
   const double a = CrossingInterpolator::kHalfWidth;
   if (std::fabs(u) >= a) return 0;
@@ -22,56 +17,55 @@ double WindowedSinc(double u) {
 
 }  // namespace
 
-CrossingInterpolator::CrossingInterpolator() : table_(static_cast<std::size_t>(kPhases * kTaps)) {
-  for (int phase = 0; phase < kPhases; ++phase) {
+CrossingInterpolator::CrossingInterpolator() {
+  const double fractions[kRows] = {1.0 / 3, 0.5, 2.0 / 3};
+  for (int r = 0; r < kRows; ++r) {
     // Tap j weighs sample index - kHalfWidth + j; the point lies at
-    // index - 1 + phase / kPhases.
-    double sum = 0;
+    // index - 1 + fraction.
     double row[kTaps];
+    double sum = 0;
     for (int j = 0; j < kTaps; ++j) {
-      const double u = static_cast<double>(phase) / kPhases + (kHalfWidth - 1 - j);
-      row[j] = WindowedSinc(u);
+      row[j] = WindowedSinc(fractions[r] + (kHalfWidth - 1 - j));
       sum += row[j];
     }
     for (int j = 0; j < kTaps; ++j)
-      table_[static_cast<std::size_t>(phase * kTaps + j)] = static_cast<float>(row[j] / sum);
+      table_[static_cast<std::size_t>(r * kTaps + j)] = static_cast<float>(row[j] / sum);
   }
 }
 
-float CrossingInterpolator::Evaluate(const SampleHistory& history, std::int64_t index,
-                                     int phase) const {
-  const float* row = &table_[static_cast<std::size_t>(phase * kTaps)];
-  const std::int64_t first = index - kHalfWidth;
-  float sum = 0;
-  for (int j = 0; j < kTaps; ++j)
-    sum += row[j] * history.At(first + j);
-  return sum;
+float CrossingInterpolator::Evaluate(const float* samples, Row row) const {
+  const float* taps = &table_[static_cast<std::size_t>(row * kTaps)];
+  // Four running sums side by side: one vector operation per four taps
+  // instead of a chain of dependent additions.
+  float sums[kLanes] = {};
+  for (int j = 0; j < kTaps; j += kLanes)
+    for (int lane = 0; lane < kLanes; ++lane)
+      sums[lane] += taps[j + lane] * samples[j + lane];
+  return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
-double CrossingInterpolator::Locate(const SampleHistory& history, std::int64_t index) const {
-  // Work on the grid lo..hi (in 1/kPhases of a sample from index - 1), with
-  // the sign change always inside; `sign` makes the lower end the non-positive one.
-  const float before = history.At(index - 1);
-  const float after = history.At(index);
+float CrossingInterpolator::Midpoint(const SampleWindow& window, std::int64_t index) const {
+  return Evaluate(window.From(index - kHalfWidth), kHalf);
+}
+
+double CrossingInterpolator::Locate(const SampleWindow& window, std::int64_t index) const {
+  const float* samples = window.From(index - kHalfWidth);
+  // The signal at 0, 1, 2 and 3 thirds of the interval, signed so that it
+  // rises through zero.
+  const float before = window.At(index - 1);
+  const float after = window.At(index);
   const float sign = after > before ? 1.0f : -1.0f;
-  int lo = 0;
-  int hi = kPhases;
-  float y_lo = sign * before;
-  float y_hi = sign * after;
-  for (int step = 0; step < kMaxSteps && hi - lo > 1; ++step) {
-    const double estimate = lo + (hi - lo) * y_lo / (y_lo - y_hi);
-    const int phase = std::clamp(static_cast<int>(std::lround(estimate)), lo + 1, hi - 1);
-    const float y = sign * Evaluate(history, index, phase);
-    if (y <= 0) {
-      lo = phase;
-      y_lo = y;
-    } else {
-      hi = phase;
-      y_hi = y;
-    }
-  }
-  const double fraction = (lo + (hi - lo) * y_lo / (y_lo - y_hi)) / kPhases;
-  return static_cast<double>(index - 1) + fraction;
+  const float y[4] = {sign * before, sign * Evaluate(samples, kOneThird),
+                      sign * Evaluate(samples, kTwoThirds), sign * after};
+  // The last third in which the values rise through zero (noise between the
+  // samples can make more than one), and a straight line across it.
+  int third = 0;
+  if (y[1] <= 0 && y[2] > 0) third = 1;
+  if (y[2] <= 0 && y[3] > 0) third = 2;
+  if (!(y[third] <= 0 && y[third + 1] > 0)) third = y[1] <= 0 ? (y[2] <= 0 ? 2 : 1) : 0;
+  const float rise = y[third + 1] - y[third];
+  const float within = rise > 0 ? std::clamp(-y[third] / rise, 0.0f, 1.0f) : 0.5f;
+  return static_cast<double>(index - 1) + (static_cast<float>(third) + within) / 3;
 }
 
 }  // namespace orvex::receiver

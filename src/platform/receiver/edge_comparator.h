@@ -19,6 +19,7 @@
 // not count as a signal.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -47,20 +48,33 @@ class EdgeComparator {
   void Reset();
 
  private:
-  void Decide(std::int64_t index, std::vector<SquaredEdge>& edges);
-  void Toggle(std::int64_t index, std::vector<SquaredEdge>& edges);
-  bool LobePassesBetweenSamples(std::int64_t end_index, float threshold) const;
-  double CrossingPosition(std::int64_t crossing_index) const;
+  // Samples kept from one block to the next: the interpolation's reach back
+  // from a crossing plus a lobe or two.
+  static constexpr std::int64_t kKeptSamples = 64;
+  // The level is followed per group of samples, which keeps its filter out
+  // of the per-sample work.
+  static constexpr std::int64_t kGroupSamples = 8;
+  static constexpr std::size_t kThresholdSlots = 16;
+
+  void FollowLevel(const SampleWindow& window, std::int64_t group);
+  // A zero crossing between samples index - 1 (`before`) and index.
+  void Crossing(const SampleWindow& window, std::int64_t index, float before, bool rising,
+                float threshold, std::vector<SquaredEdge>& edges);
+  void Toggle(const SampleWindow& window, std::int64_t index, std::vector<SquaredEdge>& edges);
+  bool LobePassesBetweenSamples(const SampleWindow& window, std::int64_t end_index,
+                                float threshold) const;
 
   CrossingInterpolator interpolator_;
-  SampleHistory history_;
-  float level_coefficient_ = 0;
-  float level_ = 0;                   // mean absolute value of the signal
-  float previous_ = 0;                // the sample before the one being decided
-  bool high_ = false;                 // the output, low at the start as DSR is
-  std::int64_t crossing_index_ = -1;  // last zero crossing towards the other state
-  double crossing_line_ = 0;          // its straight-line estimate
-  std::int64_t received_ = 0;         // samples taken so far
+  float group_coefficient_ = 0;
+  std::vector<float> buffer_;                        // the kept samples, then the new block
+  std::int64_t kept_ = 0;                            // how many of them are kept ones
+  std::int64_t received_ = 0;                        // samples taken so far
+  float level_ = 0;                                  // mean absolute value of the signal
+  std::array<float, kThresholdSlots> thresholds_{};  // by group, the latest ones
+  float previous_ = 0;                               // the sample before the one being decided
+  bool high_ = false;                                // the output, low at the start as DSR is
+  std::int64_t crossing_index_ = -1;                 // last zero crossing towards the other state
+  double crossing_line_ = 0;                         // its straight-line estimate
 };
 
 }  // namespace orvex::receiver

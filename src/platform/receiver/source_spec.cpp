@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/receiver/concat.h"
+
 namespace orvex::receiver {
 namespace {
 
@@ -30,7 +32,7 @@ bool SplitPrefix(std::string_view text, std::string_view& word, std::string_view
 bool ParseRaw(std::string_view text, SourceSpec& spec, std::string& error) {
   const std::size_t at = text.rfind('@');
   if (at == std::string_view::npos) {
-    error = "raw audio \"" + std::string(text) + "\" needs its sample rate: PATH@RATE";
+    error = Concat({"raw audio \"", text, "\" needs its sample rate: PATH@RATE"});
     return false;
   }
   const std::string_view path = text.substr(0, at);
@@ -44,9 +46,9 @@ bool ParseRaw(std::string_view text, SourceSpec& spec, std::string& error) {
   }
   if (ec != std::errc() || end != rate_text.data() + rate_text.size() || !std::isfinite(rate) ||
       rate < kLowestRawRateHz || rate > kHighestRawRateHz) {
-    error = "raw audio sample rate \"" + std::string(rate_text) + "\" is not a number of Hz from " +
-            std::to_string(static_cast<int>(kLowestRawRateHz)) + " to " +
-            std::to_string(static_cast<int>(kHighestRawRateHz));
+    error = Concat({"raw audio sample rate \"", rate_text, "\" is not a number of Hz from ",
+                    std::to_string(static_cast<int>(kLowestRawRateHz)), " to ",
+                    std::to_string(static_cast<int>(kHighestRawRateHz))});
     return false;
   }
   spec = {SourceKind::kRawPcm, std::string(path), rate};

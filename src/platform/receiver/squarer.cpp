@@ -16,7 +16,7 @@ void Squarer::Process(std::span<const float> samples, std::vector<SquaredEdge>& 
     const std::size_t n = std::min(samples.size(), kBlockSamples);
     const std::span<float> block(block_.data(), n);
     std::copy_n(samples.begin(), n, block.begin());
-    dc_blocker_.Process(block);
+    if (!band_pass_.removes_dc()) dc_blocker_.Process(block);
     band_pass_.Process(block);
     comparator_.Process(block, edges);
     samples = samples.subspan(n);

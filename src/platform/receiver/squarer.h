@@ -1,5 +1,6 @@
 // The software squarer: what the small interface box did to the receiver's
-// audio before it reached DSR. DC removal, an optional band-pass, and a
+// audio before it reached DSR. DC removal (by the band-pass's high-pass
+// section when there is one), an optional band-pass, and a
 // comparator with hysteresis whose edges are placed between samples; both the
 // rising and the falling edges come out, so the receiver can time full periods
 // (rising edges only) or half periods (every edge).

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/receiver/concat.h"
+
 namespace orvex::receiver {
 namespace {
 
@@ -38,13 +40,13 @@ bool SetWiring(std::string_view key, std::string_view value, StationWiring& wiri
                std::string& error) {
   const int port = PortOfKey(key);
   if (port == 0) {
-    error = "\"" + std::string(key) + "\" is not a port: com1 or com2";
+    error = Concat({"\"", key, "\" is not a port: com1 or com2"});
     return false;
   }
   SourceSpec spec;
   std::string why;
   if (!ParseSourceSpec(value, spec, why)) {
-    error = "com" + std::to_string(port) + ": " + why;
+    error = (port == 1 ? "com1: " : "com2: ") + why;
     return false;
   }
   (port == 1 ? wiring.com1 : wiring.com2) = std::move(spec);
@@ -71,8 +73,7 @@ bool ParseWiringText(std::string_view text, StationWiring& wiring, std::string& 
         value = value.substr(1, value.size() - 2);
       if (PortOfKey(key) == 0 || SetWiring(key, value, wiring, why)) continue;
     }
-    if (ok)
-      error = std::string(kWiringFileName) + " line " + std::to_string(line_number) + ": " + why;
+    if (ok) error = Concat({kWiringFileName, " line ", std::to_string(line_number), ": ", why});
     ok = false;
   }
   return ok;
@@ -110,7 +111,7 @@ WiringArgument TakeWiringArgument(std::span<char* const> args, std::size_t& inde
   } else if (index + 1 < args.size() && args[index + 1]) {
     value = args[++index];
   } else {
-    error = "option --" + std::string(key) + " needs a source";
+    error = Concat({"option --", key, " needs a source"});
     return WiringArgument::kError;
   }
   return SetWiring(key, value, wiring, error) ? WiringArgument::kTaken : WiringArgument::kError;
