@@ -46,7 +46,7 @@ bool SetWiring(std::string_view key, std::string_view value, StationWiring& wiri
   SourceSpec spec;
   std::string why;
   if (!ParseSourceSpec(value, spec, why)) {
-    error = (port == 1 ? "com1: " : "com2: ") + why;
+    error = Concat({port == 1 ? "com1: " : "com2: ", why});
     return false;
   }
   (port == 1 ? wiring.com1 : wiring.com2) = std::move(spec);
