@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -201,6 +203,28 @@ TEST(ReplaySourceTest, RawPcmValuesAndRate) {
   EXPECT_EQ(reader->sample_rate_hz(), 8000);
   EXPECT_EQ(testing::ReadAll(*reader), (std::vector<float>{-1.0f, 32767 / 32768.0f, 0.0f, 0.5f}));
   EXPECT_FALSE(RawPcmReader::Open(path, 0, error));
+}
+
+TEST(ReplaySourceTest, RawPcmFromStandardInput) {
+  // What an SDR tool pipes in: the bytes arrive on standard input.
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  const unsigned char bytes[] = {0x00, 0x20, 0x00, 0xE0, 0x01};
+  ASSERT_EQ(write(pipe_ends[1], bytes, sizeof bytes), static_cast<ssize_t>(sizeof bytes));
+  close(pipe_ends[1]);
+  const int saved_stdin = dup(0);
+  ASSERT_EQ(dup2(pipe_ends[0], 0), 0);
+  close(pipe_ends[0]);
+  std::string error;
+  auto reader = RawPcmReader::Open("-", 11025, error);
+  ASSERT_TRUE(reader) << error;
+  const std::vector<float> samples = testing::ReadAll(*reader);
+  EXPECT_TRUE(reader->error().empty()) << reader->error();
+  reader.reset();  // standard input stays open
+  clearerr(stdin);
+  dup2(saved_stdin, 0);
+  close(saved_stdin);
+  EXPECT_EQ(samples, (std::vector<float>{0.25f, -0.25f}));
 }
 
 TEST(ReplaySourceTest, ReconnectGoesOnFromTheLastEdge) {
