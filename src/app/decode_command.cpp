@@ -97,6 +97,8 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
     return UsageError(kDecodeCommand,
                       parsed.positional.empty() ? "no INPUT given" : "more than one INPUT given");
   request.input = parsed.positional[0];
+  if (request.input == "-" && !parsed.Value("rate"))
+    return UsageError(kDecodeCommand, "standard input needs its sample rate (--rate N)");
   const std::string* output = parsed.Value("output");
   if (!output) return UsageError(kDecodeCommand, "no OUTPUT given (-o FILE)");
   request.output = *output;

@@ -93,7 +93,8 @@ void Station::SetSource(int port, std::unique_ptr<receiver::SignalSource> source
   auto& slot = sources_[PortSlot(port)];
   slot->Disconnect();
   slot = source ? std::move(source) : std::make_unique<receiver::NoneSource>();
-  if (sources_connected_) slot->Connect(machine_, machine_.SerialDsrLine(port == 2 ? 2 : 1));
+  if (sources_connected_ && !dynamic_cast<receiver::NoneSource*>(slot.get()))
+    slot->Connect(machine_, machine_.SerialDsrLine(port == 2 ? 2 : 1));
 }
 
 std::vector<std::string> Station::OpenWiring(const receiver::StationWiring& wiring,
@@ -108,8 +109,11 @@ std::vector<std::string> Station::OpenWiring(const receiver::StationWiring& wiri
 }
 
 void Station::ConnectSources() {
-  for (std::size_t slot = 0; slot < sources_.size(); ++slot)
+  for (std::size_t slot = 0; slot < sources_.size(); ++slot) {
+    // Nothing behind a port drives nothing; the machine need not ask it.
+    if (dynamic_cast<receiver::NoneSource*>(sources_[slot].get())) continue;
     sources_[slot]->Connect(machine_, machine_.SerialDsrLine(PortNumber(slot)));
+  }
   sources_connected_ = true;
 }
 
@@ -154,10 +158,12 @@ receiver::TransmitterParams TransmitterForReceiver(const ReceiverParams& params)
   t.lines_per_minute = params.LinesPerMinute > 0 ? params.LinesPerMinute : kDefaultLinesPerMinute;
   const double black = params.BlackFrequency;
   const double white = params.WhiteFrequency;
-  // Level k goes out half a step above the receiver's lower edge of level k.
-  const double half_step = white > black ? (white - black) / (2 * kGreySteps) : 0;
-  t.black_hz = (black + half_step) / kFrequencyReading;
-  t.white_hz = (white + half_step) / kFrequencyReading;
+  if (black > 0 && white > 0 && black != white) {
+    // Level k goes out half a step above the receiver's lower edge of level k.
+    const double half_step = (white - black) / (2 * kGreySteps);
+    t.black_hz = (black + half_step) / kFrequencyReading;
+    t.white_hz = (white + half_step) / kFrequencyReading;
+  }
   t.sample_rate_hz = t.white_hz * kSamplesPerCycle > kPlainRateHz ? kHighRateHz : kPlainRateHz;
   t.phasing_colour =
       params.PhasingColour == 1 ? receiver::PhasingColour::kWhite : receiver::PhasingColour::kBlack;

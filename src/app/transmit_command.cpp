@@ -1,5 +1,8 @@
 // orvex transmit: the built-in test transmitter as a command, a picture in
 // and fax audio out (a WAV file, or raw 16-bit PCM on standard output).
+#include <sndfile.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -65,7 +68,6 @@ constexpr NumberOption kSeed{"seed", 0, std::numeric_limits<std::uint32_t>::max(
                              "seed from 0 to 4294967295"};
 
 constexpr std::size_t kBlockSamples = 4096;
-constexpr float kFullScale = 32767.0f;
 // The highest frequency must stay well below half the sample rate.
 constexpr double kNyquistMargin = 0.45;
 
@@ -167,31 +169,36 @@ bool LoadPicture(const std::string& name, receiver::FaxPicture& picture, std::st
   return true;
 }
 
-// One transmission as raw signed 16-bit little-endian PCM on standard output.
+// One transmission as raw signed 16-bit little-endian PCM on standard
+// output, converted by libsndfile as the WAV writer converts, so that both
+// hold the same samples.
 bool WriteRawToStandardOutput(const receiver::TransmitterParams& params,
                               receiver::FaxPicture picture, std::string& error) {
   std::unique_ptr<receiver::Transmitter> transmitter =
       receiver::Transmitter::Create(params, std::move(picture), error);
   if (!transmitter) return false;
-  std::vector<float> samples(kBlockSamples);
-  std::vector<std::uint8_t> bytes(kBlockSamples * 2);
-  while (const std::size_t got = transmitter->Read(samples)) {
-    for (std::size_t i = 0; i < got; ++i) {
-      const float clamped = std::clamp(samples[i], -1.0f, 1.0f);
-      const auto value = static_cast<std::int16_t>(std::lround(clamped * kFullScale));
-      bytes[2 * i] = static_cast<std::uint8_t>(value & 0xFF);
-      bytes[2 * i + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-    }
-    if (std::fwrite(bytes.data(), 1, got * 2, stdout) != got * 2) {
-      error = "standard output: " + ResultText(dos::IoCodeFromErrno(errno));
-      return false;
-    }
-  }
-  if (std::fflush(stdout) != 0) {
-    error = "standard output: " + ResultText(dos::IoCodeFromErrno(errno));
+  SF_INFO info{};
+  info.samplerate = static_cast<int>(params.sample_rate_hz);
+  info.channels = 1;
+  info.format = SF_FORMAT_RAW | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE;
+  SNDFILE* out = sf_open_fd(STDOUT_FILENO, SFM_WRITE, &info, SF_FALSE);
+  if (!out) {
+    error = std::string("standard output: ") + sf_strerror(nullptr);
     return false;
   }
-  return true;
+  sf_command(out, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  std::vector<float> samples(kBlockSamples);
+  bool written = true;
+  while (const std::size_t got = transmitter->Read(samples)) {
+    if (sf_writef_float(out, samples.data(), static_cast<sf_count_t>(got)) !=
+        static_cast<sf_count_t>(got)) {
+      written = false;
+      break;
+    }
+  }
+  if (!written) error = "standard output: " + ResultText(dos::IoCodeFromErrno(errno));
+  sf_close(out);
+  return written;
 }
 
 }  // namespace

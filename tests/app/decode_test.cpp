@@ -1,0 +1,206 @@
+// orvex decode end to end: the test transmitter's audio through the command
+// line into picture files, measured against what was sent.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "app/picture_match.h"
+#include "app_fixtures.h"
+#include "capture/capture_run.h"
+#include "program_run.h"
+
+namespace orvex::test {
+namespace {
+
+constexpr double kVgaAspect = 0.75;
+// What a calibration finds for the transmitter's 1500 and 2300 Hz: the
+// receiver reads every frequency about 0.27% low (1190000 / ticks against
+// the timer's 1193182 Hz) and a level starts at the lower edge of its step.
+const std::vector<std::string> kCalibrated{"--black", "1470", "--white", "2270"};
+
+struct Reception {
+  const char* name;
+  std::vector<std::string> transmit;
+  std::vector<std::string> decode;
+  double compression;
+  bool right_to_left;
+  bool down_to_up;
+  double least_within_one_level;
+};
+
+CaptureGeometry Geometry(const Reception& r) {
+  return {RowIncrementFor(kVgaAspect, r.compression), r.right_to_left, r.down_to_up};
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class DecodeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WritePng(dir_ / "chart.png", ChartTop()); }
+
+  // transmit, then decode into `output`; the decode's result.
+  ProgramResult TransmitAndDecode(const Reception& r, const std::string& output) {
+    const ProgramResult sent = RunOrvex(
+        Concat({"transmit", dir_ / "chart.png", "-o", dir_ / "fax.wav", "--seed", "1"}, r.transmit),
+        dir_.path());
+    EXPECT_EQ(sent.exit_code, 0) << sent.err;
+    return RunOrvex(
+        Concat(Concat({"decode", dir_ / "fax.wav", "-o", output}, r.decode), kCalibrated),
+        dir_.path());
+  }
+
+  void ExpectClean(const Reception& r, const std::string& output) {
+    const IndexedPicture received = ReadBack(output);
+    const PictureMatch match =
+        MatchPicture(received.pixels, ChartTop().pixels, Geometry(r), &receiver::kTestChartLayout);
+    ASSERT_TRUE(match.aligned) << r.name;
+    EXPECT_GE(match.flat_within_one_level, 0.95) << r.name;
+    EXPECT_GE(match.within_one_level, r.least_within_one_level) << r.name;
+    EXPECT_TRUE(match.WedgesAtTheirLevels()) << r.name;
+  }
+
+  test_env::TempDir dir_;
+};
+
+// Away from transitions every clean reception is within one level. Across a
+// transition a line of fax cannot carry a sharp edge once a pixel lasts
+// about one cycle of the carrier (120 lines a minute and faster), so the
+// share over all pixels is lower there.
+const Reception kLineRates[] = {
+    {"60 lpm",
+     {"--lpm", "60", "--stop-tone", "200"},
+     {"--lpm", "60", "--stop-tone", "200", "--phasing", "white", "--compression", "1:1", "--x",
+      "left-right", "--y", "up-down"},
+     1,
+     false,
+     false,
+     0.95},
+    {"120 lpm",
+     {"--lpm", "120"},
+     {"--lpm", "120", "--stop-tone", "450", "--phasing", "white", "--compression", "1:1", "--x",
+      "left-right", "--y", "up-down"},
+     1,
+     false,
+     false,
+     0.85},
+    {"240 lpm",
+     {"--lpm", "240"},
+     {"--lpm", "240", "--stop-tone", "450", "--phasing", "white", "--compression", "1:1", "--x",
+      "left-right", "--y", "up-down"},
+     1,
+     false,
+     false,
+     0.80},
+};
+
+const Reception kPresets[] = {
+    {"fax120",
+     {"--lpm", "120", "--stop-tone", "200"},
+     {"--preset", "fax120"},
+     4.0 / 3,
+     false,
+     false,
+     0.80},
+    {"fax240",
+     {"--lpm", "240", "--stop-tone", "200"},
+     {"--preset", "fax240"},
+     4.0 / 3,
+     false,
+     false,
+     0.80},
+    {"chart", {"--lpm", "120"}, {"--preset", "chart"}, 12.0 / 5, false, false, 0.80},
+    {"meteosat",
+     {"--lpm", "240", "--phasing", "black"},
+     {"--preset", "meteosat"},
+     1,
+     true,
+     true,
+     0.80},
+    {"polar",
+     {"--lpm", "120", "--start-tone", "off", "--phasing", "none", "--stop-tone", "off"},
+     {"--preset", "polar"},
+     12.0 / 5,
+     false,
+     false,
+     0.80},
+};
+
+class CleanReception : public DecodeTest, public ::testing::WithParamInterface<Reception> {};
+
+TEST_P(CleanReception, GivesTheChartBack) {
+  const Reception& r = GetParam();
+  const std::string output = dir_ / "fax.gif";
+  const ProgramResult result = TransmitAndDecode(r, output);
+  ASSERT_EQ(result.exit_code, 0) << r.name << ": " << result.err;
+  ExpectClean(r, output);
+}
+
+std::string ReceptionName(const ::testing::TestParamInfo<Reception>& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(LineRates, CleanReception, ::testing::ValuesIn(kLineRates), ReceptionName);
+INSTANTIATE_TEST_SUITE_P(Presets, CleanReception, ::testing::ValuesIn(kPresets), ReceptionName);
+
+// The samples of a 16-bit WAV file as raw PCM, the form an SDR tool pipes.
+void WavToRaw(const std::string& wav, const std::string& raw) {
+  SF_INFO info{};
+  SNDFILE* in = sf_open(wav.c_str(), SFM_READ, &info);
+  ASSERT_NE(in, nullptr);
+  std::vector<short> samples(static_cast<std::size_t>(info.frames));
+  ASSERT_EQ(sf_read_short(in, samples.data(), info.frames), info.frames);
+  sf_close(in);
+  std::FILE* out = std::fopen(raw.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  ASSERT_EQ(std::fwrite(samples.data(), sizeof(short), samples.size(), out), samples.size());
+  std::fclose(out);
+}
+
+TEST_F(DecodeTest, StandardInputWithItsRateGivesTheSamePictureAsTheFile) {
+  const Reception& r = kLineRates[2];
+  ASSERT_EQ(TransmitAndDecode(r, dir_ / "from-file.fig").exit_code, 0);
+  WavToRaw(dir_ / "fax.wav", dir_ / "fax.raw");
+  const ProgramResult piped = RunOrvex(
+      Concat(Concat({"decode", "-", "--rate", "11025", "-o", dir_ / "from-pipe.fig"}, r.decode),
+             kCalibrated),
+      dir_.path(), dir_ / "fax.raw");
+  ASSERT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(ReadWholeFile(dir_ / "from-pipe.fig"), ReadWholeFile(dir_ / "from-file.fig"));
+}
+
+TEST_F(DecodeTest, ProgressNamesTheStagesAndQuietSaysNothing) {
+  const Reception& r = kLineRates[2];
+  const ProgramResult result = TransmitAndDecode(r, dir_ / "fax.tif");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("waiting for the start tone"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("waiting for phasing"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("receiving, line "), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("stop tone heard"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("of 1:"), std::string::npos) << "input length shown: " << result.err;
+
+  const ProgramResult quiet = RunOrvex(
+      Concat(Concat({"decode", dir_ / "fax.wav", "-o", dir_ / "quiet.gif", "-q"}, r.decode),
+             kCalibrated),
+      dir_.path());
+  EXPECT_EQ(quiet.exit_code, 0);
+  EXPECT_EQ(quiet.err, "");
+}
+
+TEST_F(DecodeTest, OutputNameCaseAndFormatFollowTheExtension) {
+  const Reception& r = kLineRates[2];
+  ASSERT_EQ(TransmitAndDecode(r, dir_ / "Upper.GIF").exit_code, 0);
+  EXPECT_EQ(ReadWholeFile(dir_ / "Upper.GIF").substr(0, 6), "GIF87a");
+  EXPECT_EQ(FilesIn(dir_.path()), (std::vector<std::string>{"Upper.GIF", "chart.png", "fax.wav"}));
+}
+
+}  // namespace
+}  // namespace orvex::test

@@ -1,0 +1,107 @@
+// The station wiring in the test program's own process: the machine, the
+// card, the sources behind the ports, and the test transmitter matched to
+// the receiver settings.
+#include "app/station.h"
+
+#include <gtest/gtest.h>
+
+#include "app/page_picture.h"
+#include "app/picture_match.h"
+#include "capture/capture_run.h"
+#include "capture/capture_state.h"
+#include "capture/settings_file.h"
+#include "screen/screen_image.h"
+#include "screen/screen_state.h"
+#include "support/scoped_env.h"
+
+namespace orvex {
+namespace {
+
+constexpr pc::MachineTime kLongestReception = 10 * 60 * pc::kNanosPerSecond;
+
+class StationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TheSettings = DefaultSettings();
+    TheReceiverParams = ReceiverParams{};
+    DeriveReceiverParams();
+    ResetScreenState();
+  }
+  test_env::TempDir home_;
+  test_env::ScopedEnv env_{"ORVEX_HOME", home_.path()};
+};
+
+TEST_F(StationTest, WiringComesFromTheStationDirectoryWithDefaultsForTheRest) {
+  receiver::StationWiring wiring;
+  std::string error;
+  ASSERT_TRUE(LoadStationWiring(wiring, error)) << error;
+  EXPECT_EQ(wiring, receiver::StationWiring{});
+
+  std::FILE* file = std::fopen((home_ / "orvex.ini").c_str(), "w");
+  std::fputs("# the receiver is on the second port\ncom2=serial:/dev/ttyS1\ncom1 = none\n", file);
+  std::fclose(file);
+  ASSERT_TRUE(LoadStationWiring(wiring, error)) << error;
+  EXPECT_EQ(wiring.com1.kind, receiver::SourceKind::kNone);
+  EXPECT_EQ(wiring.com2.kind, receiver::SourceKind::kSerial);
+  EXPECT_EQ(wiring.com2.path, "/dev/ttyS1");
+}
+
+TEST_F(StationTest, ASourceThatCannotBeOpenedLeavesNothingOnItsPortAndSaysWhy) {
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  receiver::StationWiring wiring;
+  wiring.com1 = {receiver::SourceKind::kAudioFile, home_ / "missing.wav", 0};
+  wiring.com2 = {receiver::SourceKind::kTransmitter, {}, 0};
+  const std::vector<std::string> messages =
+      station.OpenWiring(wiring, StationSourceOptions(TheReceiverParams));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].starts_with("COM1: ")) << messages[0];
+  EXPECT_EQ(station.source(1).description(), "none");
+  EXPECT_NE(station.source(2).description(), "none");
+}
+
+TEST_F(StationTest, TheWiredTransmitterDrivesItsPortsDsrLine) {
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  receiver::StationWiring wiring;
+  wiring.com2 = {receiver::SourceKind::kNone, {}, 0};
+  EXPECT_TRUE(station.OpenWiring(wiring, StationSourceOptions(TheReceiverParams)).empty());
+  station.ConnectSources();
+  pc::Machine& machine = station.machine();
+  constexpr pc::Port kModemStatus = 0x3FE;
+  constexpr std::uint8_t kDeltaDsr = 0x02;
+  int changes = 0;
+  machine.In8(kModemStatus);
+  for (int i = 0; i < 100; ++i) {
+    machine.IdleUntil(machine.Now() + pc::kNanosPerMilli);
+    if (machine.In8(kModemStatus) & kDeltaDsr) ++changes;
+  }
+  EXPECT_GT(changes, 50);
+  EXPECT_EQ(machine.In8(0x2FE) & kDeltaDsr, 0);  // nothing on COM2
+}
+
+// A new station with no settings file: the transmitter behind COM1 follows
+// the built-in receiver settings (240 lines a minute, black 1000 Hz, white
+// 5000 Hz, right-to-left and bottom-up, black phasing), and a capture shows
+// the chart with every wedge step at its own level without calibrating.
+TEST_F(StationTest, ACaptureOfTheWiredTransmitterShowsTheChartOutOfTheBox) {
+  LoadStationSettings();
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  station.machine().SetVirtualTimeLimit(kLongestReception);
+  receiver::StationWiring wiring;
+  wiring.com2 = {receiver::SourceKind::kNone, {}, 0};
+  ASSERT_TRUE(station.OpenWiring(wiring, StationSourceOptions(TheReceiverParams)).empty());
+  ASSERT_EQ(station.OpenGraphics(), 0);
+  station.ConnectSources();
+  std::uint16_t pan_x = 0;
+  EXPECT_EQ(Capture(pan_x, CaptureAspect), 0);  // the stop tone ended it
+
+  const PictureMatch match =
+      MatchPicture(ReadPagePicture().pixels, receiver::TestChart(),
+                   GeometryFor(TheReceiverParams, CaptureAspect), &receiver::kTestChartLayout);
+  ASSERT_TRUE(match.aligned);
+  EXPECT_TRUE(match.WedgesAtTheirLevels());
+  EXPECT_GE(match.flat_within_one_level, 0.95);
+  EXPECT_GE(match.within_one_level, 0.85);
+}
+
+}  // namespace
+}  // namespace orvex
