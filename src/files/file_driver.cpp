@@ -133,13 +133,11 @@ std::uint16_t RunSaveFrame(std::string_view name, std::string_view extension, st
   if (ImageLines <= ImageTop) return kImageTooSmall;
 
   // A bottom-up capture ends at the page's last row. The lines saved are
-  // those the page holds, whatever ImageLines says.
+  // those the picture area holds, whatever ImageLines says.
   const std::uint32_t page_rows = LastPageRow() + 1u;
-  const std::uint32_t first_row = TheReceiverParams.DownToUp && ImageLines < page_rows - ImageTop
-                                      ? page_rows - ImageLines
-                                      : ImageTop;
-  const auto count =
-      static_cast<std::uint16_t>(std::min<std::uint32_t>(ImageLines, page_rows - first_row));
+  const std::uint32_t picture_rows = page_rows > ImageTop ? page_rows - ImageTop : 0;
+  const auto count = static_cast<std::uint16_t>(std::min<std::uint32_t>(ImageLines, picture_rows));
+  const std::uint32_t first_row = TheReceiverParams.DownToUp ? page_rows - count : ImageTop;
 
   offset = std::min(offset, kMaxOffset);
   transfer = LineTransfer{};

@@ -323,8 +323,10 @@ TEST_P(EveryFormat, PicturesTallerThanThePageStopAtItsLastRow) {
   EXPECT_EQ(ops.load(file, 0, palette), 0);
   EXPECT_EQ(ImageLines, 1000);
   EXPECT_EQ(testing::FirstDifference(PageRows(10, 790), picture), "");
-  // Saved again, the picture is what the page holds.
+  // Saved again, bottom-up or not, the picture is what the page holds.
+  TheReceiverParams.DownToUp = true;
   ASSERT_EQ(ops.save(dir_ + "AGAIN", 0, CurrentPalette), 0);
+  TheReceiverParams.DownToUp = false;
   RgbPalette again{};
   station_.FillPage([](int, int) { return 0; });
   EXPECT_EQ(ops.load(dir_ + "AGAIN" + ops.extension, 0, again), 0);
