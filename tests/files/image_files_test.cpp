@@ -270,7 +270,7 @@ TEST_P(EveryFormat, LastImageNameIsSetEvenWhenTheFileCannotBeMade) {
   EXPECT_EQ(LastImageName, name + ops.extension);
 }
 
-TEST_P(EveryFormat, FullDiskIs101AndThePartialFileStays) {
+TEST_P(EveryFormat, FullDiskGives101) {
   const FormatOps ops = GetParam();
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
   std::filesystem::create_symlink("/dev/full", dir_ + "FULL" + ops.extension);
