@@ -29,6 +29,7 @@ EdgeComparator::EdgeComparator(double sample_rate_hz)
 void EdgeComparator::Reset() {
   kept_ = 0;
   received_ = 0;
+  next_group_ = 0;
   level_ = 0;
   thresholds_.fill(kThresholdFloor);
   previous_ = 0;
@@ -48,9 +49,9 @@ void EdgeComparator::Process(std::span<const float> samples, std::vector<Squared
   received_ += count;
   const SampleWindow window{buffer_.data(), first_new - kept_, received_};
 
-  for (std::int64_t group = (first_new + kGroupSamples - 1) / kGroupSamples;
-       (group + 1) * kGroupSamples <= received_; ++group)
-    FollowLevel(window, group);
+  // Every group as it completes, also one begun in the block before.
+  for (; (next_group_ + 1) * kGroupSamples <= received_; ++next_group_)
+    FollowLevel(window, next_group_);
   // The decisions, sample by sample; this loop is the squarer's hot path,
   // so everything rare (an edge, a lobe to look into) is a call out of it.
   const std::int64_t end = received_ - kDelaySamples;

@@ -66,10 +66,11 @@ class EdgeComparator {
 
   CrossingInterpolator interpolator_;
   float group_coefficient_ = 0;
-  std::vector<float> buffer_;                        // the kept samples, then the new block
-  std::int64_t kept_ = 0;                            // how many of them are kept ones
-  std::int64_t received_ = 0;                        // samples taken so far
-  float level_ = 0;                                  // mean absolute value of the signal
+  std::vector<float> buffer_;    // the kept samples, then the new block
+  std::int64_t kept_ = 0;        // how many of them are kept ones
+  std::int64_t received_ = 0;    // samples taken so far
+  std::int64_t next_group_ = 0;  // the first group whose level is not yet followed
+  float level_ = 0;              // mean absolute value of the signal
   std::array<float, kThresholdSlots> thresholds_{};  // by group, the latest ones
   float previous_ = 0;                               // the sample before the one being decided
   bool high_ = false;                                // the output, low at the start as DSR is

@@ -150,6 +150,30 @@ TEST(SquarerTest, EdgesAlternateAndRiseFirst) {
   }
 }
 
+TEST(SquarerTest, PiecesDoNotMatter) {
+  // A sound card hands over blocks of any size; the edges must not depend on
+  // where the blocks begin and end.
+  const std::vector<float> audio = WithNoise(Tone(2100, 8000, 0.5, 0.3, 0.05), 0.02, 4);
+  for (const BandEdges band : {BandEdges{}, FaxBand(1500, 2300)}) {
+    Squarer whole_squarer({.sample_rate_hz = 8000, .band = band});
+    std::vector<SquaredEdge> whole;
+    whole_squarer.Process(audio, whole);
+    Squarer piece_squarer({.sample_rate_hz = 8000, .band = band});
+    std::vector<SquaredEdge> pieces;
+    std::size_t at = 0;
+    for (std::size_t piece = 1; at < audio.size(); piece = piece % 13 + 2) {
+      const std::size_t n = std::min(piece, audio.size() - at);
+      piece_squarer.Process(std::span(audio).subspan(at, n), pieces);
+      at += n;
+    }
+    ASSERT_EQ(whole.size(), pieces.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      ASSERT_EQ(whole[i].sample_position, pieces[i].sample_position) << i;
+      ASSERT_EQ(whole[i].high, pieces[i].high) << i;
+    }
+  }
+}
+
 TEST(SquarerTest, ResetStartsClean) {
   const std::vector<float> audio = WithNoise(Tone(1700, 11025, 0.3), 0.01, 3);
   Squarer squarer({.sample_rate_hz = 11025, .band = FaxBand(1500, 2300)});
