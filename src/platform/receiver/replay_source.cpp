@@ -23,25 +23,33 @@ void ReplaySource::Start(pc::MachineTime start) {
 }
 
 pc::MachineTime ReplaySource::EdgeTime(const SquaredEdge& edge) const {
-  return start_ +
-         static_cast<pc::MachineTime>(std::llround(edge.sample_position * nanos_per_sample_));
+  // Positions are never negative, so adding a half rounds (std::llround is
+  // a library call, and this runs for every edge).
+  return start_ + static_cast<pc::MachineTime>(edge.sample_position * nanos_per_sample_ + 0.5);
 }
 
 pc::MachineTime ReplaySource::NextEventTime() const {
-  if (!connected() || next_edge_ == edges_.size()) return pc::kNever;
-  return EdgeTime(edges_[next_edge_]);
+  return connected() ? next_time_ : pc::kNever;
 }
 
 void ReplaySource::RunEvent() {
   if (!connected() || next_edge_ == edges_.size()) return;
-  const SquaredEdge& edge = edges_[next_edge_++];
-  delivered_position_ = edge.sample_position;
-  dsr()->SetDsr(edge.high, EdgeTime(edge));
+  const bool high = edges_[next_edge_].high;
+  delivered_position_ = edges_[next_edge_].sample_position;
+  ++next_edge_;
+  const pc::MachineTime time = next_time_;
+  // The next edge is known before this one runs, so the machine sees the
+  // right next event even from inside the DSR handler.
   Refill();
+  dsr()->SetDsr(high, time);
 }
 
 void ReplaySource::Refill() {
-  if (next_edge_ < edges_.size()) return;
+  if (next_edge_ < edges_.size()) {
+    next_time_ = EdgeTime(edges_[next_edge_]);
+    return;
+  }
+  next_time_ = pc::kNever;
   edges_.clear();
   next_edge_ = 0;
   while (edges_.empty() && !reader_ended_) {
@@ -52,6 +60,7 @@ void ReplaySource::Refill() {
     }
     squarer_.Process(std::span<const float>(block_.data(), got), edges_);
   }
+  if (!edges_.empty()) next_time_ = EdgeTime(edges_.front());
 }
 
 }  // namespace orvex::receiver

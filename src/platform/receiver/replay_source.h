@@ -32,7 +32,8 @@ class ReplaySource : public SignalSource {
  private:
   static constexpr std::size_t kBlockSamples = 4096;
 
-  // Reads and squares blocks until an edge is waiting or the stream ends.
+  // Moves on to the next edge, reading and squaring blocks until one is
+  // waiting or the stream ends.
   void Refill();
   pc::MachineTime EdgeTime(const SquaredEdge& edge) const;
 
@@ -43,7 +44,8 @@ class ReplaySource : public SignalSource {
   std::vector<float> block_;
   std::vector<SquaredEdge> edges_;
   std::size_t next_edge_ = 0;
-  double delivered_position_ = 0;  // sample position of the last edge delivered
+  pc::MachineTime next_time_ = pc::kNever;  // of edges_[next_edge_]
+  double delivered_position_ = 0;           // sample position of the last edge delivered
   bool reader_ended_ = false;
 };
 
