@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 BUILD ?= build
 
-.PHONY: all build test demo clean
+.PHONY: all build test demo packages clean
 
 all: build
 
@@ -15,8 +15,44 @@ build:
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-demo: build
-	$(BUILD)/orvex --help
+# The demonstration: the built-in test transmitter sends the test chart as
+# fax audio, the station receives it with `orvex decode`, and the received
+# picture is measured against the chart. Every receiver setting is given, so
+# the station's own settings file does not change the outcome; black and
+# white are what a calibration finds for the transmitter's 1500 and 2300 Hz.
+ORVEX = $(BUILD)/src/orvex
+DEMO = demo
+DEMO_RECEIVER = --lpm 120 --compression 1:1 --duty unknown --x left-right --y up-down \
+  --palette color --start-tone 300 --stop-tone 450 --phasing white --black 1470 --white 2270
+
+demo: packages build
+	@mkdir -p $(DEMO)
+	@echo "== The test transmitter sends the test chart at 120 lines a minute"
+	$(ORVEX) transmit chart -o $(DEMO)/chart.wav
+	@echo "== The station receives it"
+	$(ORVEX) decode $(DEMO)/chart.wav -o $(DEMO)/chart.gif $(DEMO_RECEIVER)
+	$(ORVEX) convert $(DEMO)/chart.gif $(DEMO)/chart.png
+	@echo "== How closely the received picture matches the chart"
+	@$(ORVEX) compare $(DEMO)/chart.gif $(DEMO_RECEIVER) --diff $(DEMO)/differences.png
+	@echo "== The received chart is in $(DEMO)/chart.gif and $(DEMO)/chart.png;"
+	@echo "   $(DEMO)/differences.png shows where it differs (black), $(DEMO)/chart.wav is the audio."
+
+# The Debian packages of .ci/packages: installed when missing and run as
+# root; otherwise named, so that the user can install them.
+packages:
+	@if command -v dpkg-query >/dev/null 2>&1; then \
+	  missing=$$(for p in $$(grep -v '^#' .ci/packages); do \
+	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	  if [ -n "$$missing" ]; then \
+	    if [ "$$(id -u)" = 0 ]; then \
+	      DEBIAN_FRONTEND=noninteractive apt-get update && \
+	      DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	    else \
+	      echo "Missing packages: $$missing"; \
+	      echo "Install them with: sudo apt-get install $$missing"; exit 1; \
+	    fi; \
+	  fi; \
+	fi
 
 clean:
 	rm -rf $(BUILD) build-asan demo

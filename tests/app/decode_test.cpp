@@ -202,5 +202,20 @@ TEST_F(DecodeTest, OutputNameCaseAndFormatFollowTheExtension) {
   EXPECT_EQ(FilesIn(dir_.path()), (std::vector<std::string>{"Upper.GIF", "chart.png", "fax.wav"}));
 }
 
+// A real off-air chart, which stops in the middle of the picture: the end of
+// the recording ends the reception and the rows received are kept.
+TEST(OffAirDecode, ARecordingThatStopsMidPictureKeepsWhatWasReceived) {
+  const std::string recording = std::string(ORVEX_RECORDINGS_DIR) + "/gya-4608khz-0748z.wav";
+  if (!std::filesystem::exists(recording)) GTEST_SKIP() << "no off-air recording at " << recording;
+  test_env::TempDir dir;
+  const ProgramResult result = RunOrvex({"decode", recording, "-o", dir / "gya.png", "--preset",
+                                         "fax120", "--black", "1440", "--white", "2240"},
+                                        dir.path());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("the input ended"), std::string::npos) << result.err;
+  // 150 s of chart at 120 lines a minute, three rows for every four lines.
+  EXPECT_GT(ReadBack(dir / "gya.png").pixels.height(), 170u);
+}
+
 }  // namespace
 }  // namespace orvex::test

@@ -1,0 +1,95 @@
+// The whole of `orvex decode` on a 10-minute recording at 120 lines a minute
+// and 11025 Hz (the test chart and more of it, 1120 lines, with the fax120
+// preset so that the page takes every line): opening the file, the capture
+// on virtual time, saving the GIF. Target: under 0.5 s and 64 MB. Beside it,
+// only reading the same file through libsndfile, which is what `sox FILE -n`
+// does.
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/subcommands.h"
+#include "platform/receiver/test_chart.h"
+#include "platform/receiver/wav_writer.h"
+
+namespace orvex {
+namespace {
+
+constexpr std::size_t kPictureRows = 1120;  // 560 s of picture, 40 s of tones and phasing
+
+class Recording {
+ public:
+  Recording() {
+    dir_ = std::filesystem::temp_directory_path() / "orvex_decode_bench";
+    std::filesystem::create_directories(dir_);
+    setenv("ORVEX_HOME", dir_.c_str(), 1);
+    receiver::FaxPicture picture = receiver::TestChart();
+    const receiver::FaxPicture chart = picture;
+    while (picture.rows.size() < kPictureRows)
+      picture.rows.push_back(chart.rows[picture.rows.size() % chart.rows.size()]);
+    receiver::TransmitterParams params;
+    params.stop_tone = receiver::StopTone::k200Hz;
+    params.random_seed = 1;
+    std::string error;
+    if (!receiver::WriteTransmissionWav(wav(), params, picture, error))
+      std::fprintf(stderr, "decode bench: %s\n", error.c_str());
+  }
+  ~Recording() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  std::string wav() const { return (dir_ / "ten-minutes.wav").string(); }
+  std::string gif() const { return (dir_ / "ten-minutes.gif").string(); }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+const Recording& TheRecording() {
+  static const Recording recording;
+  return recording;
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_DecodeTenMinutes(benchmark::State& state) {
+  const Recording& recording = TheRecording();
+  std::vector<std::string> words{recording.wav(), "-o",      recording.gif(), "-q",      "--preset",
+                                 "fax120",        "--black", "1470",          "--white", "2270"};
+  std::vector<char*> args;
+  for (std::string& word : words)
+    args.push_back(word.data());
+  for (auto _ : state) {
+    if (RunDecode(args) != 0) state.SkipWithError("the decode failed");
+  }
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_DecodeTenMinutes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_ReadTenMinutesLikeSox(benchmark::State& state) {
+  const Recording& recording = TheRecording();
+  std::vector<float> block(4096);
+  for (auto _ : state) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(recording.wav().c_str(), SFM_READ, &info);
+    double sum = 0;
+    while (const sf_count_t got = sf_readf_float(file, block.data(), 4096))
+      for (sf_count_t i = 0; i < got; ++i)
+        sum += block[static_cast<std::size_t>(i)];
+    sf_close(file);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_ReadTenMinutesLikeSox)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace orvex
