@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "capture/capture_state.h"
+#include "capture/keyboard_hook.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
 #include "platform/pc/bios_keyboard.h"
@@ -95,6 +96,34 @@ class CaptureRunTest : public testing::Test {
   pc::InterruptHandler bios_keyboard_vector_;
   std::uint8_t bios_mask_ = 0;
 };
+
+TEST(KeyboardHook, RecordsPlainScanCodesAndKeepsThemFromTheBios) {
+  test::HeadlessStation station;
+  const pc::InterruptHandler bios = pc::GetIntVec(pc::kKeyboardVector);
+  InstallKeyboardHook();
+  EXPECT_NE(pc::GetIntVec(pc::kKeyboardVector), bios);
+  // The grey Left arrow comes with the 0xE0 prefix; press and release.
+  station.TypeKey(pc::keys::kLeft);
+  station.machine().IdleUntil(station.machine().Now() + 100 * pc::kNanosPerMilli);
+  EXPECT_EQ(TheKeyboardHook.key_flag, 1);
+  EXPECT_EQ(TheKeyboardHook.scan_code, kScanLeft);
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(TakeCapturedKey(), kScanLeft);
+  EXPECT_EQ(TheKeyboardHook.key_flag, 0);
+  // A later key overwrites an unread one.
+  station.TypeKey(pc::keys::kR);
+  station.TypeKey(pc::keys::kEsc);
+  station.machine().IdleUntil(station.machine().Now() + 100 * pc::kNanosPerMilli);
+  EXPECT_EQ(TakeCapturedKey(), kScanEsc);
+  RemoveKeyboardHook();
+  EXPECT_EQ(pc::GetIntVec(pc::kKeyboardVector), bios);
+  EXPECT_EQ(TheKeyboardHook.key_flag, 0);
+  EXPECT_EQ(TheKeyboardHook.scan_code, 0);
+  // With the BIOS handler back, keys reach the buffer again.
+  station.TypeText("x");
+  station.machine().IdleUntil(station.machine().Now() + 100 * pc::kNanosPerMilli);
+  EXPECT_TRUE(KeyPressed());
+}
 
 TEST(RowIncrementFor, ScreenAspectOverCompression) {
   EXPECT_EQ(RowIncrementFor(0.75, 1), 192);
@@ -330,6 +359,7 @@ TEST_F(CaptureRunTest, EscDuringTheRunKeepsTheLinesDrawn) {
   EXPECT_EQ(RunCapture(), kKeyEsc);
   EXPECT_EQ(ImageLines, 4);
   EXPECT_EQ(Pixel(320, 13), 9);
+  EXPECT_FALSE(KeyPressed());  // the run's keys never reached the BIOS
   ExpectHardwareGivenBack();
 }
 

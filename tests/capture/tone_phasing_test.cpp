@@ -238,6 +238,26 @@ TEST_F(WaitForStartTest, EscDuringThePhasingWaitAborts) {
   EXPECT_LT(SamplesRead, 640u * 10);
 }
 
+TEST_F(WaitForStartTest, ASignalThatStopsDuringThePhasingWaitStillEndsOnEsc) {
+  TheReceiverParams.StartToneEnabled = true;
+  TheReceiverParams.PhasingEnabled = true;
+  TheReceiverParams.PhasingColour = 0;
+  MidFrequency = 3000;
+  ResetPhasingDetector(0);
+  WatchSignal(KeyWatch::kBiosKeyboard);
+  InStepTone tone(kStep300HzAt240, 2000);
+  RingFeeder feeder(station.machine(), kSamplesPerSecond240,
+                    [&](std::uint64_t n) -> std::optional<std::uint16_t> {
+                      if (n >= 3 * 640) return std::nullopt;
+                      return n < 640 ? tone.Next() : std::uint16_t{4500};
+                    });
+  const pc::MachineTime esc_at = 5 * kNanosPerSecond;
+  station.TypeKeyAt(esc_at, pc::keys::kEsc);
+  EXPECT_EQ(WaitForStart(), kKeyEsc);
+  EXPECT_LT(station.machine().Now() - esc_at, kNanosPerSecond);
+  EXPECT_EQ(station.card().crtc().LineCompare(), 1023);
+}
+
 TEST_F(WaitForStartTest, SixtyLinesWithoutPhasingStartUnaligned) {
   TheReceiverParams.StartToneEnabled = true;
   TheReceiverParams.PhasingEnabled = true;
