@@ -75,6 +75,8 @@ bool LoadTransmitterPicture(const std::string& path, receiver::FaxPicture& pictu
 Station::Station(const StationConfig& config)
     : config_(config), machine_(config.time_base), card_(machine_, config.card) {
   pc::SetActiveMachine(&machine_);
+  if (config.interactive)
+    display_ = std::make_unique<display::StationDisplay>(machine_, card_, config.graphics);
   driver_result_ = RegisterDisplayDriver();
   for (auto& source : sources_)
     source = std::make_unique<receiver::NoneSource>();
@@ -83,6 +85,7 @@ Station::Station(const StationConfig& config)
 Station::~Station() {
   CloseGraphics();
   DisconnectSources();
+  display_.reset();
 }
 
 receiver::SignalSource& Station::source(int port) {

@@ -7,9 +7,10 @@
 //
 // Graphics come in episodes, as on the PC: every picture command opens the
 // screen image and closes it again. An interactive station shows each
-// episode in a window of its own when there is a display to show it on;
-// otherwise (scripts, servers) graphics run headless and only the page and
-// the card's registers hold the picture.
+// episode in a window of its own when there is a display to show it on (the
+// station display follows the card into and out of graphics modes); other
+// stations (scripts, servers, decodes) run graphics unseen, and only the
+// page and the card's registers hold the picture.
 #pragma once
 
 #include <array>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "capture/receiver_params.h"
+#include "platform/display/station_display.h"
 #include "platform/pc/machine.h"
 #include "platform/receiver/open_source.h"
 #include "platform/receiver/signal_source.h"
@@ -31,8 +33,10 @@ namespace orvex {
 struct StationConfig {
   pc::TimeBase time_base = pc::TimeBase::kHost;
   vga::CardKind card = vga::kDefaultCardKind;
-  // A person is watching: graphics episodes may open a window.
+  // A person is watching: graphics episodes are shown (in a window, or with
+  // the terminal's keys when there is none) as `graphics` says.
   bool interactive = false;
+  display::GraphicsOutput graphics = display::GraphicsOutput::kAuto;
 };
 
 class Station {
@@ -45,6 +49,8 @@ class Station {
 
   pc::Machine& machine() { return machine_; }
   vga::VgaCard& card() { return card_; }
+  // What a person sees of the graphics; null on a station without one.
+  display::StationDisplay* display() { return display_.get(); }
   const StationConfig& config() const { return config_; }
   // RegisterDisplayDriver's result; negative means the driver is unusable.
   int driver_result() const { return driver_result_; }
@@ -76,6 +82,7 @@ class Station {
   vga::VgaCard card_;
   int driver_result_ = 0;
   std::array<std::unique_ptr<receiver::SignalSource>, 2> sources_;
+  std::unique_ptr<display::StationDisplay> display_;  // interactive stations only
   bool sources_connected_ = false;
   bool graphics_open_ = false;
 };

@@ -29,10 +29,11 @@ struct Reception {
   bool right_to_left;
   bool down_to_up;
   double least_within_one_level;
+  double aspect = kVgaAspect;
 };
 
 CaptureGeometry Geometry(const Reception& r) {
-  return {RowIncrementFor(kVgaAspect, r.compression), r.right_to_left, r.down_to_up};
+  return {RowIncrementFor(r.aspect, r.compression), r.right_to_left, r.down_to_up};
 }
 
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -99,6 +100,21 @@ const Reception kLineRates[] = {
      0.80},
 };
 
+// An EGA's page rows are shorter for their width: fewer rows per line.
+constexpr double kEgaAspect = 0.546;
+
+const Reception kCards[] = {
+    {"EGA",
+     {"--lpm", "240"},
+     {"--display", "ega", "--lpm", "240", "--phasing", "white", "--compression", "1:1", "--x",
+      "left-right", "--y", "up-down"},
+     1,
+     false,
+     false,
+     0.80,
+     kEgaAspect},
+};
+
 const Reception kPresets[] = {
     {"fax120",
      {"--lpm", "120", "--stop-tone", "200"},
@@ -150,6 +166,7 @@ std::string ReceptionName(const ::testing::TestParamInfo<Reception>& info) {
 
 INSTANTIATE_TEST_SUITE_P(LineRates, CleanReception, ::testing::ValuesIn(kLineRates), ReceptionName);
 INSTANTIATE_TEST_SUITE_P(Presets, CleanReception, ::testing::ValuesIn(kPresets), ReceptionName);
+INSTANTIATE_TEST_SUITE_P(Cards, CleanReception, ::testing::ValuesIn(kCards), ReceptionName);
 
 // The samples of a 16-bit WAV file as raw PCM, the form an SDR tool pipes.
 void WavToRaw(const std::string& wav, const std::string& raw) {

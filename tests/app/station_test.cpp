@@ -78,6 +78,24 @@ TEST_F(StationTest, TheWiredTransmitterDrivesItsPortsDsrLine) {
   EXPECT_EQ(machine.In8(0x2FE) & kDeltaDsr, 0);  // nothing on COM2
 }
 
+TEST_F(StationTest, AStationForScriptsHasNoDisplay) {
+  Station unseen({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  EXPECT_EQ(unseen.display(), nullptr);
+}
+
+TEST_F(StationTest, AnInteractiveStationFollowsTheCardIntoGraphics) {
+  Station station(
+      {pc::TimeBase::kVirtual, vga::CardKind::kVga, true, display::GraphicsOutput::kHeadless});
+  ASSERT_NE(station.display(), nullptr);
+  ASSERT_EQ(station.OpenGraphics(), 0);
+  station.display()->Refresh();
+  EXPECT_TRUE(station.display()->in_episode());
+  EXPECT_FALSE(station.display()->window_open());
+  station.CloseGraphics();
+  station.display()->Refresh();
+  EXPECT_FALSE(station.display()->in_episode());
+}
+
 // A new station with no settings file: the transmitter behind COM1 follows
 // the built-in receiver settings (240 lines a minute, black 1000 Hz, white
 // 5000 Hz, right-to-left and bottom-up, black phasing), and a capture shows
