@@ -358,16 +358,13 @@ TEST_P(CleanChart, ArrivesAsSent) {
   // levels arrive as sent.
   EXPECT_GE(r.share_plain_within_one, 0.99);
   EXPECT_GE(r.share_within_one, 0.85);
-  // The receiver reads frequencies 0.27% low (1190000 / 1193182), and each
-  // level is sent at the lower edge of its band, so a step reads as its own
-  // level or the one below; in order either way.
-  for (int k = 0; k < 16; ++k) {
-    const int median = r.wedge_median[static_cast<std::size_t>(k)];
-    EXPECT_TRUE(median == k || median == k - 1) << "step " << k << " reads " << median;
-    if (k > 0) {
-      EXPECT_GE(median, r.wedge_median[static_cast<std::size_t>(k - 1)]);
-    }
-  }
+  // Greys are sent in the middle of their band, so every step between black
+  // and white reads as its own level. The receiver reads frequencies 0.27%
+  // low (1190000 / 1193182) and level 15 needs the white frequency itself,
+  // so the white step reads 15 only after calibration (below); 14 here.
+  for (int k = 0; k < 15; ++k)
+    EXPECT_EQ(r.wedge_median[static_cast<std::size_t>(k)], k) << "step " << k;
+  EXPECT_GE(r.wedge_median[15], 14);
 }
 
 INSTANTIATE_TEST_SUITE_P(LinesPerMinute, CleanChart, testing::Values(60.0, 120.0, 240.0),
@@ -377,8 +374,8 @@ INSTANTIATE_TEST_SUITE_P(LinesPerMinute, CleanChart, testing::Values(60.0, 120.0
 
 TEST(CalibratedChart, EveryWedgeStepAtItsOwnLevel) {
   // Black and white half a level (27 Hz) below the transmitter's, as an
-  // operator calibrates on a wedge: each sent level falls in the middle of
-  // its band.
+  // operator calibrates on a wedge: white reaches level 15 and every grey
+  // stays inside its band.
   ChartCase c{120, std::nullopt};
   c.receiver_shift_hz = (c.white_hz - c.black_hz) / 30;
   const ChartReception r = ReceiveChart(c, PngName(c, "_calibrated"));

@@ -73,8 +73,14 @@ std::int64_t Transmitter::transmission_samples() const {
 }
 
 double Transmitter::LevelFrequency(std::uint8_t level) const {
-  const double grey = std::min<double>(level, kWhiteLevel) / kWhiteLevel;
-  return params_.black_hz + grey * (params_.white_hz - params_.black_hz);
+  // Black and white are the extremes; a grey between them is sent in the
+  // middle of the band that a receiver maps to that level (level k covers
+  // k/15 to (k+1)/15 of the span), so a receiver that reads a little low or
+  // high still shows the grey it was sent.
+  const double span = params_.white_hz - params_.black_hz;
+  if (level == kBlackLevel) return params_.black_hz;
+  if (level >= kWhiteLevel) return params_.white_hz;
+  return params_.black_hz + span * (level + 0.5) / kWhiteLevel;
 }
 
 double Transmitter::ToneFrequency(double t_s, double tone_hz) const {

@@ -55,7 +55,8 @@ TEST_P(TransmitterLineTest, EachPixelSpanCarriesItsLevelsFrequency) {
   constexpr double kPixelMs = 1000.0 / 16;
   for (int k = 0; k < 16; ++k) {
     SCOPED_TRACE(k);
-    const double expected = 1500 + 800.0 * k / 15;
+    // Greys are sent in the middle of their receiver band.
+    const double expected = k == 0 ? 1500 : k == 15 ? 2300 : 1500 + 800.0 * (k + 0.5) / 15;
     // The middle of the pixel's span, clear of the changes at its ends.
     const pc::MachineTime from = Ms(k * kPixelMs + 8);
     const pc::MachineTime to = Ms((k + 1) * kPixelMs - 8);
