@@ -357,7 +357,9 @@ TEST_P(CleanChart, ArrivesAsSent) {
   // the picture a pixel takes a level between the two; away from them the
   // levels arrive as sent.
   EXPECT_GE(r.share_plain_within_one, 0.99);
-  EXPECT_GE(r.share_within_one, 0.85);
+  // At 240 lines per minute a pixel (0.39 ms) is shorter than one period of
+  // the black tone (0.67 ms), so every change smears over about two pixels.
+  EXPECT_GE(r.share_within_one, c.lines_per_minute > 120 ? 0.93 : 0.95);
   // Greys are sent in the middle of their band, so every step between black
   // and white reads as its own level. The receiver reads frequencies 0.27%
   // low (1190000 / 1193182) and level 15 needs the white frequency itself,

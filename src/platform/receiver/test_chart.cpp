@@ -1,6 +1,7 @@
 #include "platform/receiver/test_chart.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "platform/receiver/glyphs_5x7.h"
@@ -77,13 +78,17 @@ void DrawWedges(Canvas& canvas) {
 }
 
 void DrawFineLines(Canvas& canvas) {
-  // Vertical stripes 1, 2, 3 and 4 pixels wide.
-  constexpr std::size_t kTop = 252;
+  // Vertical stripes 2, 3, 4 and 6 pixels wide. A sample is one signal
+  // period long (about 1.5 pixels at 120 lines per minute, 3 at 240), so
+  // narrower stripes cannot come through a fax receiver at all.
+  constexpr std::array<std::size_t, 4> kStripeWidths{2, 3, 4, 6};
+  constexpr std::size_t kTop = 282;
   constexpr std::size_t kBottom = 372;
   constexpr std::size_t kGroupWidth = 144;
   constexpr std::size_t kGroupGap = 8;
-  for (std::size_t width = 1; width <= 4; ++width) {
-    const std::size_t left = 32 + (width - 1) * (kGroupWidth + kGroupGap);
+  for (std::size_t group = 0; group < kStripeWidths.size(); ++group) {
+    const std::size_t width = kStripeWidths[group];
+    const std::size_t left = 32 + group * (kGroupWidth + kGroupGap);
     for (std::size_t x = left; x < left + kGroupWidth; x += 2 * width)
       canvas.Fill(x, kTop, x + width, kBottom, kBlackLevel);
     const char label[2] = {static_cast<char>('0' + width), '\0'};
