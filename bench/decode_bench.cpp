@@ -64,7 +64,7 @@ double PeakMegabytes() {
 void BM_DecodeTenMinutes(benchmark::State& state) {
   const Recording& recording = TheRecording();
   std::vector<std::string> words{recording.wav(), "-o",      recording.gif(), "-q",      "--preset",
-                                 "fax120",        "--black", "1470",          "--white", "2270"};
+                                 "fax120",        "--black", "1490",          "--white", "2285"};
   std::vector<char*> args;
   for (std::string& word : words)
     args.push_back(word.data());

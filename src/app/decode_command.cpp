@@ -10,6 +10,7 @@
 #include "app/page_picture.h"
 #include "app/receiver_options.h"
 #include "app/station.h"
+#include "app/stop_signal.h"
 #include "app/subcommands.h"
 #include "capture/capture_run.h"
 #include "capture/capture_state.h"
@@ -78,9 +79,9 @@ std::string NothingReceivedText(DecodeStage stage, bool stop_requested) {
   return "the input ended before any picture line was received";
 }
 
-std::string EndText(std::uint8_t result_key, const DecodeMonitor& monitor) {
+std::string EndText(std::uint8_t result_key, bool stop_requested) {
   const std::string lines = std::to_string(ImageLines) + " picture lines received";
-  if (monitor.stop_requested()) return lines + "; stopped";
+  if (stop_requested) return lines + "; stopped";
   if (result_key == kKeyEnter) return lines + "; the input ended";
   if (ImageLines >= kPagePictureRows - 1) return lines + "; the page is full";
   return lines + "; stop tone heard";
@@ -167,13 +168,15 @@ int RunDecode(std::span<char* const> args) {
   std::string end_text;
   {
     DecodeMonitor monitor(station.machine(), input, request.progress, stderr);
-    DecodeMonitor::CatchStopSignals();
+    CatchStopSignals();
     std::uint16_t pan_x = 0;
     key = Capture(pan_x, CaptureAspect);
-    DecodeMonitor::ReleaseStopSignals();
+    ReleaseStopSignals();
     stage = monitor.Finish();
-    stop_requested = monitor.stop_requested();
-    if (ImageLines > 0) end_text = EndText(key, monitor);
+    // A signal during a read from a pipe may end the input before the
+    // monitor passes the stop on.
+    stop_requested = monitor.stop_requested() || StopSignalled();
+    if (ImageLines > 0) end_text = EndText(key, stop_requested);
   }
   SetSourceEndedProbe(nullptr, nullptr);
   station.DisconnectSources();

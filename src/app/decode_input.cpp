@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "app/result_text.h"
+#include "app/stop_signal.h"
 #include "platform/dos/dos_file.h"
 #include "platform/receiver/raw_pcm_reader.h"
 #include "platform/receiver/sndfile_reader.h"
@@ -22,6 +23,9 @@ class CountingReader final : public receiver::SampleReader {
       : reader_(std::move(reader)) {}
   double sample_rate_hz() const override { return reader_->sample_rate_hz(); }
   std::size_t Read(std::span<float> out) override {
+    // A stop ends the input here, so that a reception waiting for samples
+    // from a quiet pipe does not wait on.
+    if (StopSignalled()) return 0;
     const std::size_t got = reader_->Read(out);
     samples_ += static_cast<std::int64_t>(got);
     return got;
@@ -79,7 +83,9 @@ double DecodeInput::ConsumedSeconds() const {
 }
 
 std::string DecodeInput::ReadError() const {
-  return replay_ ? replay_->error() : std::string();
+  // A stop signal interrupts a read that waits on a pipe; that is no error.
+  if (!replay_ || StopSignalled()) return {};
+  return replay_->error();
 }
 
 bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,

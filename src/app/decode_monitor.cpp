@@ -1,7 +1,8 @@
 #include "app/decode_monitor.h"
 
+#include "app/stop_signal.h"
+
 #include <cmath>
-#include <csignal>
 
 #include "capture/keyboard_hook.h"
 #include "capture/phasing_detector.h"
@@ -16,12 +17,6 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr int kTenths = 10;
 constexpr double kSecondsPerMinute = 60;
 constexpr int kBarCells = 20;
-
-volatile std::sig_atomic_t stop_signal = 0;
-
-void OnStopSignal(int) {
-  stop_signal = 1;
-}
 
 std::string Clock(double seconds) {
   const auto whole = static_cast<long>(seconds);
@@ -70,21 +65,6 @@ DecodeMonitor::~DecodeMonitor() {
   machine_.RemoveEventSource(this);
 }
 
-void DecodeMonitor::CatchStopSignals() {
-  stop_signal = 0;
-  struct sigaction action {};
-  action.sa_handler = &OnStopSignal;
-  action.sa_flags = SA_RESETHAND;  // a second signal ends the program
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
-void DecodeMonitor::ReleaseStopSignals() {
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
-}
-
 double DecodeMonitor::InputSeconds() const {
   if (input_.live || input_.ConsumedSeconds() == 0)
     return static_cast<double>(machine_.Now() - start_) / pc::kNanosPerSecond;
@@ -94,7 +74,7 @@ double DecodeMonitor::InputSeconds() const {
 void DecodeMonitor::RunEvent() {
   next_tick_ += kTick;
   stage_ = ObserveStage(machine_, stage_);
-  if (stop_signal && !stop_sent_) {
+  if (StopSignalled() && !stop_sent_) {
     // Enter ends a run and keeps its picture; during the waits it would
     // skip ahead instead, so they get Esc.
     machine_.keyboard().StrokeKey(stage_ == DecodeStage::kReceiving ? pc::keys::kEnter

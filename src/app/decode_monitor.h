@@ -1,9 +1,9 @@
 // Watching a decode from beside the capture: a tick on the machine's clock
 // that sees which stage the capture has reached (listening for the start
 // tone, for the phasing signal, receiving picture lines), shows it with how
-// much of the input is taken on standard error, and turns a request to stop
-// (Ctrl+C, SIGTERM) into the key the capture understands: Esc while it
-// waits, Enter while it receives, which keeps the picture.
+// much of the input is taken on standard error, and turns a stop signal
+// (stop_signal.h) into the key the capture understands: Esc while it waits,
+// Enter while it receives, which keeps the picture.
 #pragma once
 
 #include <chrono>
@@ -44,10 +44,6 @@ class DecodeMonitor final : public pc::EventSource {
   DecodeStage stage() const { return stage_; }
   // Whether a stop was asked for (and passed on to the capture).
   bool stop_requested() const { return stop_sent_; }
-
-  // Ctrl+C and SIGTERM ask the decode to stop; a second one ends the program.
-  static void CatchStopSignals();
-  static void ReleaseStopSignals();
 
  private:
   double InputSeconds() const;

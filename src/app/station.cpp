@@ -162,10 +162,14 @@ receiver::TransmitterParams TransmitterForReceiver(const ReceiverParams& params)
   const double black = params.BlackFrequency;
   const double white = params.WhiteFrequency;
   if (black > 0 && white > 0 && black != white) {
-    // Level k goes out half a step above the receiver's lower edge of level k.
-    const double half_step = (white - black) / (2 * kGreySteps);
-    t.black_hz = (black + half_step) / kFrequencyReading;
-    t.white_hz = (white + half_step) / kFrequencyReading;
+    // The transmitter sends its greys in the middle of their steps and black
+    // and white at the ends of its band. Widening the band by a quarter of a
+    // step at each end puts white above the receiver's white (level 15 needs
+    // it) and black below its black, and leaves every grey well inside its
+    // step.
+    const double widening = (white - black) / (4 * kGreySteps);
+    t.black_hz = (black - widening) / kFrequencyReading;
+    t.white_hz = (white + widening) / kFrequencyReading;
   }
   t.sample_rate_hz = t.white_hz * kSamplesPerCycle > kPlainRateHz ? kHighRateHz : kPlainRateHz;
   t.phasing_colour =

@@ -98,9 +98,9 @@ void LoadStationSettings();
 bool LoadStationWiring(receiver::StationWiring& wiring, std::string& error);
 
 // What a transmitter behind a port sends for a station with these receiver
-// parameters: its line rate, tones and phasing, with the picture levels
-// placed in the middle of the receiver's grey-level steps, so that a new
-// user sees a clean picture without calibrating.
+// parameters: its line rate, tones and phasing, and black and white just
+// outside the receiver's, so that every level arrives inside its own step
+// and a new user sees a clean picture without calibrating.
 receiver::TransmitterParams TransmitterForReceiver(const ReceiverParams& params);
 
 // The source options of the station: the matched transmitter, and the

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <signal.h>
+
 #include <cctype>
 #include <cstdio>
 #include <vector>
@@ -10,16 +12,18 @@
 #include "app/picture_match.h"
 #include "app_fixtures.h"
 #include "capture/capture_run.h"
+#include "capture/settings_record.h"
 #include "program_run.h"
 
 namespace orvex::test {
 namespace {
 
 constexpr double kVgaAspect = 0.75;
-// What a calibration finds for the transmitter's 1500 and 2300 Hz: the
-// receiver reads every frequency about 0.27% low (1190000 / ticks against
-// the timer's 1193182 Hz) and a level starts at the lower edge of its step.
-const std::vector<std::string> kCalibrated{"--black", "1470", "--white", "2270"};
+// The receiver's black and white for the transmitter's 1500 and 2300 Hz:
+// the receiver reads every frequency about 0.27% low (1190000 / ticks
+// against the timer's 1193182 Hz) and shows level 15 only at its white or
+// above, so its white lies a little below the one sent.
+const std::vector<std::string> kCalibrated{"--black", "1490", "--white", "2285"};
 
 struct Reception {
   const char* name;
@@ -31,6 +35,10 @@ struct Reception {
   double least_within_one_level;
   double aspect = kVgaAspect;
 };
+
+void PrintTo(const Reception& r, std::ostream* out) {
+  *out << r.name;
+}
 
 CaptureGeometry Geometry(const Reception& r) {
   return {RowIncrementFor(r.aspect, r.compression), r.right_to_left, r.down_to_up};
@@ -217,6 +225,94 @@ TEST_F(DecodeTest, OutputNameCaseAndFormatFollowTheExtension) {
   ASSERT_EQ(TransmitAndDecode(r, dir_ / "Upper.GIF").exit_code, 0);
   EXPECT_EQ(ReadWholeFile(dir_ / "Upper.GIF").substr(0, 6), "GIF87a");
   EXPECT_EQ(FilesIn(dir_.path()), (std::vector<std::string>{"Upper.GIF", "chart.png", "fax.wav"}));
+}
+
+// The receiver settings come from the station's ORVEX.CNF; the decode
+// reads it and leaves it as it was.
+TEST_F(DecodeTest, SettingsComeFromTheStationDirectoryAndAreNeverWritten) {
+  SettingsRecord settings = DefaultSettings();
+  settings.LinesPerMinuteIndex = 2;  // 240
+  settings.CompressionIndex = 0;
+  settings.XAxesIndex = 0;
+  settings.YAxesIndex = 0;
+  settings.PhasingIndex = 2;  // white
+  settings.BlackFrequency = 1490;
+  settings.WhiteFrequency = 2285;
+  const std::string cnf = dir_ / "ORVEX.CNF";
+  std::FILE* file = std::fopen(cnf.c_str(), "wb");
+  ASSERT_EQ(std::fwrite(&settings, sizeof settings, 1, file), 1u);
+  std::fclose(file);
+  const std::string before = ReadWholeFile(cnf);
+
+  ASSERT_EQ(RunOrvex({"transmit", dir_ / "chart.png", "-o", dir_ / "fax.wav", "--lpm", "240"},
+                     dir_.path())
+                .exit_code,
+            0);
+  const ProgramResult result = RunOrvex(
+      {"decode", dir_ / "fax.wav", "-o", dir_ / "fax.gif", "--compression", "1:1"}, dir_.path());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  ExpectClean(kLineRates[2], dir_ / "fax.gif");
+  EXPECT_EQ(ReadWholeFile(cnf), before);
+}
+
+// Ctrl+C ends the reception like Enter: the picture received so far is
+// saved, also when the input is a pipe that the signal interrupts.
+TEST_F(DecodeTest, AStopSignalKeepsThePictureReceivedSoFar) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  const ProgramResult sent =
+      RunOrvex({"transmit", dir_ / "chart.png", "-o", "-", "--lpm", "240"}, dir_.path());
+  ASSERT_EQ(sent.exit_code, 0);
+  const std::string err_path = dir_ / "decode.err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> words{ORVEX_PROGRAM, "decode",         "-", "--rate", "11025",
+                                 "-o",          dir_ / "part.gif"};
+  words.insert(words.end(), kLineRates[2].decode.begin(), kLineRates[2].decode.end());
+  words.insert(words.end(), kCalibrated.begin(), kCalibrated.end());
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const std::string home = "ORVEX_HOME=" + dir_.path();
+  char* envp[] = {const_cast<char*>(home.c_str()), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, ORVEX_PROGRAM, &actions, nullptr, argv.data(), envp), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[0]);
+
+  // Half of the transmission, then the pipe stays open and silent.
+  const std::string& audio = sent.out;
+  std::size_t written = 0;
+  while (written < audio.size() / 2) {
+    const ssize_t n = write(pipe_fds[1], audio.data() + written, audio.size() / 2 - written);
+    ASSERT_GT(n, 0);
+    written += static_cast<std::size_t>(n);
+  }
+  for (int i = 0; i < 2000 && ReadWholeFile(err_path).find("receiving") == std::string::npos; ++i)
+    usleep(10'000);
+  usleep(200'000);
+  kill(pid, SIGINT);
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 3000 && ended == 0; ++i) {
+    ended = waitpid(pid, &status, WNOHANG);
+    if (ended == 0) usleep(10'000);
+  }
+  close(pipe_fds[1]);  // a decode that did not stop sees the end of its input
+  if (ended == 0) {
+    waitpid(pid, &status, 0);
+    FAIL() << "the decode did not stop on SIGINT";
+  }
+  const std::string err = ReadWholeFile(err_path);
+  ASSERT_TRUE(WIFEXITED(status)) << err;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+  EXPECT_NE(err.find("stopped"), std::string::npos) << err;
+  EXPECT_GT(ReadBack(dir_ / "part.gif").pixels.height(), 50u);
 }
 
 // A real off-air chart, which stops in the middle of the picture: the end of

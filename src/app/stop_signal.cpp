@@ -1,0 +1,36 @@
+#include "app/stop_signal.h"
+
+#include <csignal>
+
+namespace orvex {
+namespace {
+
+volatile std::sig_atomic_t stop_signal = 0;
+
+void OnStopSignal(int) {
+  stop_signal = 1;
+}
+
+}  // namespace
+
+void CatchStopSignals() {
+  stop_signal = 0;
+  struct sigaction action {};
+  action.sa_handler = &OnStopSignal;
+  // No SA_RESTART: a read from a pipe that waits for more audio returns.
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+void ReleaseStopSignals() {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
+
+bool StopSignalled() {
+  return stop_signal != 0;
+}
+
+}  // namespace orvex
