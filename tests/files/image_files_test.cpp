@@ -222,7 +222,8 @@ TEST_P(EveryFormat, OffsetSaveOfTheWholePageStaysInDisplayMemory) {
   RgbPalette palette{};
   ASSERT_EQ(ops.load(dir_ + "WHOLE" + ops.extension, 0, palette), 0);
   EXPECT_EQ(ImageLines, 790);
-  for (int x = 0; x < 640; x += 7) ASSERT_EQ(station_.PagePixel(x, 798), Pattern(x, 799)) << x;
+  for (int x = 0; x < 640; x += 7)
+    ASSERT_EQ(station_.PagePixel(x, 798), Pattern(x, 799)) << x;
 }
 
 TEST_P(EveryFormat, BottomUpCapturesAreSavedFromTheirFirstRow) {
