@@ -20,11 +20,13 @@ test: build
 # picture is measured against the chart. Every receiver setting is given, so
 # the station's own settings file does not change the outcome. The receiver
 # reads frequencies a little low and shows white only at its white or above,
-# so for the transmitter's 1500 and 2300 Hz it listens for 1490 and 2285.
+# so for the transmitter's 1500 and 2300 Hz it listens for 1490 and 2285;
+# the timer clock of 1193200 Hz keeps its lines straight.
 ORVEX = $(BUILD)/src/orvex
 DEMO = demo
 DEMO_RECEIVER = --lpm 120 --compression 1:1 --duty unknown --x left-right --y up-down \
-  --palette color --start-tone 300 --stop-tone 450 --phasing white --black 1490 --white 2285
+  --palette color --start-tone 300 --stop-tone 450 --phasing white --black 1490 --white 2285 \
+  --clock 1193200
 
 demo: packages build
 	@mkdir -p $(DEMO)

@@ -63,8 +63,9 @@ double PeakMegabytes() {
 
 void BM_DecodeTenMinutes(benchmark::State& state) {
   const Recording& recording = TheRecording();
-  std::vector<std::string> words{recording.wav(), "-o",      recording.gif(), "-q",      "--preset",
-                                 "fax120",        "--black", "1490",          "--white", "2285"};
+  std::vector<std::string> words{recording.wav(), "-o",     recording.gif(), "-q",
+                                 "--preset",      "fax120", "--black",       "1490",
+                                 "--white",       "2285",   "--clock",       "1193200"};
   std::vector<char*> args;
   for (std::string& word : words)
     args.push_back(word.data());

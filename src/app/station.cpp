@@ -20,6 +20,15 @@ namespace {
 // the timer counts 1193182 ticks a second: every frequency reads a little
 // low, and the transmitter makes up for it.
 constexpr double kFrequencyReading = 1190000.0 / static_cast<double>(pc::pit::kInputHz);
+// The clock setting whose lines take exactly their time: the timer, reloaded
+// with 65535 during a reception, counts one tick more in every period that
+// spans a reload. Any other setting makes the receiver's lines a little
+// long or short; the transmitter runs as much fast or slow, so the chart
+// arrives straight.
+constexpr double kStraightClockHz =
+    static_cast<double>(pc::pit::kInputHz) * pc::pit::kFullReload / (pc::pit::kFullReload - 1);
+constexpr double kClockWhenZeroHz = 1193585;  // what the receiver takes for a clock of 0
+constexpr double kPartsPerMillion = 1e6;
 constexpr double kGreySteps = 15;
 constexpr double kDefaultLinesPerMinute = 120;
 // The squarer needs a few samples per cycle of the highest frequency.
@@ -172,6 +181,8 @@ receiver::TransmitterParams TransmitterForReceiver(const ReceiverParams& params)
     t.white_hz = (white + widening) / kFrequencyReading;
   }
   t.sample_rate_hz = t.white_hz * kSamplesPerCycle > kPlainRateHz ? kHighRateHz : kPlainRateHz;
+  const double clock_hz = params.ClockFrequency > 0 ? params.ClockFrequency : kClockWhenZeroHz;
+  t.clock_error_ppm = (kStraightClockHz / clock_hz - 1) * kPartsPerMillion;
   t.phasing_colour =
       params.PhasingColour == 1 ? receiver::PhasingColour::kWhite : receiver::PhasingColour::kBlack;
   if (!params.PhasingEnabled) t.phasing_s = 0;

@@ -22,8 +22,12 @@ constexpr double kVgaAspect = 0.75;
 // The receiver's black and white for the transmitter's 1500 and 2300 Hz:
 // the receiver reads every frequency about 0.27% low (1190000 / ticks
 // against the timer's 1193182 Hz) and shows level 15 only at its white or
-// above, so its white lies a little below the one sent.
-const std::vector<std::string> kCalibrated{"--black", "1490", "--white", "2285"};
+// above, so its white lies a little below the one sent. The clock keeps the
+// lines straight: the timer, reloaded with 65535, counts one tick more in
+// every period across a reload, and the default 1193180 Hz lets the picture
+// slant by a pixel every hundred lines or so.
+const std::vector<std::string> kCalibrated{"--black", "1490",    "--white",
+                                           "2285",    "--clock", "1193200"};
 
 struct Reception {
   const char* name;
@@ -32,7 +36,6 @@ struct Reception {
   double compression;
   bool right_to_left;
   bool down_to_up;
-  double least_within_one_level;
   double aspect = kVgaAspect;
 };
 
@@ -64,23 +67,24 @@ class DecodeTest : public ::testing::Test {
         dir_.path());
   }
 
-  void ExpectClean(const Reception& r, const std::string& output) {
+  void ExpectClean(const Reception& r, const std::string& output,
+                   const IndexedPicture& sent = ChartTop()) {
     const IndexedPicture received = ReadBack(output);
     const PictureMatch match =
-        MatchPicture(received.pixels, ChartTop().pixels, Geometry(r), &receiver::kTestChartLayout);
+        MatchPicture(received.pixels, sent.pixels, Geometry(r), &receiver::kTestChartLayout);
     ASSERT_TRUE(match.aligned) << r.name;
-    EXPECT_GE(match.flat_within_one_level, 0.95) << r.name;
-    EXPECT_GE(match.within_one_level, r.least_within_one_level) << r.name;
+    EXPECT_GE(match.flat_within_one_level, 0.99) << r.name;
+    EXPECT_GE(match.within_one_level, 0.95) << r.name;
     EXPECT_TRUE(match.WedgesAtTheirLevels()) << r.name;
   }
 
   test_env::TempDir dir_;
 };
 
-// Away from transitions every clean reception is within one level. Across a
-// transition a line of fax cannot carry a sharp edge once a pixel lasts
-// about one cycle of the carrier (120 lines a minute and faster), so the
-// share over all pixels is lower there.
+// Clean receptions of the chart's top (its title, the line-start marker and
+// both grey wedges): at least 95% of the pixels within one level of what
+// was sent, all of them away from transitions, every wedge step at its own
+// level.
 const Reception kLineRates[] = {
     {"60 lpm",
      {"--lpm", "60", "--stop-tone", "200"},
@@ -88,24 +92,21 @@ const Reception kLineRates[] = {
       "left-right", "--y", "up-down"},
      1,
      false,
-     false,
-     0.95},
+     false},
     {"120 lpm",
      {"--lpm", "120"},
      {"--lpm", "120", "--stop-tone", "450", "--phasing", "white", "--compression", "1:1", "--x",
       "left-right", "--y", "up-down"},
      1,
      false,
-     false,
-     0.85},
+     false},
     {"240 lpm",
      {"--lpm", "240"},
      {"--lpm", "240", "--stop-tone", "450", "--phasing", "white", "--compression", "1:1", "--x",
       "left-right", "--y", "up-down"},
      1,
      false,
-     false,
-     0.80},
+     false},
 };
 
 // An EGA's page rows are shorter for their width: fewer rows per line.
@@ -119,7 +120,6 @@ const Reception kCards[] = {
      1,
      false,
      false,
-     0.80,
      kEgaAspect},
 };
 
@@ -129,30 +129,21 @@ const Reception kPresets[] = {
      {"--preset", "fax120"},
      4.0 / 3,
      false,
-     false,
-     0.80},
+     false},
     {"fax240",
      {"--lpm", "240", "--stop-tone", "200"},
      {"--preset", "fax240"},
      4.0 / 3,
      false,
-     false,
-     0.80},
-    {"chart", {"--lpm", "120"}, {"--preset", "chart"}, 12.0 / 5, false, false, 0.80},
-    {"meteosat",
-     {"--lpm", "240", "--phasing", "black"},
-     {"--preset", "meteosat"},
-     1,
-     true,
-     true,
-     0.80},
+     false},
+    {"chart", {"--lpm", "120"}, {"--preset", "chart"}, 12.0 / 5, false, false},
+    {"meteosat", {"--lpm", "240", "--phasing", "black"}, {"--preset", "meteosat"}, 1, true, true},
     {"polar",
      {"--lpm", "120", "--start-tone", "off", "--phasing", "none", "--stop-tone", "off"},
      {"--preset", "polar"},
      12.0 / 5,
      false,
-     false,
-     0.80},
+     false},
 };
 
 class CleanReception : public DecodeTest, public ::testing::WithParamInterface<Reception> {};
@@ -175,6 +166,17 @@ std::string ReceptionName(const ::testing::TestParamInfo<Reception>& info) {
 INSTANTIATE_TEST_SUITE_P(LineRates, CleanReception, ::testing::ValuesIn(kLineRates), ReceptionName);
 INSTANTIATE_TEST_SUITE_P(Presets, CleanReception, ::testing::ValuesIn(kPresets), ReceptionName);
 INSTANTIATE_TEST_SUITE_P(Cards, CleanReception, ::testing::ValuesIn(kCards), ReceptionName);
+
+// The whole chart, its stripe groups too, at the common HF rate.
+TEST_F(DecodeTest, TheWholeChartAt120LinesAMinute) {
+  const Reception& r = kLineRates[1];
+  IndexedPicture chart = ChartTop();
+  chart.pixels = receiver::TestChart();
+  WritePng(dir_ / "chart.png", chart);
+  const ProgramResult result = TransmitAndDecode(r, dir_ / "whole.gif");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  ExpectClean(r, dir_ / "whole.gif", chart);
+}
 
 // The samples of a 16-bit WAV file as raw PCM, the form an SDR tool pipes.
 void WavToRaw(const std::string& wav, const std::string& raw) {

@@ -117,8 +117,8 @@ TEST_F(StationTest, ACaptureOfTheWiredTransmitterShowsTheChartOutOfTheBox) {
                    GeometryFor(TheReceiverParams, CaptureAspect), &receiver::kTestChartLayout);
   ASSERT_TRUE(match.aligned);
   EXPECT_TRUE(match.WedgesAtTheirLevels());
-  EXPECT_GE(match.flat_within_one_level, 0.95);
-  EXPECT_GE(match.within_one_level, 0.85);
+  EXPECT_GE(match.flat_within_one_level, 0.99);
+  EXPECT_GE(match.within_one_level, 0.93);  // 240 lines a minute
 }
 
 }  // namespace
