@@ -52,6 +52,8 @@ constexpr OptionSpec kDecodeOptions[] = {
 };
 
 constexpr double kLowestRateHz = 1000;
+// The rows a capture fills before the page is full: ImageTop to 798.
+constexpr std::uint16_t kCaptureRows = kPagePictureRows - 1;
 constexpr double kHighestRateHz = 1'000'000;
 
 struct DecodeRequest {
@@ -83,7 +85,7 @@ std::string EndText(std::uint8_t result_key, bool stop_requested) {
   const std::string lines = std::to_string(ImageLines) + " picture lines received";
   if (stop_requested) return lines + "; stopped";
   if (result_key == kKeyEnter) return lines + "; the input ended";
-  if (ImageLines >= kPagePictureRows - 1) return lines + "; the page is full";
+  if (ImageLines >= kCaptureRows) return lines + "; the page is full";
   return lines + "; stop tone heard";
 }
 
@@ -130,6 +132,35 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
   return kExitSuccess;
 }
 
+struct Reception {
+  std::uint8_t result_key = 0;
+  DecodeStage stage = DecodeStage::kStarting;  // the furthest reached
+  bool stop_requested = false;
+};
+
+// The capture with the input behind the settings' port, watched.
+Reception Receive(Station& station, DecodeInput& input, ProgressStyle progress) {
+  const int port = TheReceiverParams.ComPort;
+  station.SetSource(port, std::move(input.source));
+  SetSourceEndedProbe(&SourceEnded, &station.source(port));
+  station.ConnectSources();
+  Reception reception;
+  {
+    DecodeMonitor monitor(station.machine(), input, progress, stderr);
+    CatchStopSignals();
+    std::uint16_t pan_x = 0;
+    reception.result_key = Capture(pan_x, CaptureAspect);
+    ReleaseStopSignals();
+    reception.stage = monitor.Finish();
+    // A signal during a read from a pipe may end the input before the
+    // monitor passes the stop on.
+    reception.stop_requested = monitor.stop_requested() || StopSignalled();
+  }
+  SetSourceEndedProbe(nullptr, nullptr);
+  station.DisconnectSources();
+  return reception;
+}
+
 }  // namespace
 
 const CommandInfo kDecodeCommand{"decode", "Usage: orvex decode INPUT -o OUTPUT [OPTION]...",
@@ -157,39 +188,19 @@ int RunDecode(std::span<char* const> args) {
   Station station({input.live ? pc::TimeBase::kHost : pc::TimeBase::kVirtual, request.card, false});
   if (station.driver_result() < 0 || station.OpenGraphics() != 0)
     return Failure(kDecodeCommand, "the emulated display card cannot show the page");
-  const int port = TheReceiverParams.ComPort;
-  station.SetSource(port, std::move(input.source));
-  SetSourceEndedProbe(&SourceEnded, &station.source(port));
-  station.ConnectSources();
-
-  std::uint8_t key = 0;
-  DecodeStage stage = DecodeStage::kStarting;
-  bool stop_requested = false;
-  std::string end_text;
-  {
-    DecodeMonitor monitor(station.machine(), input, request.progress, stderr);
-    CatchStopSignals();
-    std::uint16_t pan_x = 0;
-    key = Capture(pan_x, CaptureAspect);
-    ReleaseStopSignals();
-    stage = monitor.Finish();
-    // A signal during a read from a pipe may end the input before the
-    // monitor passes the stop on.
-    stop_requested = monitor.stop_requested() || StopSignalled();
-    if (ImageLines > 0) end_text = EndText(key, stop_requested);
-  }
-  SetSourceEndedProbe(nullptr, nullptr);
-  station.DisconnectSources();
+  const Reception reception = Receive(station, input, request.progress);
 
   const std::string read_error = input.ReadError();
   if (ImageLines == 0) {
     return Failure(
         kDecodeCommand,
         "\"" + input.name + "\": " +
-            (read_error.empty() ? NothingReceivedText(stage, stop_requested) : read_error));
+            (read_error.empty() ? NothingReceivedText(reception.stage, reception.stop_requested)
+                                : read_error));
   }
   if (request.progress != ProgressStyle::kQuiet)
-    std::fprintf(stderr, "orvex decode: %s\n", end_text.c_str());
+    std::fprintf(stderr, "orvex decode: %s\n",
+                 EndText(reception.result_key, reception.stop_requested).c_str());
   if (const std::string saved = SavePictureFile(*output, request.format); !saved.empty())
     return Failure(kDecodeCommand, "\"" + request.output + "\": " + saved);
   if (!output->Commit(error))

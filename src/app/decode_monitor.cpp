@@ -111,8 +111,9 @@ void DecodeMonitor::Show(bool force) {
     return;
   }
   const auto now = std::chrono::steady_clock::now();
-  if (!force && bar_drawn_ && now - last_draw_ < kRedrawInterval) return;
+  if (!force && bar_drawn_ && stage_ == shown_stage_ && now - last_draw_ < kRedrawInterval) return;
   last_draw_ = now;
+  shown_stage_ = stage_;
   bar_drawn_ = true;
   std::string line = "\r\x1b[K" + StatusText() + "  ";
   if (total > 0) {
