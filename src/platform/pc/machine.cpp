@@ -115,37 +115,43 @@ void Machine::IdleUntil(MachineTime t) {
 }
 
 void Machine::AddEventSource(EventSource* source) {
-  sources_.push_back(source);
+  sources_.push_back({source, kNever});
   Reschedule();
 }
 
 void Machine::RemoveEventSource(EventSource* source) {
-  std::erase(sources_, source);
+  std::erase_if(sources_, [source](const ScheduledSource& s) { return s.source == source; });
   Reschedule();
 }
 
 void Machine::Reschedule() {
+  RefreshSchedule();
   next_event_ = NextEventTime();
+}
+
+void Machine::RefreshSchedule() {
+  for (ScheduledSource& s : sources_)
+    s.next = s.source->NextEventTime();
 }
 
 MachineTime Machine::NextEventTime() const {
   MachineTime next = kNever;
-  for (const EventSource* s : sources_)
-    next = std::min(next, s->NextEventTime());
+  for (const ScheduledSource& s : sources_)
+    next = std::min(next, s.next);
   return next;
 }
 
 void Machine::RunDueEvents() {
   if (running_event_) return;  // no event runs inside another one's handler
   running_event_ = true;
+  if (time_base_ == TimeBase::kHost) RefreshSchedule();
   for (;;) {
     EventSource* due = nullptr;
     MachineTime due_time = kNever;
-    for (EventSource* s : sources_) {
-      const MachineTime t = s->NextEventTime();
-      if (t < due_time) {
-        due_time = t;
-        due = s;
+    for (const ScheduledSource& s : sources_) {
+      if (s.next < due_time) {
+        due_time = s.next;
+        due = s.source;
       }
     }
     if (!due || due_time > now_) {
@@ -159,6 +165,9 @@ void Machine::RunDueEvents() {
     now_ = due_time;
     due->RunEvent();
     now_ = std::max(resume, now_);
+    // The handler may have added or removed sources: find the one that ran.
+    for (ScheduledSource& s : sources_)
+      if (s.source == due) s.next = due->NextEventTime();
   }
   running_event_ = false;
 }

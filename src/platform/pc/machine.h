@@ -148,7 +148,15 @@ class Machine {
   MachineTime next_event_ = kNever;  // cached, virtual time base
   MachineTime virtual_time_limit_ = kNever;
   bool running_event_ = false;
-  std::vector<EventSource*> sources_;
+  // Each source with its next event time as last asked: a source's time is
+  // asked again after its own event and on Reschedule(); on the host time
+  // base (live sources fill their queues from other threads) every time.
+  struct ScheduledSource {
+    EventSource* source;
+    MachineTime next;
+  };
+  std::vector<ScheduledSource> sources_;
+  void RefreshSchedule();
   std::vector<std::pair<int, IdleHook>> idle_hooks_;
   int next_hook_id_ = 1;
   bool in_idle_hooks_ = false;
