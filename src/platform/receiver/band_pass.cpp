@@ -25,9 +25,13 @@ Coefficients Design(double sample_rate_hz, double corner_hz, bool high_pass) {
   return {b0, b1, b0, 1 + alpha, -2 * cos_w0, 1 - alpha};
 }
 
-// Room beyond black and white: the start tone switches between them 600
-// times a second, which spreads the signal by a few hundred Hz.
-constexpr double kFaxBandMarginHz = 500;
+// Room beyond black and white: the picture and the start tone switch
+// between them up to some hundreds of times a second, which spreads the
+// signal by a few hundred Hz. Measured on an off-air chart and on the test
+// transmitter with noise, 300 Hz keeps the picture's detail (500 let in more
+// of the noise and the off-air signal's disturbances, 200 began to soften
+// the lines at 240 lines a minute).
+constexpr double kFaxBandMarginHz = 300;
 constexpr double kLowestEdgeHz = 100;
 
 }  // namespace
