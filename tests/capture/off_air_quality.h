@@ -1,0 +1,136 @@
+// Measures of how clean a received chart is, for a picture that has no
+// reference to compare with (a chart received off the air): what lies in
+// the paper, and how the thin ink lines cross it.
+//
+// Paper is judged by its neighbourhood: a pixel is paper when nearly all of
+// the 5 x 5 pixels around it are light. Within the paper, level 15 is clean
+// white; a dark pixel there is a speck that the signal did not carry (a
+// lost or an extra zero crossing, a burst of noise).
+//
+// An ink line crossing a row is a short dark run with paper on both sides;
+// it is sharp when it reaches black and the paper turns to ink within a
+// pixel.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace orvex::test {
+
+using LevelRows = std::vector<std::vector<std::uint8_t>>;
+
+struct ChartQuality {
+  long paper_pixels = 0;
+  double paper_white = 0;  // share of the paper at level 15
+  double paper_light = 0;  // share at 14 or 15
+  double dark_specks = 0;  // share of the paper at level 9 or below
+  double grey_specks = 0;  // share at 10 to 12
+  long ink_crossings = 0;  // short dark runs between paper
+  double ink_black = 0;    // share of them that reach level 0 to 2
+  double ink_sharp = 0;    // share of their sides that step within one pixel
+  double ink_depth = 0;    // mean darkest level of a crossing
+};
+
+namespace quality_detail {
+
+inline constexpr int kLight = 12;  // paper neighbourhood: this level or above
+inline constexpr int kNeighbourhood = 2;
+inline constexpr int kDarkNeighboursAllowed = 2;
+inline constexpr int kSpeckDark = 9;
+inline constexpr int kInk = 7;  // an ink run: this level or below
+inline constexpr int kLongestCrossing = 5;
+inline constexpr int kBlackEnough = 2;
+inline constexpr int kPaperReach = 3;  // paper within this many pixels of a run
+
+inline int At(const LevelRows& rows, int x, int y) {
+  return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+}
+
+inline bool IsPaper(const LevelRows& rows, int x, int y) {
+  int dark = 0;
+  for (int dy = -kNeighbourhood; dy <= kNeighbourhood; ++dy)
+    for (int dx = -kNeighbourhood; dx <= kNeighbourhood; ++dx) {
+      if (dx == 0 && dy == 0) continue;
+      if (At(rows, x + dx, y + dy) < kLight) ++dark;
+    }
+  return dark <= kDarkNeighboursAllowed;
+}
+
+}  // namespace quality_detail
+
+// Rows from `first_row` on, columns 1 to 639 (column 0 shows the line
+// before's last sample).
+inline ChartQuality MeasureChart(const LevelRows& rows, std::size_t first_row) {
+  using namespace quality_detail;
+  ChartQuality q;
+  long white = 0, light = 0, dark = 0, grey = 0;
+  long sides = 0, sharp_sides = 0, black = 0, depth = 0;
+  const int height = static_cast<int>(rows.size());
+  const int width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+  for (int y = static_cast<int>(first_row) + kNeighbourhood; y < height - kNeighbourhood; ++y) {
+    for (int x = 1 + kNeighbourhood; x < width - kNeighbourhood; ++x) {
+      if (!IsPaper(rows, x, y)) continue;
+      const int v = At(rows, x, y);
+      ++q.paper_pixels;
+      white += v == 15;
+      light += v >= 14;
+      dark += v <= kSpeckDark;
+      grey += v > kSpeckDark && v < kLight;
+    }
+    // Ink crossings along the row.
+    for (int x = 1 + kPaperReach; x < width - kPaperReach - kLongestCrossing;) {
+      if (At(rows, x, y) > kInk) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < width && At(rows, end, y) <= kInk)
+        ++end;
+      const int length = end - x;
+      int left = -1, right = -1;  // the nearest light pixel on each side
+      for (int k = 1; k <= kPaperReach && left < 0; ++k)
+        if (At(rows, x - k, y) >= kLight) left = k;
+      for (int k = 0; k < kPaperReach && right < 0 && end + k < width; ++k)
+        if (At(rows, end + k, y) >= kLight) right = k + 1;
+      if (length <= kLongestCrossing && left > 0 && right > 0) {
+        int darkest = 15;
+        for (int k = x; k < end; ++k)
+          darkest = std::min(darkest, At(rows, k, y));
+        ++q.ink_crossings;
+        black += darkest <= kBlackEnough;
+        depth += darkest;
+        sides += 2;
+        sharp_sides += (left == 1) + (right == 1);
+      }
+      x = end;
+    }
+  }
+  if (q.paper_pixels > 0) {
+    const auto n = static_cast<double>(q.paper_pixels);
+    q.paper_white = static_cast<double>(white) / n;
+    q.paper_light = static_cast<double>(light) / n;
+    q.dark_specks = static_cast<double>(dark) / n;
+    q.grey_specks = static_cast<double>(grey) / n;
+  }
+  if (q.ink_crossings > 0) {
+    q.ink_black = static_cast<double>(black) / static_cast<double>(q.ink_crossings);
+    q.ink_depth = static_cast<double>(depth) / static_cast<double>(q.ink_crossings);
+    q.ink_sharp = static_cast<double>(sharp_sides) / static_cast<double>(sides);
+  }
+  return q;
+}
+
+inline std::string Describe(const ChartQuality& q) {
+  char text[320];
+  std::snprintf(text, sizeof text,
+                "paper %ld px: white %.2f%%, 14-15 %.2f%%, dark specks %.3f%%, grey specks "
+                "%.3f%%; ink crossings %ld: black %.1f%%, sharp sides %.1f%%, mean depth %.2f",
+                q.paper_pixels, 100 * q.paper_white, 100 * q.paper_light, 100 * q.dark_specks,
+                100 * q.grey_specks, q.ink_crossings, 100 * q.ink_black, 100 * q.ink_sharp,
+                q.ink_depth);
+  return text;
+}
+
+}  // namespace orvex::test

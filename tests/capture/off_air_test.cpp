@@ -1,0 +1,249 @@
+// A real transmission off the air through the whole audio path: Northwood
+// (GYA) on 4608.1 kHz, recorded at 7119 Hz, received with the FAX 120 preset
+// (120 lines a minute, 3:4, white phasing) and black 1470 Hz, white 2265 Hz.
+// The recording holds the tail of the start tone, 20 s of phasing lines and
+// most of a surface prognosis chart; it stops in the middle of the chart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "capture/calibration_measure.h"
+#include "capture/capture_run.h"
+#include "capture/capture_state.h"
+#include "capture/receiver_params.h"
+#include "capture/sample_stream.h"
+#include "capture/start_wait.h"
+#include "off_air_quality.h"
+#include "platform/receiver/open_source.h"
+#include "screen/screen_image.h"
+#include "screen/screen_state.h"
+#include "support/headless_station.h"
+#include "support/off_air_reception.h"
+
+namespace orvex {
+namespace {
+
+using test::LevelRows;
+
+// Rows the accumulator opens for `lines` received lines.
+int RowsOpened(int lines, std::uint16_t increment) {
+  int rows = 0;
+  std::uint16_t accumulator = kRowAccumulatorUnit;
+  for (int line = 0; line < lines; ++line) {
+    accumulator = static_cast<std::uint16_t>(accumulator + increment);
+    if (accumulator > kRowAccumulatorUnit) {
+      ++rows;
+      accumulator = static_cast<std::uint16_t>(accumulator - kRowAccumulatorUnit);
+    }
+  }
+  return rows;
+}
+
+// A phasing row: black but for one short white pulse. Where the pulse
+// begins, as a column from -320 to 319 (a pulse that begins just before the
+// line start shows at the end of the row before and wraps), or nothing when
+// the row is not a phasing row.
+constexpr int kShortestPulse = 20;  // the pulse is 5% of a line, 32 pixels
+constexpr int kLongestPulse = 45;
+constexpr int kPhasingDark = 3;
+constexpr int kPhasingLight = 12;
+
+std::optional<int> PhasingPulseStart(const std::vector<std::uint8_t>& row) {
+  const int width = static_cast<int>(row.size());
+  int light = 0;
+  for (std::uint8_t v : row)
+    light += v >= kPhasingLight;
+  int dark = 0;
+  for (std::uint8_t v : row)
+    dark += v <= kPhasingDark;
+  if (light < kShortestPulse || light > kLongestPulse || dark + light + 4 < width) return {};
+  // The start of the light run: a light pixel after a dark one, circularly.
+  for (int x = 0; x < width; ++x) {
+    const bool here = row[static_cast<std::size_t>(x)] >= kPhasingLight;
+    const bool before = row[static_cast<std::size_t>((x + width - 1) % width)] >= kPhasingLight;
+    if (here && !before) return x < width / 2 ? x : x - width;
+  }
+  return {};
+}
+
+struct PhasingRows {
+  int rows = 0;  // phasing rows at the top of the page, one after another
+  std::vector<int> pulse_starts;
+};
+
+PhasingRows TopPhasingRows(const LevelRows& rows) {
+  PhasingRows top;
+  for (const auto& row : rows) {
+    const std::optional<int> start = PhasingPulseStart(row);
+    if (!start) break;
+    ++top.rows;
+    top.pulse_starts.push_back(*start);
+  }
+  return top;
+}
+
+int Median(std::vector<int> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                   values.end());
+  return values[values.size() / 2];
+}
+
+class OffAirChart : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string path = test::OffAirRecordingPath(ORVEX_RECORDINGS_DIR);
+    if (path.empty()) return;
+    test::HeadlessStation station;
+    if (OpenScreenImage() != 0) return;
+    test::SetFax120Receiver(test::kOffAirBlackHz, test::kOffAirWhiteHz);
+    increment_ = RowIncrementFor(CaptureAspect, TheReceiverParams.CompressionFactor);
+    reception_ = new test::OffAirReception(test::ReceiveOffAir(station, path));
+    png_ = test::WriteTestPng(test::RowsFrame(reception_->rows), "off_air_page");
+  }
+  static void TearDownTestSuite() {
+    delete reception_;
+    reception_ = nullptr;
+  }
+  void SetUp() override {
+    if (test::OffAirRecordingPath(ORVEX_RECORDINGS_DIR).empty())
+      GTEST_SKIP() << "no off-air recording in " << ORVEX_RECORDINGS_DIR
+                   << " (the recordings folder is not part of the project)";
+    ASSERT_TRUE(reception_) << "the screen image did not open";
+    ASSERT_TRUE(reception_->error.empty()) << reception_->error;
+  }
+
+  static test::OffAirReception* reception_;
+  static std::uint16_t increment_;
+  static std::string png_;
+};
+
+test::OffAirReception* OffAirChart::reception_ = nullptr;
+std::uint16_t OffAirChart::increment_ = 0;
+std::string OffAirChart::png_;
+
+TEST_F(OffAirChart, StartsOnTheToneAndPhasingAndDrawsEveryLine) {
+  const test::OffAirReception& r = *reception_;
+  EXPECT_TRUE(r.start_tone_heard) << "the start tone's tail was not heard";
+  EXPECT_TRUE(r.phasing_recognised) << "no phasing line recognised";
+  // Recognised at a pulse within the first lines of the phasing, which
+  // begins 4 s into the recording: twenty lines and a sample before the
+  // drawing began.
+  const double recognised_s = r.draw_start_s - (kPhasingSkipLines + 1.0 / PixelsPerLine) * r.line_s;
+  std::printf("phasing recognised %.2f s into the recording, after %u samples of waiting\n",
+              recognised_s, r.phasing_wait_samples);
+  EXPECT_GT(recognised_s, 4.0);
+  EXPECT_LT(recognised_s, 6.0);
+  // The end of the recording ends the run like Enter and keeps the picture.
+  EXPECT_EQ(r.result, kKeyEnter);
+
+  // Every line the recording holds after the phasing skip (the last one
+  // only in part) is drawn: the rows the accumulator opens for them.
+  const double lines_held = (r.recording_s - r.draw_start_s) / r.line_s;
+  const int expected_rows = RowsOpened(static_cast<int>(std::ceil(lines_held)), increment_);
+  RecordProperty("lines", std::to_string(lines_held));
+  std::printf(
+      "drawing began %.2f s into the recording; %.2f lines held; %d rows expected, %d "
+      "opened; page %s\n",
+      r.draw_start_s, lines_held, expected_rows, r.image_lines, png_.c_str());
+  EXPECT_GT(lines_held, 320);  // 177.5 s - 14 s of tone and phasing
+  EXPECT_NEAR(r.image_lines, expected_rows, 1);
+  EXPECT_EQ(r.rows.size(), r.image_lines);
+}
+
+TEST_F(OffAirChart, LinesBeginOnThePhasingPulse) {
+  // The phasing lines sent after the skip stand at the top of the page:
+  // the white pulse at each line start begins within 3 pixels of column 0.
+  const PhasingRows top = TopPhasingRows(reception_->rows);
+  ASSERT_GE(top.rows, 8) << "page " << png_;
+  const int start = Median(top.pulse_starts);
+  std::printf("%d phasing rows at the top, pulse from column %d\n", top.rows, start);
+  EXPECT_LE(std::abs(start), 3);
+  // The recording's lines are a little shorter than the receiver's (its
+  // sound card's clock), so the pulse creeps left by a pixel in 20 lines.
+  for (int s : top.pulse_starts)
+    EXPECT_LE(std::abs(s - start), 2) << "the phasing rows should stand nearly straight";
+}
+
+TEST_F(OffAirChart, LooksLikeAChart) {
+  // Below the phasing rows and the chart's top border. The paper reads
+  // partly 14: the receiver reads every frequency 0.27% low and level 15
+  // needs the white frequency itself. The dark pixels in the paper include
+  // the chart's own dotted lines; an ideal demodulator of this recording
+  // shows as many.
+  const std::size_t chart_top = static_cast<std::size_t>(TopPhasingRows(reception_->rows).rows) + 4;
+  const test::ChartQuality q = test::MeasureChart(reception_->rows, chart_top);
+  RecordProperty("quality", test::Describe(q));
+  std::printf("%s\n", test::Describe(q).c_str());
+  EXPECT_GT(q.paper_pixels, 50000);
+  EXPECT_GE(q.paper_white, 0.5);
+  EXPECT_GE(q.paper_light, 0.95);
+  EXPECT_LE(q.dark_specks, 0.006);
+  EXPECT_LE(q.grey_specks, 0.006);
+  EXPECT_GT(q.ink_crossings, 2500);
+  EXPECT_GE(q.ink_black, 0.3);
+  EXPECT_GE(q.ink_sharp, 0.5);
+}
+
+// The automatic calibration on lines of the chart: it estimates black and
+// white from each line's extremes, so it lands beside the transmission's
+// 1470 and 2265 Hz, and moves both 200 Hz inwards.
+TEST(OffAirCalibration, AutoCalibrateOnChartLines) {
+  const std::string path = test::OffAirRecordingPath(ORVEX_RECORDINGS_DIR);
+  if (path.empty()) GTEST_SKIP() << "no off-air recording in " << ORVEX_RECORDINGS_DIR;
+  test::HeadlessStation station;
+  ASSERT_EQ(OpenScreenImage(), 0);
+  test::SetFax120Receiver(test::kOffAirBlackHz, test::kOffAirWhiteHz);
+  receiver::OpenedSource opened = receiver::OpenSignalSource(
+      {receiver::SourceKind::kAudioFile, path, 0}, receiver::SourceOptions{});
+  ASSERT_TRUE(opened.error.empty()) << opened.error;
+  opened.source->Connect(station.machine(), station.machine().SerialDsrLine(1));
+  const ReceiverParams& p = TheReceiverParams;
+  StartReceiver(p.ClockFrequency, p.LinesPerMinute, p.BothEdges, p.PhasingColour, p.ComPort,
+                PixelsPerLine - 1, static_cast<std::uint16_t>(test::kPageHeight - 1 - MaxOriginY));
+  // 30 s in, well inside the chart.
+  constexpr int kSkipSeconds = 30;
+  for (int i = 0; i < kSkipSeconds * 2 * PixelsPerLine; ++i)
+    ReadFrequency();
+  constexpr int kLines = 20;
+  std::vector<int> blacks, whites, measured_blacks, measured_whites;
+  for (int line = 0; line < kLines; ++line) {
+    const AutoCalibration a = AutoCalibrate();
+    blacks.push_back(a.frequencies.black_hz);
+    whites.push_back(a.frequencies.white_hz);
+    const CalibrationFrequencies m = MeasureLine();
+    measured_blacks.push_back(m.black_hz);
+    measured_whites.push_back(m.white_hz);
+  }
+  StopReceiver();
+  opened.source->Disconnect();
+
+  std::string text = "AutoCalibrate (black/white Hz):";
+  for (int i = 0; i < kLines; ++i)
+    text += " " + std::to_string(blacks[static_cast<std::size_t>(i)]) + "/" +
+            std::to_string(whites[static_cast<std::size_t>(i)]);
+  text += "; MeasureLine:";
+  for (int i = 0; i < kLines; ++i)
+    text += " " + std::to_string(measured_blacks[static_cast<std::size_t>(i)]) + "/" +
+            std::to_string(measured_whites[static_cast<std::size_t>(i)]);
+  RecordProperty("calibration", text);
+  std::printf("%s\n", text.c_str());
+  const int black = Median(blacks);
+  const int white = Median(whites);
+  std::printf("median AutoCalibrate: black %d Hz, white %d Hz\n", black, white);
+  // Each extreme pulls its estimate half-way towards it, so a line's
+  // estimates lie beyond the transmission's black and white (about 1300 and
+  // 2600 Hz here); moved 200 Hz inwards, black lands near 1470 Hz and white
+  // well above 2265 Hz, where the paper would read a light grey.
+  EXPECT_GT(black, 1300);
+  EXPECT_LT(black, 1750);
+  EXPECT_GT(white, 2200);
+  EXPECT_LT(white, 2700);
+}
+
+}  // namespace
+}  // namespace orvex
