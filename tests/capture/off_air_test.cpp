@@ -15,10 +15,12 @@
 #include "capture/calibration_measure.h"
 #include "capture/capture_run.h"
 #include "capture/capture_state.h"
+#include "capture/grey_level.h"
 #include "capture/receiver_params.h"
 #include "capture/sample_stream.h"
 #include "capture/start_wait.h"
 #include "off_air_quality.h"
+#include "off_air_reference.h"
 #include "platform/receiver/open_source.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
@@ -30,18 +32,71 @@ namespace {
 
 using test::LevelRows;
 
-// Rows the accumulator opens for `lines` received lines.
-int RowsOpened(int lines, std::uint16_t increment) {
-  int rows = 0;
+// Which received lines make up each page row, as the row accumulator puts
+// them: a line opens a row or is blended into the one before.
+std::vector<std::vector<int>> RowsOfLines(int lines, std::uint16_t increment) {
+  std::vector<std::vector<int>> rows;
   std::uint16_t accumulator = kRowAccumulatorUnit;
   for (int line = 0; line < lines; ++line) {
     accumulator = static_cast<std::uint16_t>(accumulator + increment);
     if (accumulator > kRowAccumulatorUnit) {
-      ++rows;
+      rows.push_back({line});
       accumulator = static_cast<std::uint16_t>(accumulator - kRowAccumulatorUnit);
+    } else if (!rows.empty()) {
+      rows.back().push_back(line);
     }
   }
   return rows;
+}
+
+// The reference demodulator's picture at the pixels of the received page,
+// with its lines laid out and blended as the capture does, its pixels
+// `offset` pixels along the line; compared from row `first_row` on.
+test::ReferenceMatch MatchReference(const test::RecordingPhase& phase,
+                                    const test::OffAirReception& r, std::uint16_t increment,
+                                    std::size_t first_row, double offset) {
+  // The timer, reloaded with 65535 during a reception, counts one tick more
+  // in every period across a reload, so the receiver's samples come that
+  // much sooner than its clock setting says.
+  const double sample_s = r.line_s / PixelsPerLine * (65535.0 / 65536.0);
+  const FrequencyScale scale{test::kOffAirBlackHz, test::kOffAirWhiteHz,
+                             test::kOffAirWhiteHz - test::kOffAirBlackHz};
+  constexpr double kReading = 1190000.0 / 1193182.0;  // the receiver reads 0.27% low
+  const auto rows = RowsOfLines(static_cast<int>(r.rows.size()) * 2, increment);
+  test::ReferenceMatch m;
+  m.offset_pixels = offset;
+  long compared = 0, within = 0, error = 0, paper = 0, specks = 0, ink = 0, lost = 0;
+  for (std::size_t y = first_row; y < r.rows.size(); ++y) {
+    for (int x = 1; x < PixelsPerLine; ++x) {
+      // Pixel x shows the sample read at the step before.
+      int level = -1;
+      for (int line : rows[y]) {
+        const double t = r.draw_start_s + (line * PixelsPerLine + x - 1 + offset) * sample_s;
+        const double f = phase.FrequencyAround(t, sample_s) * kReading;
+        const int sent = FrequencyToLevel(static_cast<std::uint16_t>(std::clamp(f, 0.0, 65535.0)),
+                                          scale, MaxColour);
+        level = level < 0 ? sent : (sent + level + 1) / 2;
+      }
+      const int got = r.rows[y][static_cast<std::size_t>(x)];
+      ++compared;
+      within += std::abs(got - level) <= 1;
+      error += std::abs(got - level);
+      if (level >= 13) {
+        ++paper;
+        specks += got <= 9;
+      }
+      if (level <= 4) {
+        ++ink;
+        lost += got >= 12;
+      }
+    }
+  }
+  if (compared == 0 || paper == 0 || ink == 0) return m;
+  m.within_one = static_cast<double>(within) / static_cast<double>(compared);
+  m.mean_error = static_cast<double>(error) / static_cast<double>(compared);
+  m.added_specks = static_cast<double>(specks) / static_cast<double>(paper);
+  m.lost_ink = static_cast<double>(lost) / static_cast<double>(ink);
+  return m;
 }
 
 // A phasing row: black but for one short white pulse. Where the pulse
@@ -144,7 +199,8 @@ TEST_F(OffAirChart, StartsOnTheToneAndPhasingAndDrawsEveryLine) {
   // Every line the recording holds after the phasing skip (the last one
   // only in part) is drawn: the rows the accumulator opens for them.
   const double lines_held = (r.recording_s - r.draw_start_s) / r.line_s;
-  const int expected_rows = RowsOpened(static_cast<int>(std::ceil(lines_held)), increment_);
+  const int expected_rows =
+      static_cast<int>(RowsOfLines(static_cast<int>(std::ceil(lines_held)), increment_).size());
   RecordProperty("lines", std::to_string(lines_held));
   std::printf(
       "drawing began %.2f s into the recording; %.2f lines held; %d rows expected, %d "
@@ -187,6 +243,37 @@ TEST_F(OffAirChart, LooksLikeAChart) {
   EXPECT_GT(q.ink_crossings, 2500);
   EXPECT_GE(q.ink_black, 0.3);
   EXPECT_GE(q.ink_sharp, 0.5);
+}
+
+TEST_F(OffAirChart, HoldsWhatTheSignalHolds) {
+  // Against an ideal demodulator of the same recording: the squarer and
+  // the edge timing add few specks to the paper and lose little of the ink.
+  const test::RecordingPhase phase =
+      test::RecordingPhase::Of(test::OffAirRecordingPath(ORVEX_RECORDINGS_DIR));
+  ASSERT_FALSE(phase.empty());
+  const std::size_t chart_top = static_cast<std::size_t>(TopPhasingRows(reception_->rows).rows) + 4;
+  // Placed where it matches best, within two pixels: the receiver's sample
+  // is the signal period that runs out at the sample time, not one centred
+  // on it.
+  test::ReferenceMatch best;
+  constexpr double kOffsetStep = 0.25;
+  for (double offset = -2; offset <= 2; offset += kOffsetStep) {
+    const test::ReferenceMatch m =
+        MatchReference(phase, *reception_, increment_, chart_top, offset);
+    if (m.within_one > best.within_one) best = m;
+  }
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "against the reference (at %+.2f px): within one level %.2f%%, mean error %.3f, "
+                "specks added to the paper %.3f%%, ink lost %.2f%%",
+                best.offset_pixels, 100 * best.within_one, best.mean_error, 100 * best.added_specks,
+                100 * best.lost_ink);
+  RecordProperty("reference", text);
+  std::printf("%s\n", text);
+  EXPECT_LE(std::abs(best.offset_pixels), 1.0);
+  EXPECT_GE(best.within_one, 0.9);
+  EXPECT_LE(best.added_specks, 0.005);
+  EXPECT_LE(best.lost_ink, 0.1);
 }
 
 // The automatic calibration on lines of the chart: it estimates black and
