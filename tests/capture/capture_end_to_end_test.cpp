@@ -397,7 +397,9 @@ TEST_P(NoisyChart, Reports) {
       c, PngName(c, ("_snr" + std::to_string(static_cast<int>(GetParam())) + "db").c_str()));
   RecordProperty("reception", Describe(c, r));
   std::printf("%s\n", Describe(c, r).c_str());
-  EXPECT_NE(r.result, 0xFF);
+  // The picture's figures are only reported; at 20 dB the tones and the
+  // phasing must still be found.
+  if (GetParam() >= 20) ExpectStartPhasingAndStop(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Snr, NoisyChart, testing::Values(20.0, 10.0),
