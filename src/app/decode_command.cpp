@@ -16,6 +16,7 @@
 #include "capture/capture_state.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
+#include "platform/display/station_display.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
 
@@ -43,12 +44,13 @@ constexpr char kDecodeHelp[] =
     "  -o, --output FILE    the picture file to write\n"
     "  --rate HZ            INPUT is raw 16-bit PCM at HZ samples a second\n"
     "  --display vga|ega    the card whose page receives the picture (vga)\n"
+    "  --screenshot FILE    also write what the monitor shows at the end, as PNG\n"
     "  -q, --quiet          no progress on standard error\n"
     "  -h, --help           show this help\n";
 
 constexpr OptionSpec kDecodeOptions[] = {
-    {"output", 'o', true}, {"rate", 0, true},    {"display", 0, true},
-    {"quiet", 'q', false}, {"help", 'h', false},
+    {"output", 'o', true},   {"rate", 0, true},     {"display", 0, true},
+    {"screenshot", 0, true}, {"quiet", 'q', false}, {"help", 'h', false},
 };
 
 constexpr double kLowestRateHz = 1000;
@@ -62,6 +64,7 @@ struct DecodeRequest {
   PictureFormat format = PictureFormat::kGif;
   std::optional<double> rate_hz;
   vga::CardKind card = vga::CardKind::kVga;
+  std::string screenshot;  // PNG of the monitor at the end; empty for none
   ProgressStyle progress = ProgressStyle::kLines;
 };
 
@@ -120,6 +123,7 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
     if (!vga::ParseCardKind(*display, request.card) || request.card == vga::CardKind::kNone)
       return UsageError(kDecodeCommand, "--display: '" + *display + "' is not vga or ega");
   }
+  if (const std::string* screenshot = parsed.Value("screenshot")) request.screenshot = *screenshot;
   if (parsed.HasFlag("quiet")) {
     request.progress = ProgressStyle::kQuiet;
   } else if (isatty(STDERR_FILENO)) {
@@ -189,6 +193,11 @@ int RunDecode(std::span<char* const> args) {
   if (station.driver_result() < 0 || station.OpenGraphics() != 0)
     return Failure(kDecodeCommand, "the emulated display card cannot show the page");
   const Reception reception = Receive(station, input, request.progress);
+  if (!request.screenshot.empty()) {
+    const display::SnapshotResult shot =
+        display::WriteScreenshot(station.card(), request.screenshot);
+    if (!shot.ok) return Failure(kDecodeCommand, "\"" + request.screenshot + "\": " + shot.message);
+  }
 
   const std::string read_error = input.ReadError();
   if (ImageLines == 0) {

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <vector>
@@ -227,6 +228,22 @@ TEST_F(DecodeTest, OutputNameCaseAndFormatFollowTheExtension) {
   ASSERT_EQ(TransmitAndDecode(r, dir_ / "Upper.GIF").exit_code, 0);
   EXPECT_EQ(ReadWholeFile(dir_ / "Upper.GIF").substr(0, 6), "GIF87a");
   EXPECT_EQ(FilesIn(dir_.path()), (std::vector<std::string>{"Upper.GIF", "chart.png", "fax.wav"}));
+}
+
+// --screenshot writes what the monitor shows at the end: the picture with
+// the capture menu on the bottom lines of the VGA screen.
+TEST_F(DecodeTest, ScreenshotShowsTheMonitorWithTheCaptureMenu) {
+  Reception r = kLineRates[2];
+  r.decode.push_back("--screenshot");
+  r.decode.push_back(dir_ / "screen.png");
+  ASSERT_EQ(TransmitAndDecode(r, dir_ / "chart.gif").exit_code, 0);
+  const IndexedPicture screen = ReadBack(dir_ / "screen.png");
+  ASSERT_EQ(screen.pixels.width, 640u);
+  ASSERT_EQ(screen.pixels.height(), 480u);
+  // The split puts page rows 0..9 (the key menu, a white rule on its first
+  // row) on screen lines 470..479.
+  const std::vector<std::uint8_t>& rule = screen.pixels.rows[470];
+  EXPECT_GT(std::count_if(rule.begin(), rule.end(), [](std::uint8_t v) { return v > 8; }), 600);
 }
 
 // The receiver settings come from the station's ORVEX.CNF; the decode
