@@ -47,20 +47,15 @@ std::vector<Row> SampledLines(const receiver::FaxPicture& sent) {
   return lines;
 }
 
-// Which received lines made each row: the first opened it, the others were
-// averaged into it.
+// Which received lines made each row, for the first `rows` rows.
 std::vector<std::vector<int>> RowLines(std::size_t rows, std::uint16_t increment) {
-  std::vector<std::vector<int>> made(rows);
-  std::uint16_t accumulator = kRowAccumulatorUnit;
-  int row = -1;
-  for (int line = 0; row < static_cast<int>(rows); ++line) {
-    accumulator = static_cast<std::uint16_t>(accumulator + increment);
-    if (accumulator > kRowAccumulatorUnit) {
-      accumulator = static_cast<std::uint16_t>(accumulator - kRowAccumulatorUnit);
-      if (++row >= static_cast<int>(rows)) break;
-    }
-    if (row >= 0) made[static_cast<std::size_t>(row)].push_back(line);
-  }
+  // Enough lines to open every row: at least one row opens per
+  // kRowAccumulatorUnit / increment lines.
+  const int lines =
+      static_cast<int>((rows + 1) * kRowAccumulatorUnit / std::max<std::uint16_t>(increment, 1)) +
+      1;
+  std::vector<std::vector<int>> made = RowsOfLines(lines, increment);
+  made.resize(rows);
   return made;
 }
 

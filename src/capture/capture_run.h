@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace orvex {
 
@@ -19,6 +20,12 @@ inline constexpr std::uint16_t kRowAccumulatorUnit = 256;
 // 105, 58 on EGA for 1:1, 3:4 and 5:12. A compression factor that is not
 // positive (settings never derived) counts as 1.
 std::uint16_t RowIncrementFor(double aspect, double compression_factor);
+
+// The row accumulator's placement of `lines` received lines: for each page
+// row opened, the lines that made it (the first opened it, the others were
+// blended into it). What a capture draws, for measuring a received picture
+// against what was sent.
+std::vector<std::vector<int>> RowsOfLines(int lines, std::uint16_t increment);
 
 // The display's horizontal offset during a capture and where it applies.
 struct CapturePan {

@@ -95,23 +95,6 @@ std::optional<int> SentLevel(const receiver::FaxPicture& chart, int phasing_line
   return chart.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
-// Which received lines make up each page row, as the row accumulator puts
-// them.
-std::vector<std::vector<int>> RowsOfLines(int lines, std::uint16_t increment) {
-  std::vector<std::vector<int>> rows;
-  std::uint16_t accumulator = kRowAccumulatorUnit;
-  for (int line = 0; line < lines; ++line) {
-    accumulator = static_cast<std::uint16_t>(accumulator + increment);
-    if (accumulator > kRowAccumulatorUnit) {
-      rows.push_back({line});
-      accumulator = static_cast<std::uint16_t>(accumulator - kRowAccumulatorUnit);
-    } else if (!rows.empty()) {
-      rows.back().push_back(line);
-    }
-  }
-  return rows;
-}
-
 // The level a page row shows at one column: the first line written, each
 // later one averaged in as BlendPixel does. Nothing when a line is not part
 // of the chart or its phasing.

@@ -32,23 +32,6 @@ namespace {
 
 using test::LevelRows;
 
-// Which received lines make up each page row, as the row accumulator puts
-// them: a line opens a row or is blended into the one before.
-std::vector<std::vector<int>> RowsOfLines(int lines, std::uint16_t increment) {
-  std::vector<std::vector<int>> rows;
-  std::uint16_t accumulator = kRowAccumulatorUnit;
-  for (int line = 0; line < lines; ++line) {
-    accumulator = static_cast<std::uint16_t>(accumulator + increment);
-    if (accumulator > kRowAccumulatorUnit) {
-      rows.push_back({line});
-      accumulator = static_cast<std::uint16_t>(accumulator - kRowAccumulatorUnit);
-    } else if (!rows.empty()) {
-      rows.back().push_back(line);
-    }
-  }
-  return rows;
-}
-
 // The reference demodulator's picture at the pixels of the received page,
 // with its lines laid out and blended as the capture does, its pixels
 // `offset` pixels along the line; compared from row `first_row` on.
