@@ -15,6 +15,8 @@ std::int16_t MaxColour = 15;
 double CaptureAspect = 0;
 double PrintAspect = 1.0;
 RgbPalette CurrentPalette{};
+bool SidewaysShifted = false;
+HardCopyHook InstalledHardCopy;
 
 namespace {
 
@@ -42,6 +44,8 @@ void ResetScreenState() {
   CaptureAspect = 0;
   PrintAspect = 1.0;
   CurrentPalette = RgbPalette{};
+  SidewaysShifted = false;
+  InstalledHardCopy = nullptr;
 }
 
 }  // namespace orvex

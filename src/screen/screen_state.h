@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "screen/hard_copy_hook.h"
 #include "screen/rgb_palette.h"
 
 namespace orvex {
@@ -19,6 +20,12 @@ extern std::int16_t MaxColour;    // 15
 extern double CaptureAspect;      // 0.546 EGA, 0.75 VGA
 extern double PrintAspect;
 extern RgbPalette CurrentPalette;
+
+// The picture on show is shifted sideways and the split (the key-menu line)
+// is off. Program-wide: it keeps its value when the viewer ends.
+extern bool SidewaysShifted;
+// What the screens' "H" key prints with; empty at program start.
+extern HardCopyHook InstalledHardCopy;
 
 // Puts every shared value back as it is when the program starts (a test
 // station starts each test from here).
