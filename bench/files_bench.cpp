@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "capture/capture_state.h"
 #include "files/fig_format.h"
 #include "files/gif_encoder.h"
 #include "files/gif_reader.h"
@@ -19,6 +18,7 @@
 #include "platform/vga/vga_card.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 namespace {

@@ -3,13 +3,13 @@
 // 20 ms for 640 x 790), of blends, and of row reads.
 #include <benchmark/benchmark.h>
 
-#include "capture/capture_state.h"
-#include "capture/receiver_params.h"
-#include "capture/settings_record.h"
 #include "platform/pc/machine.h"
 #include "platform/vga/vga_card.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/receiver_params.h"
+#include "settings/settings_record.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 namespace {

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "capture/capture_state.h"
 #include "platform/pc/machine.h"
 #include "platform/vga/vga_card.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 
 namespace orvex::fuzz {
 

@@ -10,10 +10,10 @@
 #include "app/receiver_options.h"
 #include "app/station.h"
 #include "app/subcommands.h"
-#include "capture/capture_state.h"
 #include "files/tif_format.h"
 #include "platform/vga/card_kind.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 namespace {

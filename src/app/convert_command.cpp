@@ -4,7 +4,7 @@
 #include "app/page_picture.h"
 #include "app/station.h"
 #include "app/subcommands.h"
-#include "capture/capture_state.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 namespace {

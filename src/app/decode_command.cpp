@@ -13,12 +13,12 @@
 #include "app/stop_signal.h"
 #include "app/subcommands.h"
 #include "capture/capture_run.h"
-#include "capture/capture_state.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
 #include "platform/display/station_display.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 namespace {

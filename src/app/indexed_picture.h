@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/receiver/fax_picture.h"
-#include "screen/rgb_palette.h"
+#include "settings/rgb_palette.h"
 
 namespace orvex {
 

@@ -4,13 +4,13 @@
 
 #include "app/png_picture.h"
 #include "app/result_text.h"
-#include "capture/capture_state.h"
 #include "files/file_driver.h"
 #include "files/files_state.h"
 #include "files/image_files.h"
 #include "platform/graph/graph.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 namespace {

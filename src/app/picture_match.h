@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "capture/receiver_params.h"
 #include "platform/receiver/fax_picture.h"
 #include "platform/receiver/test_chart.h"
+#include "settings/receiver_params.h"
 
 namespace orvex {
 

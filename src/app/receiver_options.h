@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "capture/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace orvex {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "capture/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace orvex {
 

@@ -7,11 +7,11 @@
 
 #include "app/picture_format.h"
 #include "app/picture_reader.h"
-#include "capture/capture_state.h"
-#include "capture/settings_file.h"
 #include "platform/dos/station_dir.h"
 #include "platform/pc/pit8253.h"
 #include "screen/screen_image.h"
+#include "settings/settings_file.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 namespace {

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "capture/receiver_params.h"
 #include "platform/display/station_display.h"
 #include "platform/pc/machine.h"
 #include "platform/receiver/open_source.h"
@@ -27,6 +26,7 @@
 #include "platform/receiver/station_wiring.h"
 #include "platform/vga/card_kind.h"
 #include "platform/vga/vga_card.h"
+#include "settings/receiver_params.h"
 
 namespace orvex {
 

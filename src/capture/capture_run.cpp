@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "capture/capture_state.h"
 #include "capture/grey_level.h"
 #include "capture/keyboard_hook.h"
 #include "capture/sample_stream.h"
@@ -14,6 +13,7 @@
 #include "platform/pc/machine.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 

@@ -1,8 +1,8 @@
 #include "capture/grey_level.h"
 
-#include "capture/capture_state.h"
 #include "capture/sample_stream.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 

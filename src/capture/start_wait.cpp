@@ -1,6 +1,5 @@
 #include "capture/start_wait.h"
 
-#include "capture/capture_state.h"
 #include "capture/phasing_detector.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
@@ -8,6 +7,7 @@
 #include "capture/tone_wait.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 

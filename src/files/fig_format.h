@@ -9,7 +9,7 @@
 
 #include "files/byte_stream.h"
 #include "files/picture_lines.h"
-#include "screen/rgb_palette.h"
+#include "settings/rgb_palette.h"
 
 namespace orvex {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "capture/capture_state.h"
 #include "files/files_state.h"
 #include "files/image_file.h"
 #include "files/image_name.h"
 #include "platform/graph/graph.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 

@@ -10,7 +10,7 @@
 #include "files/byte_stream.h"
 #include "files/gif_encoder.h"
 #include "files/picture_lines.h"
-#include "screen/rgb_palette.h"
+#include "settings/rgb_palette.h"
 
 namespace orvex {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/rgb_palette.h"
+#include "settings/rgb_palette.h"
 
 namespace orvex {
 

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "capture/capture_state.h"
 #include "platform/graph/graph.h"
 #include "screen/display_ports.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 namespace {

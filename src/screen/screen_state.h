@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "screen/hard_copy_hook.h"
-#include "screen/rgb_palette.h"
+#include "settings/rgb_palette.h"
 
 namespace orvex {
 

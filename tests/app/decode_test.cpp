@@ -13,8 +13,8 @@
 #include "app/picture_match.h"
 #include "app_fixtures.h"
 #include "capture/capture_run.h"
-#include "capture/settings_record.h"
 #include "program_run.h"
+#include "settings/settings_record.h"
 
 namespace orvex::test {
 namespace {

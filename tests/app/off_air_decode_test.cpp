@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app_fixtures.h"
-#include "capture/capture_state.h"
 #include "program_run.h"
 #include "screen/screen_image.h"
+#include "settings/settings_state.h"
 #include "support/headless_station.h"
 #include "support/off_air_reception.h"
 

@@ -8,10 +8,10 @@
 #include "app/page_picture.h"
 #include "app/picture_match.h"
 #include "capture/capture_run.h"
-#include "capture/capture_state.h"
-#include "capture/settings_file.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_file.h"
+#include "settings/settings_state.h"
 #include "support/scoped_env.h"
 
 namespace orvex {

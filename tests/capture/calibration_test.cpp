@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "capture/calibration_measure.h"
-#include "capture/capture_state.h"
 #include "capture/grey_level.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
@@ -16,6 +15,7 @@
 #include "ring_feeder.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 #include "support/headless_station.h"
 
 namespace orvex {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "capture/capture_run.h"
-#include "capture/capture_state.h"
 #include "capture/grey_level.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
@@ -24,6 +23,7 @@
 #include "platform/receiver/transmitter.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 #include "support/headless_station.h"
 
 namespace orvex {

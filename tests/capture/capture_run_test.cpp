@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "capture/capture_state.h"
 #include "capture/keyboard_hook.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
@@ -16,6 +15,7 @@
 #include "ring_feeder.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 #include "support/headless_station.h"
 
 namespace orvex {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "capture/capture_state.h"
 #include "capture/sample_stream.h"
 #include "ring_feeder.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 #include "support/headless_station.h"
 
 namespace orvex {

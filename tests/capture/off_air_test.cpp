@@ -14,9 +14,7 @@
 
 #include "capture/calibration_measure.h"
 #include "capture/capture_run.h"
-#include "capture/capture_state.h"
 #include "capture/grey_level.h"
-#include "capture/receiver_params.h"
 #include "capture/sample_stream.h"
 #include "capture/start_wait.h"
 #include "off_air_quality.h"
@@ -24,6 +22,8 @@
 #include "platform/receiver/open_source.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/receiver_params.h"
+#include "settings/settings_state.h"
 #include "support/headless_station.h"
 #include "support/off_air_reception.h"
 

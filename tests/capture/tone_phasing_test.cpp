@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "capture/capture_state.h"
 #include "capture/grey_level.h"
 #include "capture/phasing_detector.h"
 #include "capture/sample_stream.h"
@@ -15,6 +14,7 @@
 #include "ring_feeder.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 #include "support/headless_station.h"
 
 namespace orvex {

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <memory_resource>
 
-#include "capture/capture_state.h"
 #include "files/fig_format.h"
 #include "files/file_driver.h"
 #include "files/files_state.h"
@@ -24,6 +23,7 @@
 #include "platform/graph/graph.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 #include "support/headless_station.h"
 #include "tiff_library.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "capture/capture_state.h"
 #include "files/image_files.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 #include "support/headless_station.h"
 
 namespace orvex {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "capture/capture_state.h"
 #include "card_port_spy.h"
 #include "platform/graph/graph.h"
 #include "platform/vga/registers.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 #include "support/headless_station.h"
 
 namespace orvex {

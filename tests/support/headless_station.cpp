@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "capture/capture_state.h"
-#include "capture/receiver_params.h"
-#include "capture/settings_record.h"
 #include "platform/display/png_snapshot.h"
 #include "platform/display/renderer.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/receiver_params.h"
+#include "settings/settings_record.h"
+#include "settings/settings_state.h"
 
 namespace orvex::test {
 

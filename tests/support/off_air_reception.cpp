@@ -5,17 +5,17 @@
 #include <optional>
 
 #include "capture/capture_run.h"
-#include "capture/capture_state.h"
 #include "capture/phasing_detector.h"
-#include "capture/receiver_params.h"
 #include "capture/sample_stream.h"
-#include "capture/settings_record.h"
 #include "capture/signal_watch.h"
 #include "capture/start_wait.h"
 #include "platform/pc/pit8253.h"
 #include "platform/receiver/open_source.h"
 #include "platform/receiver/replay_source.h"
 #include "screen/screen_state.h"
+#include "settings/receiver_params.h"
+#include "settings/settings_record.h"
+#include "settings/settings_state.h"
 
 namespace orvex::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "capture/capture_state.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 

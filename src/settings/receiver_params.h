@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "capture/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace orvex {
 

@@ -1,4 +1,4 @@
-#include "capture/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <array>
 #include <cstring>
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "capture/capture_state.h"
 #include "platform/dos/dos_file.h"
+#include "settings/settings_state.h"
 #include "support/scoped_env.h"
 
 namespace orvex {

@@ -1,8 +1,8 @@
-#include "capture/receiver_params.h"
+#include "settings/receiver_params.h"
 
 #include <gtest/gtest.h>
 
-#include "capture/capture_state.h"
+#include "settings/settings_state.h"
 #include "support/scoped_env.h"
 
 namespace orvex {

@@ -1,11 +1,11 @@
-#include "capture/receiver_params.h"
+#include "settings/receiver_params.h"
 
 #include <array>
 #include <cstddef>
 
-#include "capture/capture_state.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/dos_system.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 namespace {

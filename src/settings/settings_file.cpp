@@ -1,8 +1,8 @@
-#include "capture/settings_file.h"
+#include "settings/settings_file.h"
 
-#include "capture/capture_state.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/station_dir.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 

@@ -1,4 +1,4 @@
-#include "capture/settings_record.h"
+#include "settings/settings_record.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "capture/buffer_path.h"
+#include "settings/buffer_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-// The receiver subsystem's globals, all in one place: the settings record,
-// the derived receiver parameters and the program's directory. They live for
-// the whole run of the program.
+// The settings' globals, all in one place: the settings record, the derived
+// receiver parameters and the program's directory. They live for the whole
+// run of the program.
 #pragma once
 
 #include <string>
 
-#include "capture/receiver_params.h"
-#include "capture/settings_record.h"
+#include "settings/receiver_params.h"
+#include "settings/settings_record.h"
 
 namespace orvex {
 
