@@ -16,7 +16,8 @@
 #include "files/tif_format.h"
 #include "platform/pc/machine.h"
 #include "platform/vga/vga_card.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
+#include "screen/fast_pixels.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
 

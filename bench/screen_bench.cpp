@@ -5,7 +5,8 @@
 
 #include "platform/pc/machine.h"
 #include "platform/vga/vga_card.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
+#include "screen/fast_pixels.h"
 #include "screen/screen_state.h"
 #include "settings/receiver_params.h"
 #include "settings/settings_record.h"

@@ -9,7 +9,7 @@
 
 #include "platform/pc/machine.h"
 #include "platform/vga/vga_card.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
 

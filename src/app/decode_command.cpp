@@ -16,7 +16,7 @@
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
 #include "platform/display/station_display.h"
-#include "screen/screen_image.h"
+#include "screen/key_read.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
 

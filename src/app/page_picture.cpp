@@ -8,7 +8,8 @@
 #include "files/files_state.h"
 #include "files/image_files.h"
 #include "platform/graph/graph.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
+#include "screen/fast_pixels.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
 

@@ -9,7 +9,7 @@
 #include "app/picture_reader.h"
 #include "platform/dos/station_dir.h"
 #include "platform/pc/pit8253.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 

@@ -11,7 +11,8 @@
 #include "capture/signal_watch.h"
 #include "platform/graph/graph.h"
 #include "platform/pc/ports.h"
-#include "screen/screen_image.h"
+#include "screen/fast_pixels.h"
+#include "screen/key_read.h"
 
 namespace orvex {
 

@@ -11,7 +11,10 @@
 #include "capture/tone_wait.h"
 #include "platform/graph/graph.h"
 #include "platform/pc/machine.h"
-#include "screen/screen_image.h"
+#include "screen/display_window.h"
+#include "screen/fast_pixels.h"
+#include "screen/key_menu.h"
+#include "screen/key_read.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
 
@@ -19,7 +22,6 @@ namespace orvex {
 
 namespace {
 
-constexpr std::int16_t kSplitOff = 1023;
 constexpr std::uint16_t kMenuAfterRows = 17;
 constexpr int kPanStepsPerKey = 8;
 constexpr char kCaptureMenu[] =

@@ -5,7 +5,9 @@
 #include "capture/signal_watch.h"
 #include "capture/tone_detector.h"
 #include "capture/tone_wait.h"
-#include "screen/screen_image.h"
+#include "screen/display_window.h"
+#include "screen/key_menu.h"
+#include "screen/key_read.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
 
@@ -13,7 +15,6 @@ namespace orvex {
 
 namespace {
 
-constexpr std::int16_t kSplitOff = 1023;
 constexpr char kStartMenu[] = "Waiting for the start signal : ~Esc~ to Abort, ~CR~ to Skip.";
 constexpr char kPhasingMenu[] = "Waiting for the phasing signal : ~Esc~ to Abort, ~CR~ to Skip.";
 constexpr char kSkippingMenu[] = "Skipping phasing lines.";

@@ -6,7 +6,7 @@
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
 #include "capture/tone_detector.h"
-#include "screen/screen_image.h"
+#include "screen/key_read.h"
 
 namespace orvex {
 

@@ -2,7 +2,7 @@
 #include "files/fig_format.h"
 #include "files/file_driver.h"
 #include "files/image_files.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
 
 namespace orvex {
 

@@ -7,7 +7,10 @@
 #include "files/image_file.h"
 #include "files/image_name.h"
 #include "platform/graph/graph.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
+#include "screen/display_window.h"
+#include "screen/fast_pixels.h"
+#include "screen/key_menu.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
 

@@ -8,7 +8,7 @@
 #include "files/gif_reader.h"
 #include "files/gif_writer.h"
 #include "files/image_files.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
 #include "screen/screen_state.h"
 
 namespace orvex {

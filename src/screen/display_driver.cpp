@@ -1,12 +1,15 @@
 // Display driver registration, card detection, and entering and leaving the
 // 640 x 800 16-colour page with its shared values and palette.
+#include "screen/display_driver.h"
+
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 
 #include "platform/graph/graph.h"
 #include "screen/display_ports.h"
-#include "screen/screen_image.h"
+#include "screen/display_window.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
 
@@ -22,7 +25,6 @@ constexpr std::uint16_t kGetVideoMode = 0x0F00;        // AH = 0Fh
 
 constexpr int kOpenSettleMs = 1000;
 constexpr int kCloseSettleMs = 1200;
-constexpr std::int16_t kSplitOff = 1023;
 
 // The geometry of one display kind.
 struct DisplayGeometry {
@@ -71,7 +73,17 @@ void SetEgaGreys() {
   }
 }
 
+constexpr RgbPalette MakeGreys(const std::array<std::uint8_t, kPaletteColours>& levels) {
+  RgbPalette palette{};
+  for (int i = 0; i < kPaletteColours; ++i)
+    palette[i] = {levels[i], levels[i], levels[i]};
+  return palette;
+}
+
 }  // namespace
+
+const RgbPalette FixedBlackWhitePalette =
+    MakeGreys({0, 0, 0, 0, 0, 0, 12, 24, 36, 48, 63, 63, 63, 63, 63, 63});
 
 int RegisterDisplayDriver() {
   const int result = graph::RegisterBgiDriver();

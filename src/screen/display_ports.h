@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/pc/ports.h"
-#include "screen/screen_image.h"
+#include "screen/fast_pixels.h"
 
 namespace orvex::screen_ports {
 

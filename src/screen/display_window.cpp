@@ -2,8 +2,9 @@
 // address and pixel panning) and where the split brings back page rows 0 to 9
 // at the bottom. The register changes are timed to the vertical retrace by
 // polling the input status register, as the card needs.
+#include "screen/display_window.h"
+
 #include "screen/display_ports.h"
-#include "screen/screen_image.h"
 
 namespace orvex {
 namespace {

@@ -2,11 +2,12 @@
 // mask in write mode 2, and reading a pixel's colour plane by plane. Capture,
 // the loaders and the flips write this way instead of one kernel call per
 // pixel.
+#include "screen/fast_pixels.h"
+
 #include <algorithm>
 
 #include "platform/graph/graph.h"
 #include "screen/display_ports.h"
-#include "screen/screen_image.h"
 
 namespace orvex {
 namespace {

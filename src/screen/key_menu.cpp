@@ -1,8 +1,9 @@
 // The key-menu line: page rows 0 to 9, a white rule on row 0 and one line of
 // 8 x 8 text in which each "~" switches between the normal colour 9 and the
 // highlight colour 15.
+#include "screen/key_menu.h"
+
 #include "platform/graph/graph.h"
-#include "screen/screen_image.h"
 #include "screen/screen_state.h"
 
 namespace orvex {

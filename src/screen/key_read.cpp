@@ -1,7 +1,8 @@
 // The key read of every graphics screen: a character, or an extended key's
 // scan code + 128, through the BIOS keyboard service.
+#include "screen/key_read.h"
+
 #include "platform/pc/machine.h"
-#include "screen/screen_image.h"
 
 namespace orvex {
 namespace {

@@ -1,12 +1,14 @@
 // The copy of the whole page in a scratch file: 32 bands of 640 x 25 pixels,
 // each stored as the kernel's planar image block, so that zoom and hard copy
 // can overwrite the page and the viewer can bring it back.
+#include "screen/page_copy.h"
+
 #include <string>
 #include <vector>
 
 #include "platform/dos/dos_file.h"
 #include "platform/graph/graph.h"
-#include "screen/screen_image.h"
+#include "screen/key_menu.h"
 #include "screen/screen_state.h"
 
 namespace orvex {

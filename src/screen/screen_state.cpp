@@ -1,7 +1,5 @@
 #include "screen/screen_state.h"
 
-#include "screen/screen_image.h"
-
 namespace orvex {
 
 std::int16_t DisplayKind = 0;
@@ -17,20 +15,6 @@ double PrintAspect = 1.0;
 RgbPalette CurrentPalette{};
 bool SidewaysShifted = false;
 HardCopyHook InstalledHardCopy;
-
-namespace {
-
-constexpr RgbPalette MakeGreys(const std::array<std::uint8_t, kPaletteColours>& levels) {
-  RgbPalette palette{};
-  for (int i = 0; i < kPaletteColours; ++i)
-    palette[i] = {levels[i], levels[i], levels[i]};
-  return palette;
-}
-
-}  // namespace
-
-const RgbPalette FixedBlackWhitePalette =
-    MakeGreys({0, 0, 0, 0, 0, 0, 12, 24, 36, 48, 63, 63, 63, 63, 63, 63});
 
 void ResetScreenState() {
   DisplayKind = 0;

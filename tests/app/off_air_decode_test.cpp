@@ -7,7 +7,7 @@
 
 #include "app_fixtures.h"
 #include "program_run.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
 #include "settings/settings_state.h"
 #include "support/headless_station.h"
 #include "support/off_air_reception.h"

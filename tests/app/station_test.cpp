@@ -8,7 +8,6 @@
 #include "app/page_picture.h"
 #include "app/picture_match.h"
 #include "capture/capture_run.h"
-#include "screen/screen_image.h"
 #include "screen/screen_state.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"

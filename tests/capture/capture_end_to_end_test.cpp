@@ -21,7 +21,7 @@
 #include "platform/receiver/replay_source.h"
 #include "platform/receiver/test_chart.h"
 #include "platform/receiver/transmitter.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
 #include "support/headless_station.h"

@@ -4,7 +4,7 @@
 
 #include "capture/sample_stream.h"
 #include "ring_feeder.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
 #include "support/headless_station.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/image_files.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
 #include "support/headless_station.h"

@@ -2,7 +2,8 @@
 
 #include "card_port_spy.h"
 #include "platform/display/renderer.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
+#include "screen/display_window.h"
 #include "screen/screen_state.h"
 #include "support/headless_station.h"
 

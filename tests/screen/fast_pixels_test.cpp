@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/vga/registers.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
+#include "screen/fast_pixels.h"
 #include "screen/screen_state.h"
 #include "support/headless_station.h"
 

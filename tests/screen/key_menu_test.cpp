@@ -4,7 +4,9 @@
 
 #include "platform/display/renderer.h"
 #include "platform/graph/font8x8.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
+#include "screen/display_window.h"
+#include "screen/key_menu.h"
 #include "screen/screen_state.h"
 #include "support/headless_station.h"
 

@@ -3,7 +3,7 @@
 #include "platform/pc/bios_data_area.h"
 #include "platform/pc/ports.h"
 #include "platform/pc/scan_codes.h"
-#include "screen/screen_image.h"
+#include "screen/key_read.h"
 #include "support/headless_station.h"
 
 namespace orvex {

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "platform/dos/dos_file.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
+#include "screen/page_copy.h"
 #include "screen/screen_state.h"
 #include "support/headless_station.h"
 

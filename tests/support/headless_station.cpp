@@ -7,7 +7,7 @@
 
 #include "platform/display/png_snapshot.h"
 #include "platform/display/renderer.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
 #include "screen/screen_state.h"
 #include "settings/receiver_params.h"
 #include "settings/settings_record.h"

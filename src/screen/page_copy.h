@@ -1,0 +1,14 @@
+// The copy of the whole page in a scratch file: 32 bands of 25 rows, each a
+// graphics-kernel image block.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace orvex {
+
+// Both return the first non-zero I/O result, 0 on success.
+std::uint16_t SaveScreenImage(std::string_view file_name);
+std::uint16_t RestoreScreenImage(std::string_view file_name);
+
+}  // namespace orvex
