@@ -8,7 +8,9 @@ namespace orvex {
 
 namespace {
 
-constexpr std::uint16_t kBiosEscKey = 0x011B;  // scan code 1, character 27
+constexpr std::uint16_t kBiosEscKey = 0x011B;     // scan code 1, character 27
+constexpr std::uint16_t kBiosUpperSKey = 0x1F53;  // scan code 1Fh, "S"
+constexpr std::uint16_t kBiosLowerSKey = 0x1F73;  // scan code 1Fh, "s"
 
 struct SignalWatchState {
   KeyWatch keys = KeyWatch::kBiosKeyboard;
@@ -26,13 +28,24 @@ bool EndingScanCode() {
   return TheKeyboardHook.scan_code == kScanEsc || TheKeyboardHook.scan_code == kScanEnter;
 }
 
+bool SaveKeyWaiting() {
+  return pc::BiosKeyWaiting(kBiosUpperSKey) || pc::BiosKeyWaiting(kBiosLowerSKey);
+}
+
 SignalWait OnSignalLost(void* /*context*/) {
+  // "S" saves the picture on show also when the signal has gone, even for
+  // good: the operator's choice comes before the end of a recording.
+  if (watch.keys == KeyWatch::kBiosEscOrSave && SaveKeyWaiting()) {
+    watch.end = ReceptionEnd::kOperatorKey;
+    return SignalWait::kGiveUp;
+  }
   if (watch.probe != nullptr && watch.probe(watch.probe_context)) {
     watch.end = ReceptionEnd::kSourceEnded;
     return SignalWait::kGiveUp;
   }
-  const bool operator_ends =
-      watch.keys == KeyWatch::kBiosKeyboard ? pc::BiosKeyWaiting(kBiosEscKey) : EndingScanCode();
+  const bool operator_ends = watch.keys == KeyWatch::kCapturedScanCode
+                                 ? EndingScanCode()
+                                 : pc::BiosKeyWaiting(kBiosEscKey);
   if (operator_ends) {
     watch.end = ReceptionEnd::kOperatorKey;
     return SignalWait::kGiveUp;
@@ -63,10 +76,6 @@ void UnwatchSignal() {
 
 ReceptionEnd LastReceptionEnd() {
   return watch.end;
-}
-
-std::uint8_t UpperKey(std::uint8_t key) {
-  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
 }
 
 }  // namespace orvex

@@ -2,11 +2,10 @@
 // wait in ReadFrequency would never end; the sample stream asks a hook every
 // little while whether to give up. The receiver's screens install the hook
 // here: it gives up when the operator presses Esc (or, during the capture
-// run, Enter) or when the signal source reports that it has ended (a
-// recording that has run out). The key stays where it is, so the loop that
-// is woken reads it as usual. After giving up, ReadFrequency returns 0 at
-// once and ReceptionStopped() is true; the loops look at it and leave
-// through StopReceiver, and LastReceptionEnd() says why.
+// run, Enter; during a free show's wait for the next image, "S") or when the signal source reports
+// that it has ended (a recording that has run out). The key stays where it is, so the loop that is
+// woken reads it as usual. After giving up, ReadFrequency returns 0 at once and ReceptionStopped()
+// is true; the loops look at it and leave through StopReceiver, and LastReceptionEnd() says why.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +20,8 @@ enum class ReceptionEnd : std::uint8_t {
 
 // Where the hook looks for the operator's keys.
 enum class KeyWatch : std::uint8_t {
-  kBiosKeyboard,      // start and phasing waits, calibration, waiting for images
+  kBiosKeyboard,      // Esc: start and phasing waits, calibration
+  kBiosEscOrSave,     // Esc or "S" (either case): a free show's wait for the next image
   kCapturedScanCode,  // the capture run, with its keyboard hook installed
 };
 
@@ -41,8 +41,5 @@ void SetKeyWatch(KeyWatch keys);
 // Takes the hook away again.
 void UnwatchSignal();
 ReceptionEnd LastReceptionEnd();
-
-// Letters a to z upper-cased, every other code as it is.
-std::uint8_t UpperKey(std::uint8_t key);
 
 }  // namespace orvex

@@ -38,8 +38,9 @@ std::uint8_t WaitForTone(std::initializer_list<std::uint8_t> ending_keys) {
     AdvanceBetweenLines();
     if (KeyPressed()) key = UpperKey(ReadKeyCode());
     if (ReceptionStopped()) {
+      // The key that gave up on the lost signal ends the wait as itself.
       TheToneDetector.ToneSum = 0;
-      return kKeyEsc;
+      return InSet(key, ending_keys) ? key : kKeyEsc;
     }
     if (LineSumHeard() || InSet(key, ending_keys)) break;
   }

@@ -14,7 +14,7 @@ inline constexpr int kToneHeardSum = 160;
 // Reads whole lines until the tone is heard (returns 0) or a key of
 // `ending_keys` is pressed (returns that key, upper-cased). Other keys are
 // read and forgotten. When the reception has stopped for want of a signal
-// (see signal_watch.h) it returns Esc.
+// (see signal_watch.h) it returns the key of the set read then, else Esc.
 std::uint8_t WaitForTone(std::initializer_list<std::uint8_t> ending_keys);
 
 // The end-of-line test of a capture: whether the line just read carried the

@@ -27,4 +27,10 @@ std::uint8_t ReadKeyCode();
 // KeyPressed).
 bool KeyPressed();
 
+// The screens upper-case what ReadKeyCode returns, so that "s" works as "S";
+// only the letters a to z change.
+constexpr std::uint8_t UpperKey(std::uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+}
+
 }  // namespace orvex

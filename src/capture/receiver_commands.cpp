@@ -1,0 +1,166 @@
+#include "capture/receiver_commands.h"
+
+#include "capture/calibration.h"
+#include "capture/capture_run.h"
+#include "capture/sample_stream.h"
+#include "capture/signal_watch.h"
+#include "capture/text_interface.h"
+#include "capture/tone_detector.h"
+#include "capture/tone_wait.h"
+#include "files/image_files.h"
+#include "platform/graph/graph.h"
+#include "screen/display_driver.h"
+#include "screen/display_window.h"
+#include "screen/key_menu.h"
+#include "screen/key_read.h"
+#include "screen/pan_menu.h"
+#include "screen/screen_state.h"
+#include "settings/settings_state.h"
+
+namespace orvex {
+namespace {
+
+constexpr std::uint8_t kKeySave = 'S';
+
+using CommandWork = std::uint16_t (*)();
+
+// A page that cannot be opened ends the command: its graph result (negative,
+// so never a status of its own) is the status, which the shell reports as an
+// internal error.
+std::uint16_t InGraphics(CommandWork work) {
+  SuspendTextInterface();
+  std::uint16_t status = 0;
+  if (const std::int16_t opened = OpenScreenImage(); opened != graph::grOk) {
+    status = static_cast<std::uint16_t>(opened);
+  } else {
+    status = work();
+    CloseScreenImage();
+  }
+  ResumeTextInterface();
+  return status;
+}
+
+std::uint16_t ReceiverCommand(CommandWork work) {
+  DeriveReceiverParams();
+  if (!CheckInterface(TheReceiverParams.ComPort)) return kStatusNoSignal;
+  return InGraphics(work);
+}
+
+// The receiver started for its own screens (calibration, the wait between
+// two free-show pictures): the whole page width, the calibration display
+// down to the last row of the screen.
+void StartReceiverForScreen() {
+  const ReceiverParams& p = TheReceiverParams;
+  const auto last_column = static_cast<std::uint16_t>(PixelsPerLine - 1);
+  const auto visible_bottom = static_cast<std::uint16_t>(graph::GetMaxY() - MaxOriginY);
+  StartReceiver(p.ClockFrequency, p.LinesPerMinute, p.BothEdges, p.PhasingColour, p.ComPort,
+                last_column, visible_bottom);
+}
+
+std::uint16_t SaveInFormat(std::uint8_t format, std::uint16_t pan_x) {
+  switch (format) {
+    case kFormatGif:
+      return SaveGifImage("", pan_x, CurrentPalette);
+    case kFormatTif:
+      return SaveTifImage("", pan_x, CurrentPalette);
+    default:
+      return SaveFigImage("", pan_x, CurrentPalette);
+  }
+}
+
+std::uint16_t ScheduledWork() {
+  std::uint16_t pan_x = ImageLeft;
+  if (Capture(pan_x, CaptureAspect) == kKeyEsc) return kStatusDone;
+  return SaveFigImage("", pan_x, CurrentPalette);
+}
+
+// Listens for the next start tone with the receiver started only for that,
+// so that every StartReceiver has its StopReceiver and the DOS clock is
+// corrected each time. A disabled start tone is still listened for, at its
+// 10000 Hz. Returns "S", Esc or 0 (the tone was heard).
+std::uint8_t WaitForNextImage() {
+  StartReceiverForScreen();
+  WatchSignal(KeyWatch::kBiosEscOrSave);
+  InitToneDetector(TheReceiverParams.StartToneHz);
+  const std::uint8_t key = WaitForTone({kKeyEsc, kKeySave});
+  StopReceiver();
+  UnwatchSignal();
+  return key;
+}
+
+std::uint16_t FreeShowWork() {
+  std::uint16_t status = kStatusDone;
+  bool done = false;
+  std::uint16_t pan_x = ImageLeft;
+  SetSplitLine(SplitLine);
+  SetDisplayOrigin(ImageLeft, ImageTop);
+  do {
+    if (Capture(pan_x, CaptureAspect) == kKeyEsc) break;
+    // The capture left the split on: the line shows under the picture.
+    DrawKeyMenu(0, 0, kWaitingForNextImageText);
+    const std::uint8_t key = WaitForNextImage();
+    if (key == kKeySave) {
+      status = SaveFigImage("", pan_x, CurrentPalette);
+    } else if (key == kKeyEsc) {
+      done = true;
+    }
+    graph::ClearDevice();
+  } while (!done && status == kStatusDone);
+  return status;
+}
+
+// The calibrated values go into the settings record with their span; a
+// calibration that leaves black equal to white (reported as 255, or kept so
+// through Esc) stores nothing, so that no span of 0 is ever stored and no
+// capture runs on one.
+void StoreCalibration(std::uint8_t key) {
+  const ReceiverParams& p = TheReceiverParams;
+  if (key == kCalibrationEqual || p.BlackFrequency == p.WhiteFrequency) return;
+  TheSettings.BlackFrequency = p.BlackFrequency;
+  TheSettings.WhiteFrequency = p.WhiteFrequency;
+  TheSettings.FrequencySpan = static_cast<std::uint16_t>(p.WhiteFrequency - p.BlackFrequency);
+}
+
+std::uint16_t CalibrateWork() {
+  ReceiverParams& p = TheReceiverParams;
+  StartReceiverForScreen();
+  const std::uint8_t key = Calibrate(p.WhiteFrequency, p.BlackFrequency, p.FrequencySpan);
+  StopReceiver();
+  StoreCalibration(key);
+  if (key == kCalibrationEqual) return kStatusCalibrationEqual;
+  if (key == kKeyF4) return CaptureAndView();
+  return kStatusDone;
+}
+
+}  // namespace
+
+std::uint16_t CaptureAndView() {
+  for (;;) {
+    std::uint16_t pan_x = ImageLeft;
+    if (Capture(pan_x, CaptureAspect) == kKeyEsc) return kStatusDone;
+    const std::uint8_t menu_key = PanMenu(pan_x);
+    if (menu_key == kKeyEsc) return kStatusDone;
+    if (menu_key != kKeyF4) return SaveInFormat(TheReceiverParams.SaveFormat, pan_x);
+    // F4: a new capture on an empty page.
+    SetSplitLine(kSplitOff);
+    graph::ClearDevice();
+  }
+}
+
+std::uint16_t CaptureCommand() {
+  return ReceiverCommand(&CaptureAndView);
+}
+
+std::uint16_t FreeShowCommand() {
+  return ReceiverCommand(&FreeShowWork);
+}
+
+std::uint16_t ScheduledCapture() {
+  return ReceiverCommand(&ScheduledWork);
+}
+
+std::uint16_t CalibrateCommand() {
+  return ReceiverCommand(&CalibrateWork);
+}
+
+}  // namespace orvex
