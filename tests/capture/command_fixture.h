@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "capture/capture_state.h"
 #include "capture/signal_watch.h"
 #include "capture/text_interface.h"
 #include "files/files_state.h"
 #include "platform/pc/uart8250.h"
 #include "platform/receiver/replay_source.h"
 #include "platform/receiver/transmitter.h"
+#include "settings/settings_state.h"
 #include "support/headless_station.h"
 
 namespace orvex::test {

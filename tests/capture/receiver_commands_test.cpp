@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "capture/capture_state.h"
 #include "capture/signal_watch.h"
 #include "capture/text_interface.h"
 #include "command_fixture.h"
@@ -24,6 +23,7 @@
 #include "platform/vga/registers.h"
 #include "screen/screen_image.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 #include "support/headless_station.h"
 
 namespace orvex {
