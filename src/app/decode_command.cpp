@@ -1,7 +1,5 @@
 // orvex decode: a recording or a live input straight to a picture file, with
 // the station's own capture on the page of a headless screen image.
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "app/arguments.h"
@@ -15,6 +13,7 @@
 #include "capture/capture_run.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
+#include "platform/console/console.h"
 #include "platform/display/station_display.h"
 #include "screen/key_read.h"
 #include "screen/screen_state.h"
@@ -126,7 +125,7 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
   if (const std::string* screenshot = parsed.Value("screenshot")) request.screenshot = *screenshot;
   if (parsed.HasFlag("quiet")) {
     request.progress = ProgressStyle::kQuiet;
-  } else if (isatty(STDERR_FILENO)) {
+  } else if (console::TheConsole().ShowsProgressLine()) {
     request.progress = ProgressStyle::kBar;
   }
   LoadStationSettings();

@@ -1,8 +1,8 @@
 #include "app/decode_monitor.h"
 
-#include "app/stop_signal.h"
-
 #include <cmath>
+
+#include "app/stop_signal.h"
 
 #include "capture/keyboard_hook.h"
 #include "capture/phasing_detector.h"
@@ -51,11 +51,12 @@ DecodeStage ObserveStage(const pc::Machine& machine, DecodeStage reached) {
 }
 
 DecodeMonitor::DecodeMonitor(pc::Machine& machine, const DecodeInput& input, ProgressStyle style,
-                             std::FILE* out)
+                             std::FILE* out, console::Console& console)
     : machine_(machine),
       input_(input),
       style_(style),
       out_(out),
+      console_(console),
       start_(machine.Now()),
       next_tick_(machine.Now() + kTick) {
   machine_.AddEventSource(this);
@@ -115,7 +116,7 @@ void DecodeMonitor::Show(bool force) {
   last_draw_ = now;
   shown_stage_ = stage_;
   bar_drawn_ = true;
-  std::string line = "\r\x1b[K" + StatusText() + "  ";
+  std::string line = StatusText() + "  ";
   if (total > 0) {
     const int filled = static_cast<int>(share * kBarCells);
     line += "[" + std::string(static_cast<std::size_t>(filled), '#') +
@@ -125,16 +126,14 @@ void DecodeMonitor::Show(bool force) {
   } else {
     line += Clock(seconds);
   }
-  std::fputs(line.c_str(), out_);
-  std::fflush(out_);
+  console_.ShowProgress(line);
 }
 
 DecodeStage DecodeMonitor::Finish() {
   stage_ = ObserveStage(machine_, stage_);
   if (style_ == ProgressStyle::kBar && bar_drawn_) {
     Show(true);
-    std::fputc('\n', out_);
-    std::fflush(out_);
+    console_.EndProgress();
   }
   return stage_;
 }

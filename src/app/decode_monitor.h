@@ -1,9 +1,10 @@
 // Watching a decode from beside the capture: a tick on the machine's clock
 // that sees which stage the capture has reached (listening for the start
 // tone, for the phasing signal, receiving picture lines), shows it with how
-// much of the input is taken on standard error, and turns a stop signal
-// (stop_signal.h) into the key the capture understands: Esc while it waits,
-// Enter while it receives, which keeps the picture.
+// much of the input is taken (as lines on `out`, or as the console's
+// progress line), and turns a stop signal (stop_signal.h) into the key the
+// capture understands: Esc while it waits, Enter while it receives, which
+// keeps the picture.
 #pragma once
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/decode_input.h"
+#include "platform/console/console.h"
 #include "platform/pc/event_source.h"
 #include "platform/pc/machine.h"
 
@@ -24,14 +26,15 @@ enum class DecodeStage : std::uint8_t { kStarting, kStartTone, kPhasing, kReceiv
 // phasing wait has begun), picture rows drawn.
 DecodeStage ObserveStage(const pc::Machine& machine, DecodeStage reached);
 
+// Lines for a log; the bar is the console's progress line, redrawn in place.
 enum class ProgressStyle { kQuiet, kLines, kBar };
 
 class DecodeMonitor final : public pc::EventSource {
  public:
   static constexpr pc::MachineTime kTick = 100 * pc::kNanosPerMilli;
 
-  DecodeMonitor(pc::Machine& machine, const DecodeInput& input, ProgressStyle style,
-                std::FILE* out);
+  DecodeMonitor(pc::Machine& machine, const DecodeInput& input, ProgressStyle style, std::FILE* out,
+                console::Console& console = console::TheConsole());
   ~DecodeMonitor() override;
   DecodeMonitor(const DecodeMonitor&) = delete;
   DecodeMonitor& operator=(const DecodeMonitor&) = delete;
@@ -54,6 +57,7 @@ class DecodeMonitor final : public pc::EventSource {
   const DecodeInput& input_;
   ProgressStyle style_;
   std::FILE* out_;
+  console::Console& console_;
   pc::MachineTime start_;
   pc::MachineTime next_tick_;
   DecodeStage stage_ = DecodeStage::kStarting;

@@ -1,12 +1,8 @@
 #include "app/station.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "app/picture_format.h"
 #include "app/picture_reader.h"
+#include "platform/console/console.h"
 #include "platform/dos/station_dir.h"
 #include "platform/pc/pit8253.h"
 #include "screen/display_driver.h"
@@ -37,31 +33,6 @@ constexpr double kPlainRateHz = 11025;
 constexpr double kHighRateHz = 44100;
 constexpr std::uint16_t kStopTone200Hz = 200;
 
-// Opening the page clears the terminal when it is the text screen. When no
-// one works in the text interface (a script, a decode in a terminal), the
-// terminal keeps what it shows.
-class TerminalUntouched {
- public:
-  TerminalUntouched() {
-    std::fflush(stdout);
-    saved_ = dup(STDOUT_FILENO);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDOUT_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~TerminalUntouched() {
-    std::fflush(stdout);
-    if (saved_ < 0) return;
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-  }
-  TerminalUntouched(const TerminalUntouched&) = delete;
-  TerminalUntouched& operator=(const TerminalUntouched&) = delete;
-
- private:
-  int saved_ = -1;
-};
-
 bool LoadTransmitterPicture(const std::string& path, receiver::FaxPicture& picture,
                             std::string& error) {
   const std::optional<PictureFormat> format = PictureFormatOf(path);
@@ -84,6 +55,9 @@ bool LoadTransmitterPicture(const std::string& path, receiver::FaxPicture& pictu
 Station::Station(const StationConfig& config)
     : config_(config), machine_(config.time_base), card_(machine_, config.card) {
   pc::SetActiveMachine(&machine_);
+  // Only a station that a person works in shows its text screen in the
+  // terminal; the others (scripts, decodes) leave the terminal as it is.
+  console::TheConsole().SetTextScreen(config.interactive);
   if (config.interactive)
     display_ = std::make_unique<display::StationDisplay>(machine_, card_, config.graphics);
   driver_result_ = RegisterDisplayDriver();
@@ -136,13 +110,7 @@ void Station::DisconnectSources() {
 }
 
 std::int16_t Station::OpenGraphics() {
-  std::int16_t result = 0;
-  if (config_.interactive) {
-    result = OpenScreenImage();
-  } else {
-    const TerminalUntouched terminal;
-    result = OpenScreenImage();
-  }
+  const std::int16_t result = OpenScreenImage();
   graphics_open_ = result == 0;
   return result;
 }

@@ -2,11 +2,9 @@
 // 640 x 800 16-colour page with its shared values and palette.
 #include "screen/display_driver.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <cstdio>
 
+#include "platform/console/console.h"
 #include "platform/graph/graph.h"
 #include "screen/display_ports.h"
 #include "screen/display_window.h"
@@ -39,15 +37,6 @@ constexpr double kPrintAspect24Pin = 0.75;
 // EGA shows the picture in four greys: palette registers 0-3, 4-7, 8-11 and
 // 12-15 take black, dark grey, light grey and white.
 constexpr std::uint8_t kEgaGreys[4] = {0x00, 0x38, 0x07, 0x3F};
-
-// The run time's ClrScr: the terminal is the text screen; it is only
-// cleared when a person is looking at it.
-void ClearTextScreen() {
-  if (isatty(STDOUT_FILENO)) {
-    std::fputs("\x1b[H\x1b[2J", stdout);
-    std::fflush(stdout);
-  }
-}
 
 void SetGeometry() {
   const bool ega = DisplayKind == graph::kEgaDriver;
@@ -120,7 +109,7 @@ std::int16_t DetectDisplay() {
 }
 
 std::int16_t OpenScreenImage() {
-  ClearTextScreen();
+  console::TheConsole().Clear();  // the run time's ClrScr
   DetectDisplay();
   int driver = DisplayKind;
   int mode = DisplayMode;

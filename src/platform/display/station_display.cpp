@@ -3,17 +3,21 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/display/renderer.h"
 #include "platform/display/sdl_window.h"
+#include "platform/display/terminal_keys.h"
 #include "platform/vga/registers.h"
 
 namespace orvex::display {
 namespace {
 
 constexpr const char* kWindowTitle = "ORVEX";
+constexpr std::size_t kTerminalReadBytes = 64;  // one poll's worth of typing
 
 std::int64_t HostNowNs() {
   timespec ts{};
@@ -47,8 +51,8 @@ bool ParseGraphicsOutput(std::string_view text, GraphicsOutput& output) {
 }
 
 StationDisplay::StationDisplay(pc::Machine& machine, vga::VgaCard& card, GraphicsOutput output,
-                               int terminal_fd)
-    : machine_(machine), card_(card), output_(output), terminal_(terminal_fd) {
+                               console::Console& console)
+    : machine_(machine), card_(card), output_(output), console_(console) {
   hook_id_ = machine_.AddIdleHook([this] { OnIdle(); });
 }
 
@@ -75,8 +79,17 @@ void StationDisplay::Refresh() {
     window_->Present(frame_);
     window_->PumpEvents(machine_.keyboard());
   } else {
-    terminal_.Poll(machine_.keyboard());
+    TypeTerminalKeys();
   }
+}
+
+void StationDisplay::TypeTerminalKeys() {
+  if (!terminal_keys_) return;
+  std::array<char, kTerminalReadBytes> buffer{};
+  const std::size_t n = console_.ReadKeys(buffer);
+  if (n == 0) return;
+  for (const TypedKey& typed : DecodeTerminalKeys(std::string_view(buffer.data(), n)))
+    TypeKey(machine_.keyboard(), typed);
 }
 
 bool StationDisplay::WantWindow() const {
@@ -106,7 +119,8 @@ void StationDisplay::BeginEpisode() {
                    window_error_.c_str());
     }
   }
-  if (!window_ && terminal_.Begin() && !terminal_hint_shown_) {
+  if (!window_) terminal_keys_ = console_.StartKeys();
+  if (terminal_keys_ && !terminal_hint_shown_) {
     terminal_hint_shown_ = true;
     std::fprintf(stderr, "orvex: graphics screens without a window; keys typed here reach them\n");
   }
@@ -117,7 +131,8 @@ void StationDisplay::EndEpisode() {
     window_->ReleaseHeldKeys(machine_.keyboard());
     window_.reset();
   }
-  terminal_.End();
+  if (terminal_keys_) console_.StopKeys();
+  terminal_keys_ = false;
   in_episode_ = false;
 }
 

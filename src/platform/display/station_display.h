@@ -7,8 +7,8 @@
 //
 // Without a window (no X11 or Wayland, SDL cannot open one, or headless
 // chosen) the graphics run unseen; keys typed in the terminal reach the
-// emulated keyboard when standard input is a terminal. Either way a PNG of
-// the screen can be written at any time.
+// emulated keyboard through the console's key reader when standard input is
+// a terminal. Either way a PNG of the screen can be written at any time.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console/console.h"
 #include "platform/display/frame.h"
 #include "platform/display/png_snapshot.h"
-#include "platform/display/terminal_key_input.h"
 #include "platform/pc/machine.h"
 #include "platform/vga/vga_card.h"
 
@@ -42,7 +42,7 @@ class StationDisplay {
   static constexpr std::int64_t kRefreshIntervalNs = 1'000'000'000 / 60;
 
   StationDisplay(pc::Machine& machine, vga::VgaCard& card, GraphicsOutput output,
-                 int terminal_fd = 0);
+                 console::Console& console = console::TheConsole());
   ~StationDisplay();
   StationDisplay(const StationDisplay&) = delete;
   StationDisplay& operator=(const StationDisplay&) = delete;
@@ -54,7 +54,7 @@ class StationDisplay {
 
   bool in_episode() const { return in_episode_; }
   bool window_open() const { return window_ != nullptr; }
-  bool terminal_keys_active() const { return terminal_.active(); }
+  bool terminal_keys_active() const { return terminal_keys_; }
   // Why no window could be opened (empty when none was tried or it worked).
   const std::string& window_error() const { return window_error_; }
 
@@ -63,6 +63,7 @@ class StationDisplay {
   void BeginEpisode();
   void EndEpisode();
   bool WantWindow() const;
+  void TypeTerminalKeys();
 
   pc::Machine& machine_;
   vga::VgaCard& card_;
@@ -75,7 +76,8 @@ class StationDisplay {
   std::string window_error_;
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SdlWindow> window_;
-  TerminalKeyInput terminal_;
+  console::Console& console_;
+  bool terminal_keys_ = false;  // this display started the console's key reader
   Frame frame_;
 };
 

@@ -1,7 +1,12 @@
-// A machine with a card for the display's tests, and the BIOS key read the
-// program would use to see what reached the keyboard.
+// A machine with a card for the display's tests, a console without a
+// terminal, and the BIOS key read the program would use to see what reached
+// the keyboard.
 #pragma once
 
+#include <memory>
+
+#include "platform/console/console.h"
+#include "platform/console/plain_terminal.h"
 #include "platform/pc/machine.h"
 #include "platform/vga/registers.h"
 #include "platform/vga/vga_card.h"
@@ -12,6 +17,8 @@ namespace orvex::display {
 struct DisplayTestMachine {
   pc::Machine machine{pc::TimeBase::kVirtual};
   vga::VgaCard card{machine, vga::CardKind::kVga};
+  console::Console no_terminal{
+      std::make_unique<console::PlainTerminal>(console::TerminalStreams{-1, nullptr, nullptr})};
 
   DisplayTestMachine() {
     pc::SetActiveMachine(&machine);

@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -10,37 +7,18 @@
 #include <string>
 
 #include "display_test_machine.h"
+#include "platform/console/plain_terminal.h"
 #include "platform/display/station_display.h"
+#include "support/pseudo_terminal.h"
 
 namespace orvex::display {
 namespace {
 
-class Pty {
- public:
-  Pty() { ok_ = openpty(&master_, &slave_, nullptr, nullptr, nullptr) == 0; }
-  ~Pty() {
-    if (ok_) {
-      close(master_);
-      close(slave_);
-    }
-  }
-  bool ok() const { return ok_; }
-  int slave() const { return slave_; }
-  void Type(const std::string& bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    tcdrain(master_);
-  }
-  bool Canonical() const {
-    termios t{};
-    tcgetattr(slave_, &t);
-    return (t.c_lflag & ICANON) != 0;
-  }
-
- private:
-  bool ok_ = false;
-  int master_ = -1;
-  int slave_ = -1;
-};
+// A console whose keys come from `fd`, with no text screen or progress line.
+console::Console KeysFrom(int fd) {
+  return console::Console(
+      std::make_unique<console::PlainTerminal>(console::TerminalStreams{fd, nullptr, nullptr}));
+}
 
 // Reads until the typed bytes have crossed the pty (it has no fixed delay).
 std::uint16_t WaitForKey(DisplayTestMachine& m, StationDisplay& display) {
@@ -56,7 +34,8 @@ TEST(HeadlessDisplay, FollowsTheGraphicsEpisodesOfTheCard) {
   int pipe_fds[2];
   ASSERT_EQ(pipe(pipe_fds), 0);
   {
-    StationDisplay display(m.machine, m.card, GraphicsOutput::kHeadless, pipe_fds[0]);
+    console::Console keys = KeysFrom(pipe_fds[0]);
+    StationDisplay display(m.machine, m.card, GraphicsOutput::kHeadless, keys);
     display.Refresh();
     EXPECT_FALSE(display.in_episode());
     m.EnterGraphics();
@@ -74,17 +53,18 @@ TEST(HeadlessDisplay, FollowsTheGraphicsEpisodesOfTheCard) {
 
 TEST(HeadlessDisplay, RefreshesFromTheMachinesBusyWaits) {
   DisplayTestMachine m;
-  StationDisplay display(m.machine, m.card, GraphicsOutput::kHeadless, -1);
+  StationDisplay display(m.machine, m.card, GraphicsOutput::kHeadless, m.no_terminal);
   m.EnterGraphics();
   m.machine.Idle();  // the first pass always refreshes
   EXPECT_TRUE(display.in_episode());
 }
 
 TEST(HeadlessDisplay, TerminalKeysReachTheKeyboardDuringAnEpisodeOnly) {
-  Pty pty;
+  test::Pty pty;
   if (!pty.ok()) GTEST_SKIP() << "no pseudo-terminal here";
   DisplayTestMachine m;
-  StationDisplay display(m.machine, m.card, GraphicsOutput::kHeadless, pty.slave());
+  console::Console keys = KeysFrom(pty.slave());
+  StationDisplay display(m.machine, m.card, GraphicsOutput::kHeadless, keys);
   pty.Type("x");
   display.Refresh();
   EXPECT_EQ(m.TakeBiosKey(), 0);  // text mode: the terminal is not ours

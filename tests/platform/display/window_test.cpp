@@ -14,7 +14,8 @@ class WindowDisplay : public testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    display_ = std::make_unique<StationDisplay>(m_.machine, m_.card, GraphicsOutput::kWindow, -1);
+    display_ = std::make_unique<StationDisplay>(m_.machine, m_.card, GraphicsOutput::kWindow,
+                                                m_.no_terminal);
     m_.EnterGraphics();
     display_->Refresh();
     if (!display_->window_open()) {
@@ -96,7 +97,7 @@ TEST_F(WindowDisplay, TheWindowGoesWithTheEpisode) {
 TEST(WindowChoice, HeadlessNeverOpensAWindow) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   DisplayTestMachine m;
-  StationDisplay display(m.machine, m.card, GraphicsOutput::kHeadless, -1);
+  StationDisplay display(m.machine, m.card, GraphicsOutput::kHeadless, m.no_terminal);
   m.EnterGraphics();
   display.Refresh();
   EXPECT_TRUE(display.in_episode());
@@ -107,7 +108,7 @@ TEST(WindowChoice, HeadlessNeverOpensAWindow) {
 TEST(WindowChoice, AWindowThatCannotOpenFallsBackToHeadless) {
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   DisplayTestMachine m;
-  StationDisplay display(m.machine, m.card, GraphicsOutput::kWindow, -1);
+  StationDisplay display(m.machine, m.card, GraphicsOutput::kWindow, m.no_terminal);
   m.EnterGraphics();
   display.Refresh();
   EXPECT_TRUE(display.in_episode());

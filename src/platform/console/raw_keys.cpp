@@ -1,22 +1,17 @@
-#include "platform/display/terminal_key_input.h"
+#include "platform/console/raw_keys.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
-#include <string_view>
+namespace orvex::console {
 
-#include "platform/display/terminal_keys.h"
+RawKeys::RawKeys(int fd) : fd_(fd) {}
 
-namespace orvex::display {
-
-TerminalKeyInput::TerminalKeyInput(int fd) : fd_(fd) {}
-
-TerminalKeyInput::~TerminalKeyInput() {
+RawKeys::~RawKeys() {
   End();
 }
 
-bool TerminalKeyInput::Begin() {
+bool RawKeys::Begin() {
   if (active_) return true;
   if (!isatty(fd_) || tcgetattr(fd_, &saved_) != 0) return false;
   termios raw = saved_;
@@ -31,21 +26,17 @@ bool TerminalKeyInput::Begin() {
   return true;
 }
 
-void TerminalKeyInput::End() {
+void RawKeys::End() {
   if (!active_) return;
   if (saved_flags_ >= 0) fcntl(fd_, F_SETFL, saved_flags_);
   tcsetattr(fd_, TCSANOW, &saved_);
   active_ = false;
 }
 
-void TerminalKeyInput::Poll(pc::KeyboardController& keyboard) {
-  if (!active_) return;
-  std::array<char, 64> buffer{};
-  const ssize_t n = read(fd_, buffer.data(), buffer.size());
-  if (n <= 0) return;
-  for (const TypedKey& typed : DecodeTerminalKeys(std::string_view(buffer.data(), n))) {
-    TypeKey(keyboard, typed);
-  }
+std::size_t RawKeys::Read(std::span<char> bytes) {
+  if (!active_ || bytes.empty()) return 0;
+  const ssize_t n = read(fd_, bytes.data(), bytes.size());
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-}  // namespace orvex::display
+}  // namespace orvex::console

@@ -1,0 +1,73 @@
+// The console: the one owner of the terminal the program runs in. Nothing
+// else writes control sequences to it or reads standard input. It clears the
+// text screen, hands the terminal over around graphics episodes and child
+// programs, reads the terminal's keys for graphics screens without a window,
+// and shows the progress line of a long job; a backend (console_backend.h)
+// does the work.
+//
+// The console arbitrates standard input between its backend's own reader
+// (the text framework's event loop) and the key reader: the key reader runs
+// only while such a backend has handed the terminal over (Suspend), and is
+// stopped before the backend takes it back (Resume) or is replaced.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/console/console_backend.h"
+
+namespace orvex::console {
+
+class Console {
+ public:
+  explicit Console(std::unique_ptr<ConsoleBackend> backend);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Puts another backend in charge (the text framework at its start); the
+  // old one's key reader and progress line are ended first. A null backend
+  // is refused.
+  void SetBackend(std::unique_ptr<ConsoleBackend> backend);
+  ConsoleBackend& backend() { return *backend_; }
+
+  // Whether the terminal shows the program's text screen, so that clearing
+  // it is the program's business. Off (a script, a decode in a terminal):
+  // Clear leaves the terminal as it is.
+  void SetTextScreen(bool text_screen) { text_screen_ = text_screen; }
+  bool text_screen() const { return text_screen_; }
+  void Clear();
+
+  // Nested: the backend hands the terminal over at the first Suspend and
+  // takes it back at the matching Resume.
+  void Suspend();
+  void Resume();
+  bool suspended() const { return suspensions_ > 0; }
+
+  // False when the terminal cannot be read (no terminal, or the backend
+  // reads it itself and holds it now).
+  bool StartKeys();
+  std::size_t ReadKeys(std::span<char> bytes);
+  void StopKeys();
+  bool keys_started() const { return keys_started_; }
+
+  bool ShowsProgressLine() const { return backend_->ShowsProgressLine(); }
+  void ShowProgress(std::string_view line);
+  // Ends a progress line that is shown; nothing otherwise.
+  void EndProgress();
+
+ private:
+  std::unique_ptr<ConsoleBackend> backend_;
+  bool text_screen_ = false;
+  int suspensions_ = 0;
+  bool keys_started_ = false;
+  bool progress_shown_ = false;
+};
+
+// The program's console: a plain terminal on standard input, output and
+// error until another backend is set.
+Console& TheConsole();
+
+}  // namespace orvex::console
