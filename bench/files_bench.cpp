@@ -125,6 +125,7 @@ class DropLines final : public PictureLineSink {
     benchmark::DoNotOptimize(pixels.data());
     return true;
   }
+  bool StoreLineAt(std::uint16_t, PictureLineView pixels) override { return StoreLine(pixels); }
 };
 
 std::vector<std::uint8_t> EncodeGif() {

@@ -18,6 +18,12 @@ class PageLineCounter final : public PictureLineSink {
     checksum_ += pixels.front() + pixels.back();
     return ++lines_ < kPageLines;
   }
+  bool StoreLineAt(std::uint16_t line, PictureLineView pixels) override {
+    if (line >= kPageLines) return false;
+    checksum_ += pixels.front() + pixels.back();
+    ++lines_;
+    return true;
+  }
   std::size_t lines() const { return lines_; }
   std::uint64_t checksum() const { return checksum_; }
 

@@ -22,6 +22,13 @@ class RowCollector final : public PictureLineSink {
     if (pixels_.rows.size() < lines_) pixels_.rows.emplace_back(line.begin(), line.end());
     return pixels_.rows.size() < lines_;
   }
+  bool StoreLineAt(std::uint16_t line, PictureLineView pixels) override {
+    if (line >= lines_) return false;
+    if (pixels_.rows.size() <= line)
+      pixels_.rows.resize(line + 1u, std::vector<std::uint8_t>(kPictureWidth));
+    pixels_.rows[line].assign(pixels.begin(), pixels.end());
+    return true;
+  }
 
  private:
   receiver::FaxPicture& pixels_;

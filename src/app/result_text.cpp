@@ -37,7 +37,7 @@ constexpr std::array<CodeWords, 23> kWords{{
     {dos::kIoHardwareFailure, "hardware failure"},
     {kGifNotGif87a, "not a GIF87a file"},
     {kGifBadCodeSize, "GIF code size outside 2 to 9"},
-    {kGifNoColourTable, "GIF without a global colour table"},
+    {kGifNoColourTable, "GIF without a colour table, or damaged before its image"},
     {kTifNotTiff, "not a TIFF file"},
     {kTifUnsupported, "unsupported TIFF (only uncompressed 4-bit grey, little-endian)"},
     {kUnknownExtension, "file extension not FIG, GIF or TIF"},

@@ -67,6 +67,9 @@ std::uint16_t LastPageRow() {
 class PageLineSink final : public PictureLineSink {
  public:
   bool StoreLine(PictureLineView pixels) override { return StoreLoadedLine(pixels); }
+  bool StoreLineAt(std::uint16_t line, PictureLineView pixels) override {
+    return StoreLoadedLineAt(line, pixels);
+  }
 };
 
 class PageLineSource final : public PictureLineSource {
@@ -86,6 +89,14 @@ bool StoreLoadedLine(PictureLineView pixels) {
   ++transfer.progress;
   ShowProgress();
   return transfer.row_cursor <= transfer.last_row;
+}
+
+bool StoreLoadedLineAt(std::uint16_t line, PictureLineView pixels) {
+  const std::uint32_t row = std::uint32_t{ImageTop} + line;
+  if (row > transfer.last_row) return false;
+  transfer.row_cursor = static_cast<std::uint16_t>(row);
+  StoreLoadedLine(pixels);
+  return true;
 }
 
 void FetchSavedLine(PictureLineBuffer pixels) {

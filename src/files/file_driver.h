@@ -52,6 +52,9 @@ std::uint16_t RunSaveFrame(std::string_view name, std::string_view extension, st
 // StoreLoadedLine draws the next page row; it says whether another row fits
 // below it, and past the page's last row it draws nothing.
 bool StoreLoadedLine(PictureLineView pixels);
+// Draws picture line `line` at its own page row, for an interlaced file; false
+// when that row lies past the page's last row, and nothing is drawn.
+bool StoreLoadedLineAt(std::uint16_t line, PictureLineView pixels);
 void FetchSavedLine(PictureLineBuffer pixels);
 
 }  // namespace orvex

@@ -37,20 +37,32 @@ std::uint16_t GifCodeReader::ReadCode(std::uint16_t width, std::uint16_t& code) 
   return dos::kIoOk;
 }
 
+bool GifLineAssembler::HandOn() {
+  const PictureLineView line(line_.data(), kPictureWidth);
+  if (!interlace_) return sink_.StoreLine(line);
+  GifStoredRow stored;
+  if (!interlace_->Next(stored)) return false;
+  if (stored.pass == dropped_pass_) return true;
+  if (sink_.StoreLineAt(stored.row, line)) return true;
+  // The rows of a pass go downwards: the rest of this one does not fit either.
+  dropped_pass_ = stored.pass;
+  return !stored.last_pass;
+}
+
 bool GifLineAssembler::Put(std::uint8_t pixel) {
   if (stopped_) return false;
   if (pixels_per_line_ == 0) return true;
   if (position_ < line_.size()) line_[position_] = pixel;
   if (++position_ < pixels_per_line_) return true;
   position_ = 0;
-  stopped_ = !sink_.StoreLine(PictureLineView(line_.data(), kPictureWidth));
+  stopped_ = !HandOn();
   return !stopped_;
 }
 
 void GifLineAssembler::Flush() {
   if (stopped_ || position_ == 0) return;
   position_ = 0;
-  stopped_ = !sink_.StoreLine(PictureLineView(line_.data(), kPictureWidth));
+  stopped_ = !HandOn();
 }
 
 GifDecoder::GifDecoder(std::uint16_t minimum_code_size)

@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "files/byte_stream.h"
+#include "files/gif_interlace.h"
 #include "files/picture_lines.h"
 
 namespace orvex {
@@ -37,11 +39,16 @@ class GifCodeReader {
 
 // Collects decoded pixels into lines of the image's width. Pixels past the
 // buffer's 1024 are dropped (a line still ends at the image's width); the
-// sink gets the first 640 of each line.
+// sink gets the first 640 of each line. Lines go on in file order, or, for an
+// interlaced image, each to its row: a pass whose rows no longer fit is
+// dropped from there on, and once the last pass no longer fits, or every row
+// has come, no more lines are wanted.
 class GifLineAssembler {
  public:
   GifLineAssembler(std::uint16_t pixels_per_line, PictureLineSink& sink)
       : pixels_per_line_(pixels_per_line), sink_(sink) {}
+  GifLineAssembler(std::uint16_t pixels_per_line, GifInterlace rows, PictureLineSink& sink)
+      : pixels_per_line_(pixels_per_line), sink_(sink), interlace_(rows) {}
   // False once the sink wants no more lines.
   bool Put(std::uint8_t pixel);
   // Hands on a partly filled last line as it stands.
@@ -49,8 +56,13 @@ class GifLineAssembler {
   bool stopped() const { return stopped_; }
 
  private:
+  // Hands the line buffer on; false once no more lines are wanted.
+  bool HandOn();
+
   std::uint16_t pixels_per_line_;
   PictureLineSink& sink_;
+  std::optional<GifInterlace> interlace_;
+  std::optional<std::size_t> dropped_pass_;
   std::array<std::uint8_t, kGifLineBufferSize> line_{};
   std::uint16_t position_ = 0;
   bool stopped_ = false;

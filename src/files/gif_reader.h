@@ -1,6 +1,7 @@
-// The GIF87a reader: one image with a global colour table, its descriptor
-// straight after the table (no extension blocks, no local table), its lines
-// in file order. What the GIF writer writes, and other files of that shape.
+// The GIF87a reader: the file's first image, with a global or a local colour
+// table, after any extension blocks; its lines in file order, or each at its
+// row when the image is interlaced. What the GIF writer writes, and the
+// GIF87a files of other programs.
 #pragma once
 
 #include <array>
@@ -16,6 +17,8 @@ namespace orvex {
 // Format rejections of the reader.
 inline constexpr std::uint16_t kGifNotGif87a = 250;
 inline constexpr std::uint16_t kGifBadCodeSize = 251;
+// No colour table at all, or a block before the image that is neither an
+// extension nor the image descriptor.
 inline constexpr std::uint16_t kGifNoColourTable = 252;
 
 inline constexpr std::size_t kGifHeaderRecordSize = 792;
@@ -26,7 +29,8 @@ struct GifPicture {
   std::uint16_t Width = 0;   // pixels per line, from the image descriptor
   std::uint16_t Height = 0;  // line count, from the image descriptor
   std::uint16_t MinimumCodeSize = 0;
-  RgbPalette Palette{};  // the first 16 table entries, 6-bit
+  bool Interlaced = false;  // lines stored in the four passes
+  RgbPalette Palette{};     // the first 16 entries of the image's table, 6-bit
 };
 
 std::uint16_t ReadGifHeader(ImageByteSource& source, GifPicture& picture);

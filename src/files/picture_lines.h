@@ -1,6 +1,7 @@
 // The line side of the picture formats: a picture moves one page row of 640
-// pixels at a time, one colour index 0..15 per byte, top row first. The file
-// driver connects these to the page; tests connect them to memory.
+// pixels at a time, one colour index 0..15 per byte, top row first (an
+// interlaced file places each line instead). The file driver connects these
+// to the page; tests connect them to memory.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,10 @@ class PictureLineSink {
   // Takes the next picture line; false when no further line fits, so that a
   // reader stops there and reads nothing more.
   virtual bool StoreLine(PictureLineView pixels) = 0;
+  // Takes picture line `line` (0 = top) out of turn, for a file that stores
+  // its lines interlaced; false, and nothing is stored, when that line lies
+  // past the last one that fits.
+  virtual bool StoreLineAt(std::uint16_t line, PictureLineView pixels) = 0;
 };
 
 class PictureLineSource {

@@ -20,8 +20,9 @@ struct GifImage {
   int error = 0;  // giflib's error code; 0 when the file decoded
   int width = 0;
   int height = 0;
-  std::vector<std::array<std::uint8_t, 3>> colours;  // the global table
-  std::vector<std::uint8_t> pixels;                  // width x height, row-major
+  // The image's table: its local one, else the global one.
+  std::vector<std::array<std::uint8_t, 3>> colours;
+  std::vector<std::uint8_t> pixels;  // width x height, row-major, in place
 };
 
 // Decodes a GIF in memory with giflib.
@@ -49,9 +50,11 @@ inline GifImage DecodeWithGiflib(const std::vector<std::uint8_t>& bytes) {
     image.height = saved.ImageDesc.Height;
     image.pixels.assign(saved.RasterBits,
                         saved.RasterBits + static_cast<std::size_t>(image.width) * image.height);
-    if (gif->SColorMap != nullptr) {
-      for (int i = 0; i < gif->SColorMap->ColorCount; ++i) {
-        const GifColorType& c = gif->SColorMap->Colors[i];
+    const ColorMapObject* map =
+        saved.ImageDesc.ColorMap != nullptr ? saved.ImageDesc.ColorMap : gif->SColorMap;
+    if (map != nullptr) {
+      for (int i = 0; i < map->ColorCount; ++i) {
+        const GifColorType& c = map->Colors[i];
         image.colours.push_back({c.Red, c.Green, c.Blue});
       }
     }
@@ -61,11 +64,30 @@ inline GifImage DecodeWithGiflib(const std::vector<std::uint8_t>& bytes) {
   return image;
 }
 
-// Encodes a picture as GIF87a with giflib: one image, a global table of
-// `colours` entries (a power of two), pixels row-major.
+// How giflib is asked to lay out its file.
+struct GiflibLayout {
+  bool interlaced = false;   // rows in the four passes
+  bool local_table = false;  // the colours in the image's table, none global
+  std::string comment;       // a comment extension before the image when set
+};
+
+// The rows of an image of `height` in the order an interlaced file stores
+// them: every 8th from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
+inline std::vector<int> InterlacedRowOrder(int height) {
+  std::vector<int> order;
+  const int passes[4][2] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+  for (const auto& pass : passes) {
+    for (int y = pass[0]; y < height; y += pass[1])
+      order.push_back(y);
+  }
+  return order;
+}
+
+// Encodes a picture as GIF87a with giflib: one image, a table of `colours`
+// entries (a power of two), pixels row-major.
 inline std::vector<std::uint8_t> EncodeWithGiflib(
     int width, int height, const std::vector<std::uint8_t>& pixels,
-    const std::vector<std::array<std::uint8_t, 3>>& colours) {
+    const std::vector<std::array<std::uint8_t, 3>>& colours, const GiflibLayout& layout = {}) {
   std::vector<std::uint8_t> bytes;
   auto write = [](GifFileType* gif, const GifByteType* data, int count) -> int {
     auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
@@ -80,11 +102,19 @@ inline std::vector<std::uint8_t> EncodeWithGiflib(
     table.push_back({c[0], c[1], c[2]});
   ColorMapObject* map = GifMakeMapObject(static_cast<int>(table.size()), table.data());
   EGifSetGifVersion(gif, false);
-  bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK &&
-            EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
-  for (int y = 0; ok && y < height; ++y) {
+  bool ok =
+      EGifPutScreenDesc(gif, width, height, 8, 0, layout.local_table ? nullptr : map) == GIF_OK;
+  if (ok && !layout.comment.empty()) ok = EGifPutComment(gif, layout.comment.c_str()) == GIF_OK;
+  ok = ok && EGifPutImageDesc(gif, 0, 0, width, height, layout.interlaced,
+                              layout.local_table ? map : nullptr) == GIF_OK;
+  std::vector<int> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    rows[static_cast<std::size_t>(y)] = y;
+  if (layout.interlaced) rows = InterlacedRowOrder(height);
+  for (std::size_t i = 0; ok && i < rows.size(); ++i) {
     ok = EGifPutLine(gif,
-                     const_cast<GifPixelType*>(pixels.data()) + static_cast<std::size_t>(y) * width,
+                     const_cast<GifPixelType*>(pixels.data()) +
+                         static_cast<std::size_t>(rows[i]) * static_cast<std::size_t>(width),
                      width) == GIF_OK;
   }
   GifFreeMapObject(map);
@@ -187,6 +217,12 @@ struct GifFileShape {
   bool global_table = true;
   int minimum_code_size = 4;
   std::vector<std::array<std::uint8_t, 3>> colours;  // padded with black
+  // The image's own table, of `table_bits` too.
+  bool local_table = false;
+  std::vector<std::array<std::uint8_t, 3>> local_colours;
+  bool interlaced = false;
+  // Bytes between the global table and the image separator (extensions).
+  std::vector<std::uint8_t> before_image;
 };
 
 inline std::vector<std::uint8_t> MakeGifFile(const GifFileShape& shape,
@@ -202,19 +238,25 @@ inline std::vector<std::uint8_t> MakeGifFile(const GifFileShape& shape,
       static_cast<std::uint8_t>((shape.global_table ? 0x80 : 0) | 0x70 | (shape.table_bits - 1)));
   file.push_back(0);
   file.push_back(0);
-  const int entries = 1 << shape.table_bits;
-  for (int i = 0; i < entries; ++i) {
-    const std::array<std::uint8_t, 3> c = i < static_cast<int>(shape.colours.size())
-                                              ? shape.colours[static_cast<std::size_t>(i)]
-                                              : std::array<std::uint8_t, 3>{0, 0, 0};
-    file.insert(file.end(), c.begin(), c.end());
-  }
+  auto table = [&](const std::vector<std::array<std::uint8_t, 3>>& colours) {
+    const int entries = 1 << shape.table_bits;
+    for (int i = 0; i < entries; ++i) {
+      const std::array<std::uint8_t, 3> c = i < static_cast<int>(colours.size())
+                                                ? colours[static_cast<std::size_t>(i)]
+                                                : std::array<std::uint8_t, 3>{0, 0, 0};
+      file.insert(file.end(), c.begin(), c.end());
+    }
+  };
+  if (shape.global_table) table(shape.colours);
+  file.insert(file.end(), shape.before_image.begin(), shape.before_image.end());
   file.push_back(0x2C);
   word(file, 0);
   word(file, 0);
   word(file, shape.width);
   word(file, shape.height);
-  file.push_back(0);
+  file.push_back(static_cast<std::uint8_t>((shape.local_table ? 0x80 | (shape.table_bits - 1) : 0) |
+                                           (shape.interlaced ? 0x40 : 0)));
+  if (shape.local_table) table(shape.local_colours);
   file.push_back(static_cast<std::uint8_t>(shape.minimum_code_size));
   file.insert(file.end(), data_blocks.begin(), data_blocks.end());
   file.push_back(0x3B);

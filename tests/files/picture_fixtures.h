@@ -17,7 +17,8 @@ namespace orvex::testing {
 using Line = std::array<std::uint8_t, kPictureWidth>;
 using Picture = std::vector<Line>;
 
-// Collects lines; with a limit it wants no more after that many.
+// Collects lines; with a limit it wants no more after that many, and takes
+// lines out of turn only above it. Lines never stored stay 0.
 class PictureCollector final : public PictureLineSink {
  public:
   explicit PictureCollector(std::size_t limit = SIZE_MAX) : limit_(limit) {}
@@ -27,7 +28,15 @@ class PictureCollector final : public PictureLineSink {
     lines.push_back(line);
     return lines.size() < limit_;
   }
+  bool StoreLineAt(std::uint16_t row, PictureLineView pixels) override {
+    if (row >= limit_) return false;
+    if (lines.size() <= row) lines.resize(row + 1u);
+    std::copy(pixels.begin(), pixels.end(), lines[row].begin());
+    order.push_back(row);
+    return true;
+  }
   Picture lines;
+  std::vector<std::uint16_t> order;  // the rows stored out of turn, as they came
 
  private:
   std::size_t limit_;
