@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <fstream>
+
 #include "app_fixtures.h"
+#include "files/gif_library.h"
 #include "program_run.h"
 
 namespace orvex::test {
@@ -81,6 +84,52 @@ TEST(Convert, AGreyPngIsReadByItsBrightness) {
   const IndexedPicture back = ReadBack(dir / "grey.gif");
   EXPECT_EQ(back.pixels.rows, sample.pixels.rows);
   EXPECT_EQ(back.palette, GreyRampPalette);
+}
+
+// GIF87a files of another program, interlaced, with the colours in the
+// image's own table or with a comment before the image: the PNG is the
+// picture, as it is of the plain file.
+TEST(Convert, GiflibsLayoutsGiveThePictureOfThePlainFile) {
+  test_env::TempDir dir;
+  const IndexedPicture sample = Sample();
+  std::vector<std::uint8_t> pixels;
+  for (const auto& row : sample.pixels.rows)
+    pixels.insert(pixels.end(), row.begin(), row.end());
+  std::vector<std::array<std::uint8_t, 3>> colours;
+  for (const RgbEntry& entry : sample.palette) {
+    colours.push_back({static_cast<std::uint8_t>(entry.red * 4),
+                       static_cast<std::uint8_t>(entry.green * 4),
+                       static_cast<std::uint8_t>(entry.blue * 4)});
+  }
+  const int height = static_cast<int>(sample.pixels.height());
+  const struct {
+    const char* name;
+    testing::GiflibLayout layout;
+  } files[] = {{"plain", {}},
+               {"interlaced", {true, false, ""}},
+               {"local_table", {false, true, ""}},
+               {"comment", {false, false, "made by giflib"}},
+               {"all_three", {true, true, "made by giflib"}}};
+  std::vector<std::vector<std::uint8_t>> pngs;
+  for (const auto& file : files) {
+    const std::vector<std::uint8_t> bytes =
+        testing::EncodeWithGiflib(640, height, pixels, colours, file.layout);
+    ASSERT_FALSE(bytes.empty()) << file.name;
+    const std::string gif = dir / (std::string(file.name) + ".gif");
+    const std::string png = dir / (std::string(file.name) + ".png");
+    std::ofstream(gif, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const ProgramResult result = RunOrvex({"convert", gif, png}, dir.path());
+    ASSERT_EQ(result.exit_code, 0) << file.name << ": " << result.err;
+    const IndexedPicture back = ReadBack(png);
+    EXPECT_EQ(back.pixels.rows, sample.pixels.rows) << file.name;
+    EXPECT_EQ(back.palette, sample.palette) << file.name;
+    const std::string written = ReadWholeFile(png);
+    pngs.emplace_back(written.begin(), written.end());
+  }
+  for (std::size_t i = 1; i < pngs.size(); ++i)
+    EXPECT_TRUE(pngs[i] == pngs[0]) << files[i].name;
 }
 
 TEST(Convert, PathsLongerThanTheFilesNamesStillWork) {
