@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "capture/capture_state.h"
 #include "files/image_files.h"
 #include "gif_library.h"
 #include "gif_reader_fixtures.h"
 #include "picture_fixtures.h"
 #include "platform/dos/dos_file.h"
 #include "platform/receiver/test_chart.h"
-#include "screen/screen_image.h"
+#include "screen/display_driver.h"
 #include "screen/screen_state.h"
+#include "settings/settings_state.h"
 #include "support/headless_station.h"
 #include "tiff_library.h"
 
