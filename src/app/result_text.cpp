@@ -19,7 +19,7 @@ struct CodeWords {
   std::string_view words;
 };
 
-constexpr std::array<CodeWords, 23> kWords{{
+constexpr std::array<CodeWords, 24> kWords{{
     {dos::kIoFileNotFound, "file not found"},
     {dos::kIoPathNotFound, "path not found"},
     {dos::kIoTooManyOpenFiles, "too many open files"},
@@ -34,6 +34,7 @@ constexpr std::array<CodeWords, 23> kWords{{
     {dos::kIoNotOpenForInput, "file not open for input"},
     {dos::kIoNotOpenForOutput, "file not open for output"},
     {dos::kIoDriveNotReady, "drive not ready"},
+    {dos::kIoDeviceWriteFault, "device write fault"},
     {dos::kIoHardwareFailure, "hardware failure"},
     {kGifNotGif87a, "not a GIF87a file"},
     {kGifBadCodeSize, "GIF code size outside 2 to 9"},

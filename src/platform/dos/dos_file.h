@@ -1,7 +1,8 @@
 // Files as the run time gives them to the station: untyped and record files
 // that report the run time's I/O result codes (0 success, 2 file not found,
 // 3 path not found, 5 access denied, 100 read past end, 101 disk full, 103
-// file not open, ...), mapped from errno. Names are POSIX paths, used as given.
+// file not open, 160 device write fault, ...), mapped from errno. Names are
+// POSIX paths, used as given.
 //
 // The file works on the descriptor directly, without stdio buffering, so that
 // every BlockWrite reaches the system at once and a full disk is reported by
@@ -28,6 +29,7 @@ inline constexpr std::uint16_t kIoFileNotOpen = 103;
 inline constexpr std::uint16_t kIoNotOpenForInput = 104;
 inline constexpr std::uint16_t kIoNotOpenForOutput = 105;
 inline constexpr std::uint16_t kIoDriveNotReady = 152;
+inline constexpr std::uint16_t kIoDeviceWriteFault = 160;
 inline constexpr std::uint16_t kIoHardwareFailure = 162;
 
 // The run-time code for a failed system call's errno. ENOENT gives 2; whether

@@ -1,0 +1,154 @@
+#include "platform/dos/printer_file_sink.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+
+#include "platform/dos/dos_file.h"
+
+namespace orvex::dos {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // the umask decides, as for any new file
+// A device whose poll always says "ready" but whose write says "busy" is
+// asked again after this pause, not in a spin.
+constexpr std::chrono::milliseconds kBusyPause{10};
+
+// SIGPIPE held back on this thread while a write runs; one raised by the
+// write is taken away before the mask is put back, so EPIPE is all that is
+// left of a reader that went away.
+class SigpipeHeld {
+ public:
+  SigpipeHeld() {
+    sigemptyset(&pipe_set_);
+    sigaddset(&pipe_set_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_set_, &saved_);
+  }
+  ~SigpipeHeld() {
+    if (raised_ && !was_pending_) {
+      const timespec no_wait{};
+      while (sigtimedwait(&pipe_set_, nullptr, &no_wait) < 0 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+  }
+  SigpipeHeld(const SigpipeHeld&) = delete;
+  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+  void Raised() { raised_ = true; }
+
+ private:
+  sigset_t pipe_set_{};
+  sigset_t saved_{};
+  bool was_pending_ = false;
+  bool raised_ = false;
+};
+
+int PollMillis(std::chrono::steady_clock::duration left) {
+  const auto millis = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return static_cast<int>(std::min<std::int64_t>(millis, INT32_MAX));
+}
+
+}  // namespace
+
+int WriteWithin(int fd, std::span<const std::uint8_t> bytes, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  SigpipeHeld held;
+  std::size_t done = 0;
+  bool busy_before = false;
+  while (done < bytes.size()) {
+    // Waiting for room first keeps a blocking descriptor (a pipe on
+    // standard output) from blocking: our writes are far below the pipe's
+    // atomic size.
+    const auto left = deadline - std::chrono::steady_clock::now();
+    pollfd ready{fd, POLLOUT, 0};
+    const int polled = poll(&ready, 1, left.count() > 0 ? PollMillis(left) : 0);
+    if (polled < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (polled == 0) return ETIMEDOUT;
+    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+      busy_before = false;
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      const int error_number = errno;
+      if (error_number == EPIPE) held.Raised();
+      return error_number;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return ETIMEDOUT;
+    if (busy_before) std::this_thread::sleep_for(kBusyPause);
+    busy_before = true;
+  }
+  return 0;
+}
+
+std::uint16_t PrinterWriteCode(int error_number) {
+  switch (error_number) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kIoDiskFull;
+    default:
+      return kIoDeviceWriteFault;
+  }
+}
+
+FilePrinterSink::~FilePrinterSink() {
+  CloseFile();
+}
+
+void FilePrinterSink::CloseFile() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+std::uint16_t FilePrinterSink::Failed(int error_number) {
+  // A device that failed may come back (switched on, paper loaded): it is
+  // opened afresh for the next write. A file keeps its place.
+  if (kind_ == PrinterFileKind::kDevice) CloseFile();
+  const std::string why = error_number == ETIMEDOUT
+                              ? "the printer did not take the data (off line?)"
+                              : std::strerror(error_number);
+  return Fail(PrinterWriteCode(error_number), path_ + ": " + why);
+}
+
+std::uint16_t FilePrinterSink::Write(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0) {
+    const int flags =
+        kind_ == PrinterFileKind::kAppend ? O_WRONLY | O_CREAT | O_APPEND : O_WRONLY | O_NOCTTY;
+    int fd;
+    do {
+      fd = open(path_.c_str(), flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return Failed(errno);
+    fd_ = fd;
+  }
+  const int error_number = WriteWithin(fd_, bytes, timeout_);
+  return error_number == 0 ? kIoOk : Failed(error_number);
+}
+
+std::uint16_t DescriptorPrinterSink::Write(std::span<const std::uint8_t> bytes) {
+  const int error_number = WriteWithin(fd_, bytes, timeout_);
+  if (error_number == 0) return kIoOk;
+  const std::string why =
+      error_number == ETIMEDOUT ? "the reader does not take the data" : std::strerror(error_number);
+  return Fail(PrinterWriteCode(error_number), name_ + ": " + why);
+}
+
+}  // namespace orvex::dos
