@@ -15,6 +15,8 @@ double PrintAspect = 1.0;
 RgbPalette CurrentPalette{};
 bool SidewaysShifted = false;
 HardCopyHook InstalledHardCopy;
+bool PageOverwritten = false;
+bool HardCopyDither = true;
 
 void ResetScreenState() {
   DisplayKind = 0;
@@ -30,6 +32,8 @@ void ResetScreenState() {
   CurrentPalette = RgbPalette{};
   SidewaysShifted = false;
   InstalledHardCopy = nullptr;
+  PageOverwritten = false;
+  HardCopyDither = true;
 }
 
 }  // namespace orvex

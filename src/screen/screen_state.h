@@ -26,6 +26,12 @@ extern RgbPalette CurrentPalette;
 extern bool SidewaysShifted;
 // What the screens' "H" key prints with; empty at program start.
 extern HardCopyHook InstalledHardCopy;
+// The zoom or the hard copy has written over the picture in the page; the
+// file operations clear it. False at program start.
+extern bool PageOverwritten;
+// The hard-copy option handed to HardCopy beside PrintNormal: dithered
+// printing. On (1) at program start.
+extern bool HardCopyDither;
 
 // Puts every shared value back as it is when the program starts (a test
 // station starts each test from here).

@@ -136,9 +136,11 @@ int GetPixel(int x, int y) {
   const std::uint16_t offset = PixelOffset(x, y);
   const std::uint8_t bit = PixelBit(x);
   int colour = 0;
+  // The read map select is the only register a read changes, and plane 0,
+  // read last, is where the defaults have it: nothing is left to restore.
+  // (The hard copy reads every dot of the picture this way.)
   for (int plane = 3; plane >= 0; --plane)
     colour = (colour << 1) | ((ReadPlaneByte(plane, offset) & bit) ? 1 : 0);
-  RestoreDefaults();
   return colour;
 }
 
