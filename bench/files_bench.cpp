@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/station.h"
 #include "files/fig_format.h"
 #include "files/gif_encoder.h"
 #include "files/gif_reader.h"
@@ -14,9 +15,6 @@
 #include "files/memory_stream.h"
 #include "files/picture_lines.h"
 #include "files/tif_format.h"
-#include "platform/pc/machine.h"
-#include "platform/vga/vga_card.h"
-#include "screen/display_driver.h"
 #include "screen/fast_pixels.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
@@ -31,14 +29,12 @@ int Chart(int x, int y) {
 }
 
 // A station with the screen image open and a chart on the page.
-class Station {
+class ChartStation {
  public:
-  Station() {
-    pc::SetActiveMachine(&machine_);
+  ChartStation() {
     DeriveReceiverParams();
     TheReceiverParams.DownToUp = false;
-    RegisterDisplayDriver();
-    OpenScreenImage();
+    station_.OpenGraphics();
     for (int y = 10; y < 800; ++y) {
       for (int x = 0; x < 640; ++x)
         PutPixelFast(x, y, static_cast<std::uint8_t>(Chart(x, y)));
@@ -48,16 +44,14 @@ class Station {
     dir_ = std::filesystem::temp_directory_path() / "orvex_files_bench";
     std::filesystem::create_directories(dir_);
   }
-  ~Station() {
-    CloseScreenImage();
+  ~ChartStation() {
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
   std::string Name() const { return (dir_ / "BENCH").string(); }
 
  private:
-  pc::Machine machine_{pc::TimeBase::kVirtual};
-  vga::VgaCard card_{machine_, vga::CardKind::kVga};
+  Station station_{{.time_base = pc::TimeBase::kVirtual, .card = vga::CardKind::kVga}};
   std::filesystem::path dir_;
 };
 
@@ -65,14 +59,14 @@ using Saver = std::uint16_t (*)(std::string_view, std::uint16_t, const RgbPalett
 using Loader = std::uint16_t (*)(std::string_view, std::uint8_t, RgbPalette&);
 
 void Save(benchmark::State& state, Saver save) {
-  Station station;
+  ChartStation station;
   for (auto _ : state) {
     if (save(station.Name(), 0, CurrentPalette) != 0) state.SkipWithError("save failed");
   }
 }
 
 void Load(benchmark::State& state, Saver save, Loader load, const char* extension) {
-  Station station;
+  ChartStation station;
   if (save(station.Name(), 0, CurrentPalette) != 0) state.SkipWithError("save failed");
   const std::string name = station.Name() + extension;
   RgbPalette palette{};

@@ -5,17 +5,14 @@
 
 #include <memory>
 
+#include "app/station.h"
 #include "platform/dos/device_channel.h"
 #include "platform/dos/printer_sink.h"
-#include "platform/pc/machine.h"
-#include "platform/vga/vga_card.h"
 #include "print/hard_copy.h"
 #include "print/print_state.h"
-#include "screen/display_driver.h"
 #include "screen/fast_pixels.h"
 #include "screen/screen_state.h"
 #include "settings/receiver_params.h"
-#include "settings/settings_record.h"
 #include "settings/settings_state.h"
 
 namespace orvex {
@@ -29,20 +26,15 @@ constexpr int kColumns = 640;
 class PrintingScreen {
  public:
   PrintingScreen() {
-    pc::SetActiveMachine(&machine_);
-    TheSettings = DefaultSettings();
     DeriveReceiverParams();
-    ResetScreenState();
-    ResetPrintState();
-    RegisterDisplayDriver();
-    OpenScreenImage();
+    station_.OpenGraphics();
     auto sink = std::make_unique<dos::MemoryPrinterSink>();
     printer = sink.get();
     dos::ConnectPrinterPort(std::move(sink));
     OpenPrinterChannel();
   }
   ~PrintingScreen() {
-    CloseScreenImage();
+    station_.CloseGraphics();
     ResetPrintState();
     dos::ResetDosDevices();
   }
@@ -59,8 +51,7 @@ class PrintingScreen {
   dos::MemoryPrinterSink* printer = nullptr;
 
  private:
-  pc::Machine machine_{pc::TimeBase::kVirtual};
-  vga::VgaCard card_{machine_, vga::CardKind::kVga};
+  Station station_{{.time_base = pc::TimeBase::kVirtual, .card = vga::CardKind::kVga}};
 };
 
 void BM_HardCopyWholePicture(benchmark::State& state) {

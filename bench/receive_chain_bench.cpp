@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "capture/capture_state.h"
+#include "capture/receiver_hardware.h"
 #include "capture/sample_stream.h"
+#include "capture/signal_wait.h"
 #include "platform/pc/machine.h"
 #include "platform/receiver/open_source.h"
 #include "platform/receiver/source_spec.h"

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "capture/receiver_hardware.h"
 #include "capture/sample_stream.h"
 #include "platform/pc/machine.h"
 

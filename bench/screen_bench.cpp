@@ -3,13 +3,10 @@
 // 20 ms for 640 x 790), of blends, and of row reads.
 #include <benchmark/benchmark.h>
 
-#include "platform/pc/machine.h"
-#include "platform/vga/vga_card.h"
-#include "screen/display_driver.h"
+#include "app/station.h"
 #include "screen/fast_pixels.h"
 #include "screen/screen_state.h"
 #include "settings/receiver_params.h"
-#include "settings/settings_record.h"
 #include "settings/settings_state.h"
 
 namespace orvex {
@@ -24,17 +21,12 @@ constexpr int kPictureRows = kLastRow - kFirstRow + 1;  // 790
 class OpenScreen {
  public:
   OpenScreen() {
-    pc::SetActiveMachine(&machine_);
-    TheSettings = DefaultSettings();
     DeriveReceiverParams();
-    RegisterDisplayDriver();
-    OpenScreenImage();
+    station_.OpenGraphics();
   }
-  ~OpenScreen() { CloseScreenImage(); }
 
  private:
-  pc::Machine machine_{pc::TimeBase::kVirtual};
-  vga::VgaCard card_{machine_, vga::CardKind::kVga};
+  Station station_{{.time_base = pc::TimeBase::kVirtual, .card = vga::CardKind::kVga}};
 };
 
 void BM_PutPixelFastPictureArea(benchmark::State& state) {

@@ -7,23 +7,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/pc/machine.h"
-#include "platform/vga/vga_card.h"
-#include "screen/display_driver.h"
-#include "screen/screen_state.h"
-#include "settings/settings_state.h"
+#include "app/station.h"
+#include "settings/receiver_params.h"
 
 namespace orvex::fuzz {
 
 namespace {
 
-struct Station {
-  Station() : machine(pc::TimeBase::kVirtual), card(machine, vga::CardKind::kVga) {
-    pc::SetActiveMachine(&machine);
-    TheSettings = DefaultSettings();
+struct FuzzStation {
+  FuzzStation() {
     DeriveReceiverParams();
-    ResetScreenState();
-    if (RegisterDisplayDriver() < 0 || OpenScreenImage() != 0) {
+    if (station.driver_result() < 0 || station.OpenGraphics() != 0) {
       std::fprintf(stderr, "fuzz station: no screen image\n");
       std::abort();
     }
@@ -35,21 +29,20 @@ struct Station {
     name = "/proc/self/fd/" + std::to_string(fd);
   }
 
-  pc::Machine machine;
-  vga::VgaCard card;
+  Station station{{.time_base = pc::TimeBase::kVirtual, .card = vga::CardKind::kVga}};
   int fd = -1;
   std::string name;
 };
 
-Station& TheStation() {
-  static Station station;
+FuzzStation& TheStation() {
+  static FuzzStation station;
   return station;
 }
 
 }  // namespace
 
 std::uint16_t LoadBytes(Loader loader, const std::uint8_t* data, std::size_t size) {
-  Station& station = TheStation();
+  FuzzStation& station = TheStation();
   if (ftruncate(station.fd, 0) != 0 ||
       (size > 0 && pwrite(station.fd, data, size, 0) != static_cast<ssize_t>(size))) {
     std::perror("fuzz input");

@@ -1,7 +1,7 @@
-// A headless machine for the reader fuzz targets: an emulated PC on virtual
-// time with a VGA card, the display driver registered and the screen image
-// open, and an in-memory file that each input is written to before a loader
-// reads it by name, as the viewer does.
+// A headless station for the reader fuzz targets: the program's station on
+// virtual time with a VGA card, the receiver parameters derived from the
+// built-in settings and the screen image open, and an in-memory file that each input is written to
+// before a loader reads it by name, as the viewer does.
 #pragma once
 
 #include <cstddef>

@@ -71,6 +71,8 @@ int RunCompare(std::span<char* const> args) {
     if (!value) return UsageError(kCompareCommand, "--min: '" + *min + "' is not a percentage");
     min_percent = *value;
   }
+  // The screen's aspect as the capture used it.
+  Station station({pc::TimeBase::kVirtual, card, false});
   LoadStationSettings();
   if (!ApplyReceiverOptions(parsed.receiver_options, TheSettings, error))
     return UsageError(kCompareCommand, error);
@@ -98,8 +100,6 @@ int RunCompare(std::span<char* const> args) {
       return Failure(kCompareCommand, "\"" + sent_name + "\": " + error);
   }
 
-  // The screen's aspect as the capture used it.
-  Station station({pc::TimeBase::kVirtual, card, false});
   if (station.driver_result() < 0 || station.OpenGraphics() != 0)
     return Failure(kCompareCommand, "the emulated display card cannot show the page");
   const PictureMatch match =

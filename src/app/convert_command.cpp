@@ -42,10 +42,10 @@ int RunConvert(std::span<char* const> args) {
   if (!in_format)
     return Failure(kConvertCommand, "\"" + in + "\": file extension not FIG, GIF, TIF or PNG");
 
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
   LoadStationSettings();
   // Pictures on the page start at its top, as in the viewer.
   TheReceiverParams.DownToUp = false;
-  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
   if (station.driver_result() < 0 || station.OpenGraphics() != 0)
     return Failure(kConvertCommand, "the emulated display card cannot show the page");
   if (const std::string loaded = LoadPictureFile(in, *in_format); !loaded.empty())

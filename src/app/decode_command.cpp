@@ -11,6 +11,7 @@
 #include "app/stop_signal.h"
 #include "app/subcommands.h"
 #include "capture/capture_run.h"
+#include "capture/capture_state.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
 #include "platform/console/console.h"
@@ -65,6 +66,7 @@ struct DecodeRequest {
   vga::CardKind card = vga::CardKind::kVga;
   std::string screenshot;  // PNG of the monitor at the end; empty for none
   ProgressStyle progress = ProgressStyle::kLines;
+  OptionList receiver_options;  // applied over the station's settings
 };
 
 bool SourceEnded(void* context) {
@@ -128,10 +130,7 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
   } else if (console::TheConsole().ShowsProgressLine()) {
     request.progress = ProgressStyle::kBar;
   }
-  LoadStationSettings();
-  if (!ApplyReceiverOptions(parsed.receiver_options, TheSettings, error))
-    return UsageError(kDecodeCommand, error);
-  DeriveReceiverParams();
+  request.receiver_options = parsed.receiver_options;
   return kExitSuccess;
 }
 
@@ -179,8 +178,15 @@ int RunDecode(std::span<char* const> args) {
     return kExitSuccess;
   }
 
-  DecodeInput input;
+  Station station({IsLiveInput(request.input) ? pc::TimeBase::kHost : pc::TimeBase::kVirtual,
+                   request.card, false});
   std::string error;
+  LoadStationSettings();
+  if (!ApplyReceiverOptions(request.receiver_options, TheSettings, error))
+    return UsageError(kDecodeCommand, error);
+  DeriveReceiverParams();
+
+  DecodeInput input;
   if (!OpenDecodeInput(request.input, request.rate_hz, StationSourceOptions(TheReceiverParams),
                        input, error))
     return Failure(kDecodeCommand, error);
@@ -188,7 +194,6 @@ int RunDecode(std::span<char* const> args) {
       PendingOutput::Create(request.output, UpperExtension(request.format), error);
   if (!output) return Failure(kDecodeCommand, "\"" + request.output + "\": " + error);
 
-  Station station({input.live ? pc::TimeBase::kHost : pc::TimeBase::kVirtual, request.card, false});
   if (station.driver_result() < 0 || station.OpenGraphics() != 0)
     return Failure(kDecodeCommand, "the emulated display card cannot show the page");
   const Reception reception = Receive(station, input, request.progress);

@@ -88,6 +88,13 @@ std::string DecodeInput::ReadError() const {
   return replay_->error();
 }
 
+bool IsLiveInput(const std::string& text) {
+  receiver::SourceSpec spec;
+  std::string ignored;
+  return text != "-" && receiver::ParseSourceSpec(text, spec, ignored) &&
+         receiver::IsLiveSource(spec.kind);
+}
+
 bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
                      const receiver::SourceOptions& options, DecodeInput& input,
                      std::string& error) {
@@ -151,8 +158,7 @@ bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
     return false;
   }
   input.name = opened.source->description();
-  input.live =
-      spec.kind == receiver::SourceKind::kSoundCard || spec.kind == receiver::SourceKind::kSerial;
+  input.live = receiver::IsLiveSource(spec.kind);
   input.source = std::move(opened.source);
   return true;
 }

@@ -43,6 +43,10 @@ struct DecodeInput {
   const receiver::ReplaySource* replay_ = nullptr;
 };
 
+// Whether the INPUT word names a live source (the sound card, a serial
+// port), which runs on the host's clock; what OpenDecodeInput sets `live` to.
+bool IsLiveInput(const std::string& text);
+
 // `text` is the INPUT word: "-" (standard input, which needs a rate), a file,
 // or a source as the wiring names them. With `rate_hz` a file is read as raw
 // PCM at that rate. False with `error` set to one line naming the input and

@@ -4,6 +4,7 @@
 
 #include "app/stop_signal.h"
 
+#include "capture/capture_state.h"
 #include "capture/keyboard_hook.h"
 #include "capture/phasing_detector.h"
 #include "platform/pc/scan_codes.h"

@@ -2,10 +2,17 @@
 
 #include "app/picture_format.h"
 #include "app/picture_reader.h"
+#include "capture/capture_state.h"
+#include "files/files_state.h"
 #include "platform/console/console.h"
+#include "platform/dos/device_channel.h"
+#include "platform/dos/dos_clock.h"
 #include "platform/dos/station_dir.h"
+#include "platform/graph/kernel_state.h"
 #include "platform/pc/pit8253.h"
+#include "print/print_state.h"
 #include "screen/display_driver.h"
+#include "screen/screen_state.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 
@@ -52,9 +59,23 @@ bool LoadTransmitterPicture(const std::string& path, receiver::FaxPicture& pictu
 
 }  // namespace
 
+void ResetStationState() {
+  ResetSettingsState();
+  ResetCaptureState();
+  ResetScreenState();
+  ResetFilesState();
+  ResetPrintState();
+  graph::ResetKernelState();
+  dos::ResetDosDevices();
+  dos::ResetStationOffset();
+}
+
 Station::Station(const StationConfig& config)
-    : config_(config), machine_(config.time_base), card_(machine_, config.card) {
+    : config_(config),
+      machine_(config.time_base),
+      card_(machine_, config.card, config.card_memory_kb) {
   pc::SetActiveMachine(&machine_);
+  ResetStationState();
   // Only a station that a person works in shows its text screen in the
   // terminal; the others (scripts, decodes) leave the terminal as it is.
   console::TheConsole().SetTextScreen(config.interactive);

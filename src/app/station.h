@@ -3,7 +3,9 @@
 // virtual time for decoding recordings and for tests), the VGA or EGA card
 // (`--display vga|ega|none`), the registered display driver, and the signal
 // sources behind COM1 and COM2, whose edges drive the serial ports' DSR
-// lines.
+// lines. Building it is the program's start: every subsystem's state is put
+// back as it is when the program starts (the settings at their built-in
+// defaults, nothing derived yet), so the settings are loaded after it.
 //
 // Graphics come in episodes, as on the PC: every picture command opens the
 // screen image and closes it again. An interactive station shows each
@@ -37,11 +39,18 @@ struct StationConfig {
   // the terminal's keys when there is none) as `graphics` says.
   bool interactive = false;
   display::GraphicsOutput graphics = display::GraphicsOutput::kAuto;
+  unsigned card_memory_kb = vga::kFullMemoryKb;  // EGA only: 64, 128, 192 or 256
 };
+
+// The state of every subsystem as the program starts: the settings, capture,
+// the screen image, the image files, printing, the graphics kernel, the DOS
+// devices (nothing behind LPT1) and the DOS clock's offset. The station does it as it is built.
+void ResetStationState();
 
 class Station {
  public:
-  // Makes its machine the active one and registers the display driver.
+  // Makes its machine the active one, resets every subsystem's state
+  // (ResetStationState) and registers the display driver.
   explicit Station(const StationConfig& config);
   ~Station();
   Station(const Station&) = delete;
@@ -49,6 +58,7 @@ class Station {
 
   pc::Machine& machine() { return machine_; }
   vga::VgaCard& card() { return card_; }
+  const vga::VgaCard& card() const { return card_; }
   // What a person sees of the graphics; null on a station without one.
   display::StationDisplay* display() { return display_.get(); }
   const StationConfig& config() const { return config_; }

@@ -6,8 +6,11 @@
 #include <string_view>
 
 #include "capture/calibration_measure.h"
+#include "capture/capture_state.h"
 #include "capture/grey_level.h"
+#include "capture/receiver_hardware.h"
 #include "capture/sample_stream.h"
+#include "capture/signal_wait.h"
 #include "capture/signal_watch.h"
 #include "platform/graph/graph.h"
 #include "platform/pc/ports.h"

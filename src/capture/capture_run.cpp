@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "capture/capture_state.h"
 #include "capture/grey_level.h"
 #include "capture/keyboard_hook.h"
+#include "capture/receiver_hardware.h"
 #include "capture/sample_stream.h"
+#include "capture/signal_wait.h"
 #include "capture/signal_watch.h"
 #include "capture/start_wait.h"
 #include "capture/tone_wait.h"

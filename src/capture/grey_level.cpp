@@ -6,8 +6,6 @@
 
 namespace orvex {
 
-std::uint16_t MidFrequency = 0;
-
 std::uint8_t FrequencyToLevel(std::uint16_t frequency_hz, const FrequencyScale& scale,
                               std::uint16_t max_colour) {
   if (scale.span_hz == 0) {

@@ -8,10 +8,6 @@
 
 namespace orvex {
 
-// (black + white) div 2: above it a frequency counts as white, at or below it
-// as black. Set at the start of every capture and by an accepted calibration.
-extern std::uint16_t MidFrequency;
-
 // The black and white frequencies and their span, as the mapping reads them.
 struct FrequencyScale {
   std::uint16_t black_hz = 0;

@@ -1,10 +1,9 @@
 #include "capture/keyboard_hook.h"
 
+#include "capture/capture_state.h"
 #include "platform/pc/ports.h"
 
 namespace orvex {
-
-KeyboardHookState TheKeyboardHook;
 
 namespace {
 
@@ -15,8 +14,6 @@ constexpr std::uint8_t kKeyboardAck = 0x80;
 constexpr std::uint8_t kReleaseBit = 0x80;  // also set in the 0xE0 prefix byte
 constexpr pc::Port kPicCommand = 0x20;
 constexpr std::uint8_t kEndOfInterrupt = 0x20;
-
-pc::InterruptHandler saved_keyboard_vector;
 
 }  // namespace
 
@@ -36,13 +33,13 @@ void KeyboardHook(void* /*context*/) {
 
 void InstallKeyboardHook() {
   TheKeyboardHook = KeyboardHookState{};
-  saved_keyboard_vector = pc::GetIntVec(kKeyboardVector);
+  SavedKeyboardVector = pc::GetIntVec(kKeyboardVector);
   pc::SetIntVec(kKeyboardVector, pc::InterruptHandler{&KeyboardHook, nullptr});
 }
 
 void RemoveKeyboardHook() {
   TheKeyboardHook = KeyboardHookState{};
-  pc::SetIntVec(kKeyboardVector, saved_keyboard_vector);
+  pc::SetIntVec(kKeyboardVector, SavedKeyboardVector);
 }
 
 std::uint8_t TakeCapturedKey() {

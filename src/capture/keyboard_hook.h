@@ -13,8 +13,6 @@ struct KeyboardHookState {
   std::uint8_t scan_code = 0;  // the last key press recorded
 };
 
-extern KeyboardHookState TheKeyboardHook;
-
 // Scan codes the capture reacts to.
 inline constexpr std::uint8_t kScanEsc = 0x01;
 inline constexpr std::uint8_t kScanR = 0x13;

@@ -1,11 +1,9 @@
 #include "capture/phasing_detector.h"
 
-#include "capture/grey_level.h"
+#include "capture/capture_state.h"
 #include "capture/sample_stream.h"
 
 namespace orvex {
-
-PhasingDetector ThePhasingDetector;
 
 namespace {
 

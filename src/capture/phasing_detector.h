@@ -13,8 +13,6 @@ struct PhasingDetector {
   std::uint16_t pulse_run = 0;
 };
 
-extern PhasingDetector ThePhasingDetector;
-
 // Clears the runs and keeps the colour; called at every receiver start.
 void ResetPhasingDetector(std::uint16_t phasing_colour);
 // True at the sample at which a phasing line is recognised.

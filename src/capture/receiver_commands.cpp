@@ -2,6 +2,7 @@
 
 #include "capture/calibration.h"
 #include "capture/capture_run.h"
+#include "capture/receiver_hardware.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
 #include "capture/text_interface.h"

@@ -1,18 +1,16 @@
-// Taking the PC over for a reception and giving it back: StartReceiver,
-// StopReceiver, CheckInterface and the correction of the BIOS time.
+#include "capture/receiver_hardware.h"
+
 #include <algorithm>
 #include <cmath>
 
+#include "capture/capture_state.h"
 #include "capture/phasing_detector.h"
 #include "capture/receiver_ports.h"
 #include "capture/sample_stream.h"
+#include "capture/signal_wait.h"
 #include "platform/pc/ports.h"
 
 namespace orvex {
-
-CalibrationGeometry TheCalibrationGeometry;
-std::uint16_t MarkerFrequency = 0;
-SavedMachineState TheSavedMachineState;
 
 namespace {
 
@@ -123,6 +121,7 @@ void SetUpResampler(double clock_frequency, double lines_per_minute, ReceiverCon
   r.step_fraction = static_cast<std::uint16_t>((config.TicksPerSample - whole) * kFractionScale);
   r.fraction_accumulator = 0;
   r.tick_accumulator = 0;
+  r.last_count = 0;
   r.current_step = r.step_whole;
 }
 
@@ -165,7 +164,7 @@ void StartReceiver(double clock_frequency, double lines_per_minute, bool both_ed
   ring.read_position = 0;
   ring.count = 0;
   ResetPhasingDetector(phasing_colour);
-  ResetSignalWatch();
+  ResetSignalWait();
 
   SavedMachineState& saved = TheSavedMachineState;
   SaveBiosTime(saved.bios_time);

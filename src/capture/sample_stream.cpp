@@ -1,16 +1,13 @@
 #include "capture/sample_stream.h"
 
+#include "capture/capture_state.h"
+#include "capture/receiver_hardware.h"
 #include "capture/receiver_ports.h"
+#include "capture/signal_wait.h"
 #include "capture/tone_detector.h"
-#include "platform/pc/bios_keyboard.h"
 #include "platform/pc/ports.h"
 
 namespace orvex {
-
-SampleRing TheSampleRing;
-std::uint32_t SamplesRead = 0;
-ResamplerState TheResampler;
-ReceiverConfig TheReceiverConfig;
 
 namespace {
 
@@ -21,43 +18,6 @@ constexpr std::uint16_t kEntryBytes = 2;
 constexpr std::uint16_t kFractionOne = 256;
 constexpr std::uint16_t kFractionMask = 0xFF;
 constexpr std::uint16_t kShortestPeriod = 19;  // keeps the quotient within 16 bits
-constexpr std::uint16_t kEscKey = 0x011B;      // scan code 1, character 27
-constexpr pc::MachineTime kSignalWaitSlice = kSignalWaitSliceMs * pc::kNanosPerMilli;
-
-struct SignalWatch {
-  SignalLostHook hook = nullptr;
-  void* context = nullptr;
-  bool stopped = false;
-  pc::MachineTime quiet_since = 0;  // the last sample taken, or the last question
-};
-SignalWatch signal_watch;
-
-// Asks whether to give up on a signal that has stopped coming.
-bool GiveUpOnSignal(pc::Machine& machine) {
-  const bool give_up = signal_watch.hook
-                           ? signal_watch.hook(signal_watch.context) == SignalWait::kGiveUp
-                           : pc::BiosKeyWaiting(kEscKey);
-  signal_watch.quiet_since = machine.Now();
-  if (give_up) signal_watch.stopped = true;
-  return give_up;
-}
-
-bool SliceOver(const pc::Machine& machine) {
-  return machine.Now() - signal_watch.quiet_since >= kSignalWaitSlice;
-}
-
-// Busy waits for the next sample; false when the reception was given up.
-bool WaitForSample() {
-  pc::Machine& machine = pc::ActiveMachine();
-  while (TheSampleRing.count == 0) {
-    if (SliceOver(machine)) {
-      if (GiveUpOnSignal(machine)) return false;
-      continue;
-    }
-    machine.Idle(kSignalWaitSlice - (machine.Now() - signal_watch.quiet_since));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -99,7 +59,7 @@ void EdgeInterrupt(void* /*context*/) {
 }
 
 std::uint16_t ReadFrequency() {
-  if (signal_watch.stopped) return 0;
+  if (TheSignalWait.stopped) return 0;
   ++SamplesRead;
   if (TheSampleRing.count == 0 && !WaitForSample()) {
     --SamplesRead;  // no sample was taken
@@ -111,7 +71,7 @@ std::uint16_t ReadFrequency() {
   --ring.count;
   ring.read_position = (ring.read_position + kEntryBytes) & kRingPositionMask;
   pc::EnableInterrupts();
-  signal_watch.quiet_since = pc::ActiveMachine().Now();
+  SampleTaken();
 
   const std::uint16_t frequency =
       period < kShortestPeriod
@@ -122,26 +82,9 @@ std::uint16_t ReadFrequency() {
 }
 
 bool RingEmpty() {
-  if (signal_watch.stopped) return false;  // nothing more to wait for
+  if (TheSignalWait.stopped) return false;  // nothing more to wait for
   if (TheSampleRing.count != 0) return false;
-  pc::Machine& machine = pc::ActiveMachine();
-  if (SliceOver(machine) && GiveUpOnSignal(machine)) return false;
-  return true;
-}
-
-void SetSignalLostHook(SignalLostHook hook, void* context) {
-  signal_watch.hook = hook;
-  signal_watch.context = context;
-}
-
-bool ReceptionStopped() {
-  return signal_watch.stopped;
-}
-
-// Called by StartReceiver: a new reception has not stopped yet.
-void ResetSignalWatch() {
-  signal_watch.stopped = false;
-  signal_watch.quiet_since = pc::ActiveMachine().Now();
+  return !GiveUpIfQuiet();
 }
 
 }  // namespace orvex

@@ -1,7 +1,8 @@
 #include "capture/signal_watch.h"
 
+#include "capture/capture_state.h"
 #include "capture/keyboard_hook.h"
-#include "capture/sample_stream.h"
+#include "capture/signal_wait.h"
 #include "platform/pc/bios_keyboard.h"
 
 namespace orvex {
@@ -11,15 +12,6 @@ namespace {
 constexpr std::uint16_t kBiosEscKey = 0x011B;     // scan code 1, character 27
 constexpr std::uint16_t kBiosUpperSKey = 0x1F53;  // scan code 1Fh, "S"
 constexpr std::uint16_t kBiosLowerSKey = 0x1F73;  // scan code 1Fh, "s"
-
-struct SignalWatchState {
-  KeyWatch keys = KeyWatch::kBiosKeyboard;
-  ReceptionEnd end = ReceptionEnd::kNone;
-  SourceEndedProbe probe = nullptr;
-  void* probe_context = nullptr;
-};
-
-SignalWatchState watch;
 
 // The recorded scan code stays for the capture loop, which ends the run on
 // it as usual once the line is given up.
@@ -35,19 +27,19 @@ bool SaveKeyWaiting() {
 SignalWait OnSignalLost(void* /*context*/) {
   // "S" saves the picture on show also when the signal has gone, even for
   // good: the operator's choice comes before the end of a recording.
-  if (watch.keys == KeyWatch::kBiosEscOrSave && SaveKeyWaiting()) {
-    watch.end = ReceptionEnd::kOperatorKey;
+  if (TheSignalWatch.keys == KeyWatch::kBiosEscOrSave && SaveKeyWaiting()) {
+    TheSignalWatch.end = ReceptionEnd::kOperatorKey;
     return SignalWait::kGiveUp;
   }
-  if (watch.probe != nullptr && watch.probe(watch.probe_context)) {
-    watch.end = ReceptionEnd::kSourceEnded;
+  if (TheSignalWatch.probe != nullptr && TheSignalWatch.probe(TheSignalWatch.probe_context)) {
+    TheSignalWatch.end = ReceptionEnd::kSourceEnded;
     return SignalWait::kGiveUp;
   }
-  const bool operator_ends = watch.keys == KeyWatch::kCapturedScanCode
+  const bool operator_ends = TheSignalWatch.keys == KeyWatch::kCapturedScanCode
                                  ? EndingScanCode()
                                  : pc::BiosKeyWaiting(kBiosEscKey);
   if (operator_ends) {
-    watch.end = ReceptionEnd::kOperatorKey;
+    TheSignalWatch.end = ReceptionEnd::kOperatorKey;
     return SignalWait::kGiveUp;
   }
   return SignalWait::kKeepWaiting;
@@ -56,18 +48,18 @@ SignalWait OnSignalLost(void* /*context*/) {
 }  // namespace
 
 void SetSourceEndedProbe(SourceEndedProbe probe, void* context) {
-  watch.probe = probe;
-  watch.probe_context = context;
+  TheSignalWatch.probe = probe;
+  TheSignalWatch.probe_context = context;
 }
 
 void WatchSignal(KeyWatch keys) {
-  watch.keys = keys;
-  watch.end = ReceptionEnd::kNone;
+  TheSignalWatch.keys = keys;
+  TheSignalWatch.end = ReceptionEnd::kNone;
   SetSignalLostHook(&OnSignalLost, nullptr);
 }
 
 void SetKeyWatch(KeyWatch keys) {
-  watch.keys = keys;
+  TheSignalWatch.keys = keys;
 }
 
 void UnwatchSignal() {
@@ -75,7 +67,7 @@ void UnwatchSignal() {
 }
 
 ReceptionEnd LastReceptionEnd() {
-  return watch.end;
+  return TheSignalWatch.end;
 }
 
 }  // namespace orvex

@@ -1,6 +1,6 @@
-// Keeping a reception abortable when its signal stops. Without samples the
-// wait in ReadFrequency would never end; the sample stream asks a hook every
-// little while whether to give up. The receiver's screens install the hook
+// Keeping a reception abortable when its signal stops: the receiver screens'
+// watch over the sample stream's bounded wait (signal_wait.h), which asks a
+// hook every little while whether to give up. The screens install the hook
 // here: it gives up when the operator presses Esc (or, during the capture
 // run, Enter; during a free show's wait for the next image, "S") or when the signal source reports
 // that it has ended (a recording that has run out). The key stays where it is, so the loop that is
@@ -31,6 +31,13 @@ enum class KeyWatch : std::uint8_t {
 // cleared with nullptr.
 using SourceEndedProbe = bool (*)(void* context);
 void SetSourceEndedProbe(SourceEndedProbe probe, void* context);
+
+struct SignalWatchState {
+  KeyWatch keys = KeyWatch::kBiosKeyboard;
+  ReceptionEnd end = ReceptionEnd::kNone;
+  SourceEndedProbe probe = nullptr;
+  void* probe_context = nullptr;
+};
 
 // Installs the hook for a receiver that StartReceiver has just started and
 // forgets the previous reason.

@@ -2,6 +2,7 @@
 
 #include "capture/phasing_detector.h"
 #include "capture/sample_stream.h"
+#include "capture/signal_wait.h"
 #include "capture/signal_watch.h"
 #include "capture/tone_detector.h"
 #include "capture/tone_wait.h"

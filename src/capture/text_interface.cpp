@@ -1,45 +1,30 @@
 #include "capture/text_interface.h"
 
-#include <cstdio>
+#include "capture/capture_state.h"
+#include "platform/console/console.h"
 
 namespace orvex {
-namespace {
 
-struct TextInterfaceState {
-  bool suspended = false;
-  unsigned suspensions = 0;
-};
-
-TextInterfaceState text_interface;
-
-}  // namespace
-
-// On the terminal the text interface has no system-error handler, memory or
-// mode of its own to stop and start, and its keys are read by the graphics
-// screen's own reader meanwhile (the station display); what must be handed
-// over is the output: everything written has to be on the terminal before
-// another screen owns it.
+// The console hands the terminal over and takes it back: on a plain
+// terminal with everything written so far on show, under the text framework
+// by stopping and starting its managers.
 void SuspendTextInterface() {
-  std::fflush(stdout);
-  std::fflush(stderr);
-  text_interface.suspended = true;
-  ++text_interface.suspensions;
+  console::TheConsole().Suspend();
+  TheTextInterface.suspended = true;
+  ++TheTextInterface.suspensions;
 }
 
 void ResumeTextInterface() {
-  text_interface.suspended = false;
+  console::TheConsole().Resume();
+  TheTextInterface.suspended = false;
 }
 
 bool TextInterfaceSuspended() {
-  return text_interface.suspended;
+  return TheTextInterface.suspended;
 }
 
 unsigned TextInterfaceSuspensions() {
-  return text_interface.suspensions;
-}
-
-void ResetTextInterfaceState() {
-  text_interface = TextInterfaceState{};
+  return TheTextInterface.suspensions;
 }
 
 }  // namespace orvex

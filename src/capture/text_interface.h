@@ -6,9 +6,10 @@
 // Neither redraws anything: the shell redraws the whole application after
 // the command returns.
 //
-// Until the text framework exists the text interface is the terminal the
-// station runs in: suspending it hands the terminal over with everything
-// written so far on show, resuming it takes the terminal back as it is.
+// The terminal itself is the console's (platform/console): until the text
+// framework exists the text interface is the terminal the station runs in,
+// and suspending it hands the terminal over with everything written so far
+// on show; resuming takes it back as it is.
 #pragma once
 
 namespace orvex {
@@ -22,7 +23,9 @@ bool TextInterfaceSuspended();
 // tests of the commands that must not touch it.
 unsigned TextInterfaceSuspensions();
 
-// Puts the state back as it is when the program starts.
-void ResetTextInterfaceState();
+struct TextInterfaceState {
+  bool suspended = false;
+  unsigned suspensions = 0;
+};
 
 }  // namespace orvex

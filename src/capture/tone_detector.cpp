@@ -2,11 +2,10 @@
 
 #include <cmath>
 
+#include "capture/capture_state.h"
 #include "capture/sample_stream.h"
 
 namespace orvex {
-
-ToneDetector TheToneDetector;
 
 namespace {
 constexpr double kSecondsPerMinute = 60;

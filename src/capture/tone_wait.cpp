@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "capture/capture_state.h"
 #include "capture/sample_stream.h"
+#include "capture/signal_wait.h"
 #include "capture/signal_watch.h"
 #include "capture/tone_detector.h"
 #include "screen/key_read.h"

@@ -31,18 +31,6 @@ constexpr int kProgressBottom = 9;
 constexpr int kProgressColour = 9;
 constexpr int kProgressBackground = 0;
 
-// The state of one load or save; every entry point sets it afresh.
-struct LineTransfer {
-  PixelRow line{.count_minus_one = kPictureWidth - 1, .reserved = 0, .pixels = {}};
-  std::uint16_t row_cursor = 0;  // page row of the next line
-  std::uint16_t last_row = 0;    // the page's last row
-  std::uint16_t progress = 0;    // lines transferred so far
-  std::uint16_t x1 = 0;          // save window
-  std::uint16_t x2 = 0;
-};
-
-LineTransfer transfer;
-
 // A number right-aligned in three characters, wider when it has more digits.
 std::string Field3(std::uint16_t value) {
   std::string text = std::to_string(value);
@@ -52,7 +40,7 @@ std::string Field3(std::uint16_t value) {
 
 void ShowProgress() {
   graph::Bar(ImageLeft + kProgressColumn, kProgressTop, kProgressRight, kProgressBottom);
-  graph::OutTextXY(ImageLeft + kProgressColumn, kProgressTop, Field3(transfer.progress));
+  graph::OutTextXY(ImageLeft + kProgressColumn, kProgressTop, Field3(TheLineTransfer.progress));
 }
 
 void SetProgressColours() {
@@ -80,30 +68,31 @@ class PageLineSource final : public PictureLineSource {
 }  // namespace
 
 bool StoreLoadedLine(PictureLineView pixels) {
-  if (transfer.row_cursor > transfer.last_row) return false;
+  if (TheLineTransfer.row_cursor > TheLineTransfer.last_row) return false;
   // Colours are 4-bit; a foreign file's larger indices keep their low bits.
-  std::transform(pixels.begin(), pixels.end(), transfer.line.pixels.begin(),
+  std::transform(pixels.begin(), pixels.end(), TheLineTransfer.line.pixels.begin(),
                  [](std::uint8_t pixel) { return static_cast<std::uint8_t>(pixel & 0x0F); });
-  WritePixelRow(ImageLeft, transfer.row_cursor, transfer.line);
-  ++transfer.row_cursor;
-  ++transfer.progress;
+  WritePixelRow(ImageLeft, TheLineTransfer.row_cursor, TheLineTransfer.line);
+  ++TheLineTransfer.row_cursor;
+  ++TheLineTransfer.progress;
   ShowProgress();
-  return transfer.row_cursor <= transfer.last_row;
+  return TheLineTransfer.row_cursor <= TheLineTransfer.last_row;
 }
 
 bool StoreLoadedLineAt(std::uint16_t line, PictureLineView pixels) {
   const std::uint32_t row = std::uint32_t{ImageTop} + line;
-  if (row > transfer.last_row) return false;
-  transfer.row_cursor = static_cast<std::uint16_t>(row);
+  if (row > TheLineTransfer.last_row) return false;
+  TheLineTransfer.row_cursor = static_cast<std::uint16_t>(row);
   StoreLoadedLine(pixels);
   return true;
 }
 
 void FetchSavedLine(PictureLineBuffer pixels) {
-  ReadPixelRow(transfer.x1, transfer.row_cursor, transfer.x2, transfer.line);
-  std::copy_n(transfer.line.pixels.begin(), kPictureWidth, pixels.begin());
-  ++transfer.row_cursor;
-  ++transfer.progress;
+  ReadPixelRow(TheLineTransfer.x1, TheLineTransfer.row_cursor, TheLineTransfer.x2,
+               TheLineTransfer.line);
+  std::copy_n(TheLineTransfer.line.pixels.begin(), kPictureWidth, pixels.begin());
+  ++TheLineTransfer.row_cursor;
+  ++TheLineTransfer.progress;
   ShowProgress();
 }
 
@@ -112,9 +101,9 @@ std::uint16_t RunLoadFrame(std::string_view name, std::uint8_t applyPalette, Rgb
   const std::string file_name = TakeImageName(name);
   SetDisplayOrigin(ImageLeft, ImageTop);
   SetSplitLine(SplitLine);
-  transfer = LineTransfer{};
-  transfer.row_cursor = ImageTop;
-  transfer.last_row = LastPageRow();
+  TheLineTransfer = LineTransfer{};
+  TheLineTransfer.row_cursor = ImageTop;
+  TheLineTransfer.last_row = LastPageRow();
   palette = RgbPalette{};
 
   dos::DosFile file;
@@ -154,10 +143,10 @@ std::uint16_t RunSaveFrame(std::string_view name, std::string_view extension, st
   const std::uint32_t first_row = TheReceiverParams.DownToUp ? page_rows - count : ImageTop;
 
   offset = std::min(offset, kMaxOffset);
-  transfer = LineTransfer{};
-  transfer.row_cursor = static_cast<std::uint16_t>(first_row);
-  transfer.x1 = static_cast<std::uint16_t>(offset + ImageLeft);
-  transfer.x2 = static_cast<std::uint16_t>(offset + kPictureWidth - 1);
+  TheLineTransfer = LineTransfer{};
+  TheLineTransfer.row_cursor = static_cast<std::uint16_t>(first_row);
+  TheLineTransfer.x1 = static_cast<std::uint16_t>(offset + ImageLeft);
+  TheLineTransfer.x2 = static_cast<std::uint16_t>(offset + kPictureWidth - 1);
   DrawKeyMenu(0, 0, std::string(kSaveMenu) + Field3(ImageLines));
 
   if (file_name.empty()) file_name = MakeDefaultImageName();

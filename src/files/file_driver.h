@@ -8,9 +8,20 @@
 
 #include "files/byte_stream.h"
 #include "files/picture_lines.h"
+#include "screen/fast_pixels.h"
 #include "settings/rgb_palette.h"
 
 namespace orvex {
+
+// The state of one load or save; every entry point sets it afresh.
+struct LineTransfer {
+  PixelRow line{.count_minus_one = kPictureWidth - 1, .reserved = 0, .pixels = {}};
+  std::uint16_t row_cursor = 0;  // page row of the next line
+  std::uint16_t last_row = 0;    // the page's last row
+  std::uint16_t progress = 0;    // lines transferred so far
+  std::uint16_t x1 = 0;          // save window
+  std::uint16_t x2 = 0;
+};
 
 // A picture of 10 lines or fewer is not saved.
 inline constexpr std::uint16_t kImageTooSmall = 1026;

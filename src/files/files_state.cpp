@@ -3,5 +3,11 @@
 namespace orvex {
 
 std::string LastImageName;
+LineTransfer TheLineTransfer;
+
+void ResetFilesState() {
+  LastImageName.clear();
+  TheLineTransfer = LineTransfer{};
+}
 
 }  // namespace orvex

@@ -6,4 +6,10 @@ SettingsRecord TheSettings = DefaultSettings();
 ReceiverParams TheReceiverParams;
 std::string ProgramDir;
 
+void ResetSettingsState() {
+  TheSettings = DefaultSettings();
+  TheReceiverParams = ReceiverParams{};
+  ProgramDir.clear();
+}
+
 }  // namespace orvex

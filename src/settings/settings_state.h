@@ -14,4 +14,8 @@ extern SettingsRecord TheSettings;        // starts as DefaultSettings()
 extern ReceiverParams TheReceiverParams;  // rebuilt by DeriveReceiverParams
 extern std::string ProgramDir;            // the station directory, with its trailing "/"
 
+// Puts all three back as they are when the program starts: the built-in
+// defaults, nothing derived, no directory.
+void ResetSettingsState();
+
 }  // namespace orvex

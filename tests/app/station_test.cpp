@@ -8,6 +8,8 @@
 #include "app/page_picture.h"
 #include "app/picture_match.h"
 #include "capture/capture_run.h"
+#include "capture/capture_state.h"
+#include "files/files_state.h"
 #include "screen/screen_state.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
@@ -20,12 +22,6 @@ constexpr pc::MachineTime kLongestReception = 10 * 60 * pc::kNanosPerSecond;
 
 class StationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TheSettings = DefaultSettings();
-    TheReceiverParams = ReceiverParams{};
-    DeriveReceiverParams();
-    ResetScreenState();
-  }
   test_env::TempDir home_;
   test_env::ScopedEnv env_{"ORVEX_HOME", home_.path()};
 };
@@ -47,6 +43,7 @@ TEST_F(StationTest, WiringComesFromTheStationDirectoryWithDefaultsForTheRest) {
 
 TEST_F(StationTest, ASourceThatCannotBeOpenedLeavesNothingOnItsPortAndSaysWhy) {
   Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  DeriveReceiverParams();
   receiver::StationWiring wiring;
   wiring.com1 = {receiver::SourceKind::kAudioFile, home_ / "missing.wav", 0};
   wiring.com2 = {receiver::SourceKind::kTransmitter, {}, 0};
@@ -60,6 +57,7 @@ TEST_F(StationTest, ASourceThatCannotBeOpenedLeavesNothingOnItsPortAndSaysWhy) {
 
 TEST_F(StationTest, TheWiredTransmitterDrivesItsPortsDsrLine) {
   Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  DeriveReceiverParams();
   receiver::StationWiring wiring;
   wiring.com2 = {receiver::SourceKind::kNone, {}, 0};
   EXPECT_TRUE(station.OpenWiring(wiring, StationSourceOptions(TheReceiverParams)).empty());
@@ -100,8 +98,8 @@ TEST_F(StationTest, AnInteractiveStationFollowsTheCardIntoGraphics) {
 // 5000 Hz, right-to-left and bottom-up, black phasing), and a capture shows
 // the chart with every wedge step at its own level without calibrating.
 TEST_F(StationTest, ACaptureOfTheWiredTransmitterShowsTheChartOutOfTheBox) {
-  LoadStationSettings();
   Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  LoadStationSettings();
   station.machine().SetVirtualTimeLimit(kLongestReception);
   receiver::StationWiring wiring;
   wiring.com2 = {receiver::SourceKind::kNone, {}, 0};
@@ -118,6 +116,68 @@ TEST_F(StationTest, ACaptureOfTheWiredTransmitterShowsTheChartOutOfTheBox) {
   EXPECT_TRUE(match.WedgesAtTheirLevels());
   EXPECT_GE(match.flat_within_one_level, 0.99);
   EXPECT_GE(match.within_one_level, 0.93);  // 240 lines a minute
+}
+
+// A station starts as the program does, whatever the runs before it left
+// behind in the subsystems' state.
+TEST_F(StationTest, ANewStationStartsEverySubsystemAsTheProgramStarts) {
+  TheSettings.LinesPerMinuteIndex = 0;
+  DeriveReceiverParams();
+  ProgramDir = "/elsewhere/";
+  TheResampler.last_count = 1234;
+  SamplesRead = 99;
+  MidFrequency = 1900;
+  TheToneDetector.ToneSum = 7;
+  ThePhasingDetector.pulse_run = 3;
+  TheKeyboardHook.key_flag = 1;
+  TheSignalWait.stopped = true;
+  TheSignalWatch.end = ReceptionEnd::kSourceEnded;
+  TheTextInterface.suspensions = 2;
+  ImageLines = 300;
+  SidewaysShifted = true;
+  LastImageName = "21121405.GIF";
+  TheLineTransfer.progress = 12;
+
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  EXPECT_EQ(TheSettings.LinesPerMinuteIndex, DefaultSettings().LinesPerMinuteIndex);
+  EXPECT_FALSE(TheReceiverParams.derived);
+  EXPECT_EQ(ProgramDir, "");
+  EXPECT_EQ(TheResampler.last_count, 0);
+  EXPECT_EQ(SamplesRead, 0u);
+  EXPECT_EQ(MidFrequency, 0);
+  EXPECT_EQ(TheToneDetector.ToneSum, 0);
+  EXPECT_EQ(ThePhasingDetector.pulse_run, 0);
+  EXPECT_EQ(TheKeyboardHook.key_flag, 0);
+  EXPECT_FALSE(ReceptionStopped());
+  EXPECT_EQ(LastReceptionEnd(), ReceptionEnd::kNone);
+  EXPECT_EQ(TextInterfaceSuspensions(), 0u);
+  EXPECT_EQ(ImageLines, 0);
+  EXPECT_FALSE(SidewaysShifted);
+  EXPECT_EQ(LastImageName, "");
+  EXPECT_EQ(TheLineTransfer.progress, 0);
+}
+
+// The shell runs one command after another in one station: a second capture
+// of the same transmission starts from the same state as the first and
+// gives the same picture, pixel for pixel.
+TEST_F(StationTest, TwoCapturesOfOneTransmissionInOneStationGiveTheSamePicture) {
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  LoadStationSettings();
+  station.machine().SetVirtualTimeLimit(2 * kLongestReception);
+  ASSERT_EQ(station.OpenGraphics(), 0);
+  std::vector<receiver::FaxPicture> pictures;
+  for (int capture = 0; capture < 2; ++capture) {
+    receiver::StationWiring wiring;  // the transmitter starts again behind COM1
+    wiring.com2 = {receiver::SourceKind::kNone, {}, 0};
+    ASSERT_TRUE(station.OpenWiring(wiring, StationSourceOptions(TheReceiverParams)).empty());
+    station.ConnectSources();
+    std::uint16_t pan_x = 0;
+    ASSERT_EQ(Capture(pan_x, CaptureAspect), 0);
+    pictures.push_back(ReadPagePicture().pixels);
+    station.DisconnectSources();
+  }
+  ASSERT_GT(pictures[0].height(), 400u);
+  EXPECT_EQ(pictures[1].rows, pictures[0].rows);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "capture/calibration_measure.h"
+#include "capture/capture_state.h"
 #include "capture/grey_level.h"
+#include "capture/receiver_hardware.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
 #include "platform/pc/ports.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "capture/capture_run.h"
+#include "capture/capture_state.h"
 #include "capture/grey_level.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
@@ -247,9 +248,6 @@ ChartReception ReceiveChart(const ChartCase& c, const std::string& png_name) {
   SetSourceEndedProbe([](void* s) { return static_cast<receiver::ReplaySource*>(s)->Ended(); },
                       &source);
 
-  // As at program start: the first edge's period is then the same in every
-  // run, and so is the sample grid against the transmitter's lines.
-  TheResampler.last_count = 0;
   std::uint16_t pan_x = 0;
   r.result = Capture(pan_x, CaptureAspect);
   const std::uint32_t samples_at_end = SamplesRead;

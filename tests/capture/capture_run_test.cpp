@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "capture/capture_state.h"
 #include "capture/keyboard_hook.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"

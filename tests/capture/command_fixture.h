@@ -61,8 +61,6 @@ class CommandTest : public ::testing::Test {
   void SetUp() override {
     old_dir_ = std::filesystem::current_path();
     std::filesystem::current_path(station_.TempDir());
-    ResetTextInterfaceState();
-    LastImageName.clear();
     SettingsRecord& s = TheSettings;
     s.LinesPerMinuteIndex = 2;  // 240
     s.InternalClock = kStraightClockHz;

@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "capture/capture_state.h"
 #include "capture/receiver_commands.h"
+#include "capture/sample_stream.h"
 #include "capture/tone_detector.h"
 #include "command_fixture.h"
 #include "fake_edge_source.h"

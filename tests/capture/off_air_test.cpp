@@ -15,6 +15,7 @@
 #include "capture/calibration_measure.h"
 #include "capture/capture_run.h"
 #include "capture/grey_level.h"
+#include "capture/receiver_hardware.h"
 #include "capture/sample_stream.h"
 #include "capture/start_wait.h"
 #include "off_air_quality.h"

@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <optional>
 
+#include "capture/capture_state.h"
 #include "capture/grey_level.h"
 #include "capture/phasing_detector.h"
+#include "capture/receiver_hardware.h"
 #include "capture/sample_stream.h"
+#include "capture/signal_wait.h"
 #include "capture/signal_watch.h"
 #include "capture/start_wait.h"
 #include "capture/tone_detector.h"

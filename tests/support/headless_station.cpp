@@ -7,25 +7,17 @@
 
 #include "platform/display/png_snapshot.h"
 #include "platform/display/renderer.h"
-#include "screen/display_driver.h"
-#include "screen/screen_state.h"
-#include "settings/receiver_params.h"
-#include "settings/settings_record.h"
 #include "settings/settings_state.h"
 
 namespace orvex::test {
 
 HeadlessStation::HeadlessStation(StationConfig config)
-    : machine_(pc::TimeBase::kVirtual),
-      card_(machine_, config.card, config.card_memory_kb),
-      keys_(machine_, {}) {
-  pc::SetActiveMachine(&machine_);
-  machine_.SetVirtualTimeLimit(config.virtual_time_limit);
-  TheSettings = DefaultSettings();
-  TheReceiverParams = ReceiverParams{};
+    : station_({.time_base = pc::TimeBase::kVirtual,
+                .card = config.card,
+                .card_memory_kb = config.card_memory_kb}),
+      keys_(station_.machine(), {}) {
+  station_.machine().SetVirtualTimeLimit(config.virtual_time_limit);
   DeriveReceiverParams();
-  ResetScreenState();
-  RegisterDisplayDriver();
 }
 
 HeadlessStation::~HeadlessStation() {
@@ -64,7 +56,7 @@ int HeadlessStation::PagePixel(int x, int y) const {
   const int bit = 7 - x % 8;
   int colour = 0;
   for (int plane = 0; plane < vga::kPlaneCount; ++plane) {
-    colour |= ((card_.memory().PlaneByte(plane, offset) >> bit) & 1) << plane;
+    colour |= ((station_.card().memory().PlaneByte(plane, offset) >> bit) & 1) << plane;
   }
   return colour;
 }
@@ -72,7 +64,7 @@ int HeadlessStation::PagePixel(int x, int y) const {
 void HeadlessStation::SetPagePixel(int x, int y, int colour) {
   const std::uint32_t offset = PageOffset(x, y);
   const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-  vga::DisplayMemory& memory = card_.memory();
+  vga::DisplayMemory& memory = station_.card().memory();
   for (int plane = 0; plane < vga::kPlaneCount; ++plane) {
     const std::uint8_t old = memory.PlaneByte(plane, offset);
     const bool set = (colour >> plane) & 1;
@@ -81,7 +73,7 @@ void HeadlessStation::SetPagePixel(int x, int y, int colour) {
 }
 
 void HeadlessStation::FillPage(const std::function<int(int x, int y)>& colour) {
-  vga::DisplayMemory& memory = card_.memory();
+  vga::DisplayMemory& memory = station_.card().memory();
   for (int y = 0; y < kPageHeight; ++y) {
     for (int byte = 0; byte < kRowBytes; ++byte) {
       std::uint8_t planes[vga::kPlaneCount] = {};
@@ -100,7 +92,7 @@ void HeadlessStation::FillPage(const std::function<int(int x, int y)>& colour) {
 }
 
 display::Frame HeadlessStation::Frame() const {
-  return display::RenderFrame(card_);
+  return display::RenderFrame(station_.card());
 }
 
 const std::string& HeadlessStation::TempDir() {

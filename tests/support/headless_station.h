@@ -1,8 +1,10 @@
 // A whole station without a person in front of it, for the tests of the
-// station's subsystems: an emulated PC on virtual time (a wait that never
-// ends stops the test with a message instead of hanging), its EGA or VGA card
-// with the video BIOS, the registered display driver, scripted keys, the
-// page and the rendered screen, and a fresh set of globals.
+// station's subsystems: the program's own station (app/station.h) on virtual
+// time (a wait that never ends stops the test with a message instead of
+// hanging), with its EGA or VGA card, the registered display driver and
+// every subsystem's state as at the program's start; then the receiver
+// parameters derived from the built-in settings, scripted keys, the page and
+// the rendered screen.
 //
 //   HeadlessStation station;                 // VGA, 256 KB
 //   ASSERT_EQ(OpenScreenImage(), 0);
@@ -20,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/station.h"
 #include "platform/display/frame.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/scripted_keys.h"
@@ -40,16 +43,17 @@ struct StationConfig {
 
 class HeadlessStation {
  public:
-  // Resets TheSettings to the defaults, derives TheReceiverParams from them,
-  // resets the screen image's values and registers the display driver.
+  // Builds the station (which resets every subsystem and registers the
+  // display driver) and derives TheReceiverParams from the defaults.
   explicit HeadlessStation(StationConfig config = {});
   ~HeadlessStation();
   HeadlessStation(const HeadlessStation&) = delete;
   HeadlessStation& operator=(const HeadlessStation&) = delete;
 
-  pc::Machine& machine() { return machine_; }
-  vga::VgaCard& card() { return card_; }
-  const vga::VgaCard& card() const { return card_; }
+  Station& station() { return station_; }
+  pc::Machine& machine() { return station_.machine(); }
+  vga::VgaCard& card() { return station_.card(); }
+  const vga::VgaCard& card() const { return station_.card(); }
   pc::ScriptedKeys& keys() { return keys_; }
 
   // Keys typed as soon as the program has taken the ones before.
@@ -75,8 +79,7 @@ class HeadlessStation {
   const std::string& TempDir();
 
  private:
-  pc::Machine machine_;
-  vga::VgaCard card_;
+  Station station_;
   pc::ScriptedKeys keys_;
   std::string temp_dir_;
 };

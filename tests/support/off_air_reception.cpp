@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "capture/capture_run.h"
+#include "capture/capture_state.h"
 #include "capture/phasing_detector.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"

@@ -3,6 +3,8 @@
 // the program, as the kernel has on the PC.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/graph/graph.h"
 
 namespace orvex::graph {
@@ -28,9 +30,15 @@ struct KernelState {
   WriteMode write_mode = WriteMode::kCopy;
   int x = 0;
   int y = 0;
+  // The graphics controller's bit mask as the kernel last wrote it; any
+  // other writer of the controller goes through RestoreDefaults first.
+  std::uint8_t bit_mask = 0xFF;
 };
 
 KernelState& Kernel();
+// The kernel as it is before the program starts: nothing registered, no
+// graphics mode, the defaults (a new card starts from its own defaults too).
+void ResetKernelState();
 // False (and grNoInitGraph as the result) when graphics mode is off.
 bool RequireGraphics();
 void SetResult(int code);

@@ -13,10 +13,6 @@ constexpr std::uint8_t kAllPlanes = 0x0F;
 constexpr std::uint8_t kAllBits = 0xFF;
 constexpr std::uint8_t kWriteMode0 = 0x00;
 
-// The bit mask as last written by this driver; any other writer of the
-// graphics controller goes through RestoreDefaults first.
-std::uint8_t g_bit_mask = kAllBits;
-
 void WriteIndexed(pc::Port port, std::uint8_t index, std::uint8_t value) {
   pc::outw(port, static_cast<std::uint16_t>(index | (value << 8)));
 }
@@ -25,7 +21,7 @@ void WriteIndexed(pc::Port port, std::uint8_t index, std::uint8_t value) {
 
 void WriteGraphicsRegister(std::uint8_t index, std::uint8_t value) {
   WriteIndexed(vga::kGraphicsIndex, index, value);
-  if (index == vga::gc::kBitMask) g_bit_mask = value;
+  if (index == vga::gc::kBitMask) Kernel().bit_mask = value;
 }
 
 void WriteMapMask(std::uint8_t planes) {
@@ -59,7 +55,7 @@ void RestoreDefaults() {
 }
 
 void WriteMasked(std::uint16_t offset, std::uint8_t mask, std::uint8_t value) {
-  if (mask != g_bit_mask) WriteGraphicsRegister(vga::gc::kBitMask, mask);
+  if (mask != Kernel().bit_mask) WriteGraphicsRegister(vga::gc::kBitMask, mask);
   pc::PeekByte(vga::kDisplaySegment, offset);  // loads the latches
   pc::PokeByte(vga::kDisplaySegment, offset, value);
 }

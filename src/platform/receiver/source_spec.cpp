@@ -119,6 +119,10 @@ bool ParseSourceSpec(std::string_view text, SourceSpec& spec, std::string& error
   return true;
 }
 
+bool IsLiveSource(SourceKind kind) {
+  return kind == SourceKind::kSoundCard || kind == SourceKind::kSerial;
+}
+
 std::string FormatSourceSpec(const SourceSpec& spec) {
   switch (spec.kind) {
     case SourceKind::kNone:

@@ -34,6 +34,9 @@ inline constexpr double kHighestRawRateHz = 1'000'000;
 // Returns false with `error` set (and `spec` unchanged) when the text names
 // no source.
 bool ParseSourceSpec(std::string_view text, SourceSpec& spec, std::string& error);
+// The sound card and a serial port deliver their signal as it happens, on
+// the host's clock; the others can be replayed on virtual time.
+bool IsLiveSource(SourceKind kind);
 // The text that parses back to `spec`.
 std::string FormatSourceSpec(const SourceSpec& spec);
 
