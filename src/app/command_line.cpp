@@ -25,6 +25,8 @@ constexpr std::string_view kUsage =
     "  transmit PICTURE -o OUT  send a picture through the test transmitter as audio\n"
     "                           e.g. orvex transmit chart -o chart.wav --lpm 120\n"
     "  compare RECEIVED [SENT]  how closely a received picture matches what was sent\n"
+    "  show FILE                look at a picture in the viewer: scroll, shift, mirror,\n"
+    "                           zoom, recolour, print and save it again\n"
     "'orvex COMMAND --help' tells more about each.\n"
     "\n"
     "Options:\n"
@@ -41,10 +43,8 @@ struct Subcommand {
 };
 
 constexpr Subcommand kSubcommands[] = {
-    {"decode", &RunDecode},
-    {"convert", &RunConvert},
-    {"transmit", &RunTransmit},
-    {"compare", &RunCompare},
+    {"decode", &RunDecode},   {"convert", &RunConvert}, {"transmit", &RunTransmit},
+    {"compare", &RunCompare}, {"show", &RunShow},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/picture_reader.h"
 #include "capture/capture_state.h"
 #include "files/files_state.h"
+#include "files/image_file_table.h"
 #include "platform/console/console.h"
 #include "platform/dos/device_channel.h"
 #include "platform/dos/dos_clock.h"
@@ -82,6 +83,7 @@ Station::Station(const StationConfig& config)
   if (config.interactive)
     display_ = std::make_unique<display::StationDisplay>(machine_, card_, config.graphics);
   driver_result_ = RegisterDisplayDriver();
+  InstallImageFiles(ImageFileTable());
   for (auto& source : sources_)
     source = std::make_unique<receiver::NoneSource>();
 }

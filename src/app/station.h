@@ -50,7 +50,8 @@ void ResetStationState();
 class Station {
  public:
   // Makes its machine the active one, resets every subsystem's state
-  // (ResetStationState) and registers the display driver.
+  // (ResetStationState), registers the display driver and gives the viewer
+  // the picture files.
   explicit Station(const StationConfig& config);
   ~Station();
   Station(const Station&) = delete;

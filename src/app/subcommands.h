@@ -13,10 +13,12 @@ extern const CommandInfo kDecodeCommand;
 extern const CommandInfo kConvertCommand;
 extern const CommandInfo kTransmitCommand;
 extern const CommandInfo kCompareCommand;
+extern const CommandInfo kShowCommand;
 
 int RunDecode(std::span<char* const> args);
 int RunConvert(std::span<char* const> args);
 int RunTransmit(std::span<char* const> args);
 int RunCompare(std::span<char* const> args);
+int RunShow(std::span<char* const> args);
 
 }  // namespace orvex

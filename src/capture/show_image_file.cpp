@@ -5,13 +5,11 @@
 
 #include "capture/receiver_commands.h"
 #include "capture/text_interface.h"
-#include "files/image_files.h"
 #include "files/image_name.h"
 #include "platform/dos/dos_path.h"
 #include "platform/graph/graph.h"
 #include "screen/display_driver.h"
-#include "screen/key_read.h"
-#include "screen/screen_state.h"
+#include "screen/image_viewer.h"
 #include "settings/receiver_params.h"
 
 namespace orvex {
@@ -25,27 +23,6 @@ std::optional<std::uint8_t> FormatOfName(const std::string& name) {
   if (ext == ".GIF") return kFormatGif;
   if (ext == ".TIF") return kFormatTif;
   return std::nullopt;
-}
-
-// Until the image viewer exists: the picture loaded as the viewer loads it,
-// on show until Enter or Esc.
-std::uint16_t ViewPicture(const std::string& name, std::uint8_t format) {
-  switch (format) {
-    case kFormatGif:
-      LoadGifImage(name, 1, CurrentPalette);
-      break;
-    case kFormatTif:
-      LoadTifImage(name, 1, CurrentPalette);
-      break;
-    default:
-      LoadFigImage(name, 1, CurrentPalette);
-      break;
-  }
-  std::uint8_t key = 0;
-  do {
-    key = ReadKeyCode();
-  } while (key != kKeyEnter && key != kKeyEsc);
-  return kStatusDone;
 }
 
 }  // namespace
@@ -63,7 +40,7 @@ std::uint16_t ShowImageFile(std::string_view name) {
   if (const std::int16_t opened = OpenScreenImage(); opened != graph::grOk) {
     status = static_cast<std::uint16_t>(opened);  // reported as an internal error
   } else {
-    status = ViewPicture(taken, *format);
+    status = ImageViewer(taken, *format);
     CloseScreenImage();
   }
   ResumeTextInterface();

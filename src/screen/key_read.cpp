@@ -21,7 +21,14 @@ bool KeyPressed() {
   return !regs.zero_flag;
 }
 
-std::uint8_t ReadKeyCode() {
+namespace {
+
+struct BiosKey {
+  std::uint8_t character = 0;
+  std::uint8_t scan_code = 0;
+};
+
+BiosKey TakeKey() {
   // The wait is the program's own busy wait, so time passes and the window
   // stays alive while nobody types.
   while (!KeyPressed())
@@ -29,11 +36,29 @@ std::uint8_t ReadKeyCode() {
   pc::CpuRegisters regs;
   regs.ax = kReadKey;
   pc::ActiveMachine().CallBios(kKeyboardBios, regs);
-  const auto character = static_cast<std::uint8_t>(regs.ax & 0xFF);
-  if (character != 0) return character;
+  return {static_cast<std::uint8_t>(regs.ax & 0xFF), static_cast<std::uint8_t>(regs.ax >> 8)};
+}
+
+}  // namespace
+
+std::uint8_t ReadKeyCode() {
+  const BiosKey key = TakeKey();
+  if (key.character != 0) return key.character;
   // A 0 announces an extended key: its scan code comes with it.
-  const auto scan_code = static_cast<std::uint8_t>(regs.ax >> 8);
-  return static_cast<std::uint8_t>(scan_code + 128);
+  return static_cast<std::uint8_t>(key.scan_code + 128);
+}
+
+std::uint8_t PlainKeyReader::Read() {
+  if (scan_code_pending) {
+    scan_code_pending = false;
+    return scan_code;
+  }
+  const BiosKey key = TakeKey();
+  if (key.character == 0) {
+    scan_code_pending = true;
+    scan_code = key.scan_code;
+  }
+  return key.character;
 }
 
 }  // namespace orvex

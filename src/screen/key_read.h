@@ -27,6 +27,15 @@ std::uint8_t ReadKeyCode();
 // KeyPressed).
 bool KeyPressed();
 
+// The run time's plain key read: one character per call. An extended key
+// arrives as two characters, 0 and then its scan code, each taken on its own.
+struct PlainKeyReader {
+  std::uint8_t Read();
+
+  bool scan_code_pending = false;
+  std::uint8_t scan_code = 0;
+};
+
 // The screens upper-case what ReadKeyCode returns, so that "s" works as "S";
 // only the letters a to z change.
 constexpr std::uint8_t UpperKey(std::uint8_t key) {

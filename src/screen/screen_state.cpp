@@ -17,6 +17,8 @@ bool SidewaysShifted = false;
 HardCopyHook InstalledHardCopy;
 bool PageOverwritten = false;
 bool HardCopyDither = true;
+ImageFileProcs InstalledImageFiles;
+std::uint32_t RandSeed = 0;
 
 void ResetScreenState() {
   DisplayKind = 0;
@@ -34,6 +36,8 @@ void ResetScreenState() {
   InstalledHardCopy = nullptr;
   PageOverwritten = false;
   HardCopyDither = true;
+  InstalledImageFiles = ImageFileProcs{};
+  RandSeed = 0;
 }
 
 }  // namespace orvex

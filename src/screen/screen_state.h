@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "screen/hard_copy_hook.h"
+#include "screen/image_file_hooks.h"
 #include "settings/rgb_palette.h"
 
 namespace orvex {
@@ -32,6 +33,11 @@ extern bool PageOverwritten;
 // The hard-copy option handed to HardCopy beside PrintNormal: dithered
 // printing. On (1) at program start.
 extern bool HardCopyDither;
+// The loaders and savers the viewer calls; none at program start.
+extern ImageFileProcs InstalledImageFiles;
+// The run time's random generator (the palette editor's "R"); 0 at program
+// start, so a run's random palettes come in the same order every time.
+extern std::uint32_t RandSeed;
 
 // Puts every shared value back as it is when the program starts (a test
 // station starts each test from here).

@@ -82,5 +82,19 @@ TEST(KeyPressed, SeesAWaitingKeyWithoutTakingIt) {
   EXPECT_FALSE(KeyPressed());
 }
 
+TEST(PlainKeyReader, GivesAnExtendedKeyAsZeroAndThenItsScanCode) {
+  HeadlessStation station;
+  station.TypeKey(pc::keys::kUp);
+  station.TypeText("h");
+  station.TypeKey(pc::keys::kF10);
+  PlainKeyReader keys;
+  EXPECT_EQ(keys.Read(), 0);
+  EXPECT_EQ(keys.Read(), 72);  // the Up arrow's scan code: an "H"
+  EXPECT_EQ(keys.Read(), 'h');
+  EXPECT_EQ(keys.Read(), 0);
+  EXPECT_EQ(keys.Read(), 68);
+  EXPECT_FALSE(KeyPressed());
+}
+
 }  // namespace
 }  // namespace orvex

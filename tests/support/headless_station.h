@@ -43,8 +43,9 @@ struct StationConfig {
 
 class HeadlessStation {
  public:
-  // Builds the station (which resets every subsystem and registers the
-  // display driver) and derives TheReceiverParams from the defaults.
+  // Builds the station (which resets every subsystem, registers the display
+  // driver and gives the viewer the picture files) and derives
+  // TheReceiverParams from the defaults.
   explicit HeadlessStation(StationConfig config = {});
   ~HeadlessStation();
   HeadlessStation(const HeadlessStation&) = delete;

@@ -1,0 +1,19 @@
+#include "files/image_file_table.h"
+
+#include "settings/receiver_params.h"
+#include "files/image_files.h"
+
+namespace orvex {
+
+ImageFileProcs ImageFileTable() {
+  ImageFileProcs procs;
+  procs.load[kFormatGif] = &LoadGifImage;
+  procs.load[kFormatFig] = &LoadFigImage;
+  procs.load[kFormatTif] = &LoadTifImage;
+  procs.save[kFormatGif] = &SaveGifImage;
+  procs.save[kFormatFig] = &SaveFigImage;
+  procs.save[kFormatTif] = &SaveTifImage;
+  return procs;
+}
+
+}  // namespace orvex

@@ -1,0 +1,269 @@
+// The viewer's start, its key loop and its end. Every step of a scroll or
+// shift is an origin change of its own, each waiting for a vertical
+// retrace, so a key press moves the picture smoothly over 32 or 8 frames;
+// nothing is copied.
+#include "screen/image_viewer.h"
+
+#include "platform/dos/dos_path.h"
+#include "platform/graph/graph.h"
+#include "screen/display_driver.h"
+#include "screen/display_window.h"
+#include "screen/hard_copy_hook.h"
+#include "screen/image_file_hooks.h"
+#include "screen/key_read.h"
+#include "screen/keyboard_flags.h"
+#include "screen/page_copy.h"
+#include "screen/palette_editor.h"
+#include "screen/picture_flips.h"
+#include "screen/screen_state.h"
+#include "screen/view_menu.h"
+#include "screen/zoom_view.h"
+#include "settings/settings_state.h"
+
+namespace orvex {
+namespace {
+
+constexpr std::size_t kMaxFileName = 79;
+constexpr std::uint8_t kApplyPalette = 1;
+constexpr int kScrollSteps = 32;
+constexpr int kShiftSteps = 8;
+
+struct Viewer {
+  std::string file_name;
+  std::uint8_t format = 0;
+  std::uint16_t origin_x = 0;  // OriginX: ImageLeft to 640
+  std::uint16_t origin_y = 0;  // OriginY: ImageTop to MaxOriginY
+  int max_x = 0;
+  bool done = false;
+  bool scratch_saved = false;
+  std::uint16_t result = 0;
+};
+
+std::string ScratchFile() {
+  return TheReceiverParams.BufferDir + std::string(kScratchFileName);
+}
+
+// The copy of the page is made once per run: every restore brings back the
+// page as it was at the first zoom or hard copy.
+void MakeScratchCopy(Viewer& v) {
+  if (v.scratch_saved) return;
+  v.result = SaveScreenImage(ScratchFile());
+  v.scratch_saved = v.result == 0;
+}
+
+// Only a copy this run made is put back: when none could be made, whatever
+// the file holds (a copy from another run) is not this picture, and the
+// page stays as the zoom or the hard copy left it.
+void RestoreScratchCopy(const Viewer& v) {
+  if (v.scratch_saved) RestoreScreenImage(ScratchFile());
+}
+
+void ShowOrigin(const Viewer& v) {
+  SetDisplayOrigin(v.origin_x, v.origin_y);
+}
+
+void Save(Viewer& v) {
+  v.file_name = SaveNameFromPath(v.file_name);
+  SaveImageFile(TheReceiverParams.SaveFormat, v.file_name, v.origin_x, CurrentPalette);
+  ShowViewMenu();
+}
+
+void Zoom(Viewer& v) {
+  if (DisplayKind == graph::kEgaDriver) return;
+  MakeScratchCopy(v);
+  const std::uint8_t key = ZoomView();
+  if (key == kKeyEnter) {
+    PaletteEditor(CurrentPalette);
+    RestoreScratchCopy(v);
+  } else if (key == 'H') {
+    RestoreScratchCopy(v);
+  }
+  ShowViewMenu();
+}
+
+void HardCopyOfPicture(Viewer& v) {
+  MakeScratchCopy(v);
+  const std::uint16_t lines = PictureRowsOnPage();
+  if (PaletteEquals(CurrentPalette, FixedBlackWhitePalette)) {
+    CallHardCopy(ImageTop, lines, false, true);
+  } else {
+    CallHardCopy(ImageTop, lines, HardCopyDither, TheReceiverParams.PrintNormal);
+  }
+  RestoreScratchCopy(v);
+  ShowViewMenu();
+}
+
+void ScrollUp(Viewer& v) {
+  for (int i = 0; i < kScrollSteps; ++i) {
+    if (v.origin_y > ImageTop) {
+      --v.origin_y;
+      ShowOrigin(v);
+    }
+  }
+}
+
+void ScrollDown(Viewer& v) {
+  for (int i = 0; i < kScrollSteps; ++i) {
+    if (v.origin_y < MaxOriginY) {
+      ++v.origin_y;
+      ShowOrigin(v);
+    }
+  }
+}
+
+// The picture moves left on the screen: the window's origin moves right, up
+// to column 640, where the window shows the page from the next row. The
+// split is off while the picture is shifted, as the panning would move the
+// key-menu line too.
+void ShiftLeft(Viewer& v) {
+  if (v.origin_x >= v.max_x) return;
+  SidewaysShifted = true;
+  SetSplitLine(kSplitOff);
+  for (int i = 0; i < kShiftSteps; ++i) {
+    if (v.origin_x < v.max_x + 1) ++v.origin_x;
+    ShowOrigin(v);
+  }
+}
+
+void ShiftRight(Viewer& v) {
+  if (v.origin_x <= ImageLeft) return;
+  SidewaysShifted = true;
+  SetSplitLine(kSplitOff);
+  for (int i = 0; i < kShiftSteps; ++i) {
+    if (v.origin_x > ImageLeft) --v.origin_x;
+    ShowOrigin(v);
+  }
+}
+
+// What a key does about a sideways shift before its action.
+enum class ShiftRule {
+  kSplitBack,  // "S", "P", "Z", "H": split on again; their action draws the menu
+  kMenuBack,   // "L", "U", the vertical keys and unknown keys: the whole menu
+  kKeep,       // CR, Esc and the sideways keys
+};
+
+ShiftRule ShiftRuleOf(std::uint8_t key) {
+  switch (key) {
+    case 'S':
+    case 'P':
+    case 'Z':
+    case 'H':
+      return ShiftRule::kSplitBack;
+    case kKeyEnter:
+    case kKeyEsc:
+    case kKeyLeft:
+    case '4':
+    case kKeyRight:
+    case '6':
+      return ShiftRule::kKeep;
+    default:
+      return ShiftRule::kMenuBack;
+  }
+}
+
+void EndShiftFor(std::uint8_t key) {
+  switch (ShiftRuleOf(key)) {
+    case ShiftRule::kSplitBack:
+      if (SidewaysShifted) {
+        SidewaysShifted = false;
+        SetSplitLine(SplitLine);
+      }
+      return;
+    case ShiftRule::kMenuBack:
+      if (SidewaysShifted) ShowViewMenu();
+      return;
+    case ShiftRule::kKeep:
+      return;
+  }
+}
+
+// The digits are the numeric keypad's arrows with NumLock on; the grey
+// cursor keys give the extended codes.
+void ActOnKey(Viewer& v, std::uint8_t key) {
+  switch (key) {
+    case kKeyEnter:
+    case kKeyEsc:
+      v.done = true;
+      return;
+    case 'S':
+      return Save(v);
+    case 'P':
+      PaletteEditor(CurrentPalette);
+      return ShowViewMenu();
+    case 'Z':
+      return Zoom(v);
+    case 'L':
+      return FlipLeftRight();
+    case 'U':
+      return FlipUpDown();
+    case 'H':
+      return HardCopyOfPicture(v);
+    case kKeyHome:
+    case '7':
+      v.origin_y = ImageTop;
+      return ShowOrigin(v);
+    case kKeyEnd:
+    case '1':
+      v.origin_y = MaxOriginY;
+      return ShowOrigin(v);
+    case kKeyUp:
+    case '8':
+      return ScrollUp(v);
+    case kKeyDown:
+    case '2':
+      return ScrollDown(v);
+    case kKeyLeft:
+    case '4':
+      return ShiftLeft(v);
+    case kKeyRight:
+    case '6':
+      return ShiftRight(v);
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+std::uint16_t ImageViewer(std::string_view file_name, std::uint8_t format) {
+  Viewer v;
+  v.file_name = std::string(file_name.substr(0, kMaxFileName));
+  v.format = format;
+  v.max_x = graph::GetMaxX();
+  v.origin_x = ImageLeft;
+  v.origin_y = ImageTop;
+  SetDisplayOrigin(ImageLeft, ImageTop);
+  SetSplitLine(SplitLine);
+
+  // A picture read from a file fills the page from ImageTop downwards, and
+  // the savers must take it from there.
+  const bool down_to_up = TheReceiverParams.DownToUp;
+  const std::uint8_t flags = KeyboardFlags();
+  TheReceiverParams.DownToUp = false;
+
+  LoadImageFile(v.format, v.file_name, kApplyPalette, CurrentPalette);
+  ShowViewMenu();
+  while (!v.done) {
+    SetNumLock();
+    const std::uint8_t key = UpperKey(ReadKeyCode());
+    EndShiftFor(key);
+    ActOnKey(v, key);
+  }
+
+  TheReceiverParams.DownToUp = down_to_up;
+  PutKeyboardFlags(flags);
+  return v.result;
+}
+
+bool PaletteEquals(const RgbPalette& a, const RgbPalette& b) {
+  for (int i = 0; i <= MaxColour && i < kPaletteColours; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+std::string SaveNameFromPath(std::string_view path) {
+  const dos::PathParts parts = dos::FSplit(path);
+  return parts.dir + parts.name;
+}
+
+}  // namespace orvex
