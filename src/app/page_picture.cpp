@@ -6,10 +6,10 @@
 #include "app/result_text.h"
 #include "files/file_driver.h"
 #include "files/files_state.h"
-#include "files/image_files.h"
 #include "platform/graph/graph.h"
 #include "screen/display_driver.h"
 #include "screen/fast_pixels.h"
+#include "screen/image_file_hooks.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
 
@@ -21,34 +21,6 @@ constexpr std::uint16_t kPageRows = 800;
 
 std::uint16_t FirstPictureRow() {
   return TheReceiverParams.DownToUp ? static_cast<std::uint16_t>(kPageRows - ImageLines) : ImageTop;
-}
-
-std::uint16_t LoadWithReader(const std::string& name, PictureFormat format) {
-  switch (format) {
-    case PictureFormat::kFig:
-      return LoadFigImage(name, 1, CurrentPalette);
-    case PictureFormat::kGif:
-      return LoadGifImage(name, 1, CurrentPalette);
-    case PictureFormat::kTif:
-      return LoadTifImage(name, 1, CurrentPalette);
-    case PictureFormat::kPng:
-      break;
-  }
-  return 0;
-}
-
-std::uint16_t SaveWithWriter(const std::string& name, PictureFormat format) {
-  switch (format) {
-    case PictureFormat::kFig:
-      return SaveFigImage(name, 0, CurrentPalette);
-    case PictureFormat::kGif:
-      return SaveGifImage(name, 0, CurrentPalette);
-    case PictureFormat::kTif:
-      return SaveTifImage(name, 0, CurrentPalette);
-    case PictureFormat::kPng:
-      break;
-  }
-  return 0;
 }
 
 }  // namespace
@@ -93,7 +65,8 @@ std::string LoadPictureFile(const std::string& path, PictureFormat format) {
   }
   const ShortNameScope scope(path, kMaxImageNameLength);
   if (scope.name().empty()) return scope.error();
-  const std::uint16_t result = LoadWithReader(scope.name(), format);
+  const std::uint16_t result =
+      LoadImageFile(ImageFormatCode(format), scope.name(), 1, CurrentPalette);
   // A picture taller than the page keeps the rows that were drawn.
   ImageLines = std::min(ImageLines, kPagePictureRows);
   if (result == 0) return {};
@@ -112,7 +85,8 @@ std::string SavePictureFile(const PendingOutput& output, PictureFormat format) {
   const std::string base = temp.substr(0, temp.size() - UpperExtension(format).size());
   const ShortNameScope scope(base, kMaxImageNameLength - UpperExtension(format).size());
   if (scope.name().empty()) return scope.error();
-  const std::uint16_t result = SaveWithWriter(scope.name(), format);
+  const std::uint16_t result =
+      SaveImageFile(ImageFormatCode(format), scope.name(), 0, CurrentPalette);
   return result == 0 ? std::string() : ResultText(result);
 }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "settings/receiver_params.h"
+
 namespace orvex {
 namespace {
 
@@ -33,6 +35,19 @@ std::optional<PictureFormat> PictureFormatOf(std::string_view path) {
     if (entry.extension == extension) return entry.format;
   }
   return std::nullopt;
+}
+
+std::uint8_t ImageFormatCode(PictureFormat format) {
+  switch (format) {
+    case PictureFormat::kGif:
+      return kFormatGif;
+    case PictureFormat::kTif:
+      return kFormatTif;
+    case PictureFormat::kFig:
+    case PictureFormat::kPng:
+      break;
+  }
+  return kFormatFig;
 }
 
 std::string_view UpperExtension(PictureFormat format) {

@@ -14,6 +14,7 @@
 #include "capture/signal_watch.h"
 #include "platform/graph/graph.h"
 #include "platform/pc/ports.h"
+#include "platform/tv/tilde_text.h"
 #include "screen/fast_pixels.h"
 #include "screen/key_read.h"
 
@@ -83,20 +84,12 @@ void ClearScreenRows(const CalibrationScreen& s) {
 void DrawMenuLine(const CalibrationScreen& s) {
   graph::SetColor(kColourWhite);
   FullWidthLine(s.display.menu_row);
-  graph::SetColor(kColourLightBlue);
-  bool highlight = false;
   int x = kMenuTextLeft;
   const int y = s.display.menu_row + kMenuTextDown;
-  const std::string_view text = kCalibrationMenu;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    // The character after a "~" is drawn in the new colour.
-    if (text[i] == '~') {
-      highlight = !highlight;
-      graph::SetColor(highlight ? kColourWhite : kColourLightBlue);
-      if (++i == text.size()) break;
-    }
-    graph::OutTextXY(x, y, text.substr(i, 1));
-    x += kCharacterWidth;
+  for (const tv::TildeRun& run : tv::TildeRuns(kCalibrationMenu)) {
+    graph::SetColor(run.highlight ? kColourWhite : kColourLightBlue);
+    if (!run.text.empty()) graph::OutTextXY(x, y, run.text);
+    x += kCharacterWidth * static_cast<int>(run.text.size());
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/graph/graph.h"
 #include "screen/display_driver.h"
 #include "screen/display_window.h"
+#include "screen/image_file_hooks.h"
 #include "screen/key_menu.h"
 #include "screen/key_read.h"
 #include "screen/pan_menu.h"
@@ -56,17 +57,6 @@ void StartReceiverForScreen() {
   const auto visible_bottom = static_cast<std::uint16_t>(graph::GetMaxY() - MaxOriginY);
   StartReceiver(p.ClockFrequency, p.LinesPerMinute, p.BothEdges, p.PhasingColour, p.ComPort,
                 last_column, visible_bottom);
-}
-
-std::uint16_t SaveInFormat(std::uint8_t format, std::uint16_t pan_x) {
-  switch (format) {
-    case kFormatGif:
-      return SaveGifImage("", pan_x, CurrentPalette);
-    case kFormatTif:
-      return SaveTifImage("", pan_x, CurrentPalette);
-    default:
-      return SaveFigImage("", pan_x, CurrentPalette);
-  }
 }
 
 std::uint16_t ScheduledWork() {
@@ -141,7 +131,8 @@ std::uint16_t CaptureAndView() {
     if (Capture(pan_x, CaptureAspect) == kKeyEsc) return kStatusDone;
     const std::uint8_t menu_key = PanMenu(pan_x);
     if (menu_key == kKeyEsc) return kStatusDone;
-    if (menu_key != kKeyF4) return SaveInFormat(TheReceiverParams.SaveFormat, pan_x);
+    if (menu_key != kKeyF4)
+      return SaveImageFile(TheReceiverParams.SaveFormat, "", pan_x, CurrentPalette);
     // F4: a new capture on an empty page.
     SetSplitLine(kSplitOff);
     graph::ClearDevice();

@@ -1,6 +1,9 @@
 // FIG's steps in the file driver's frames.
+#include <memory>
+
 #include "files/fig_format.h"
 #include "files/file_driver.h"
+#include "files/format_steps.h"
 #include "files/image_files.h"
 #include "screen/display_driver.h"
 
@@ -39,6 +42,10 @@ class FigSave final : public SaveSteps {
 };
 
 }  // namespace
+
+std::unique_ptr<LoadSteps> MakeFigLoadSteps() {
+  return std::make_unique<FigLoad>();
+}
 
 std::uint16_t LoadFigImage(std::string_view name, std::uint8_t applyPalette, RgbPalette& palette) {
   FigLoad steps;

@@ -1,9 +1,11 @@
 // GIF's steps in the file driver's frames: the writer with its encoder
 // tables, obtained before the file is created, and the reader.
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "files/file_driver.h"
+#include "files/format_steps.h"
 #include "files/gif_encoder.h"
 #include "files/gif_reader.h"
 #include "files/gif_writer.h"
@@ -62,6 +64,10 @@ class GifSave final : public SaveSteps {
 };
 
 }  // namespace
+
+std::unique_ptr<LoadSteps> MakeGifLoadSteps() {
+  return std::make_unique<GifLoad>();
+}
 
 std::uint16_t LoadGifImage(std::string_view name, std::uint8_t applyPalette, RgbPalette& palette) {
   GifLoad steps;

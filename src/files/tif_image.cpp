@@ -1,6 +1,9 @@
 // TIF's steps in the file driver's frames. The palette is not stored: a
 // loaded picture shows in the grey ramp, applied whatever the caller asks.
+#include <memory>
+
 #include "files/file_driver.h"
+#include "files/format_steps.h"
 #include "files/image_files.h"
 #include "files/tif_format.h"
 
@@ -39,6 +42,10 @@ class TifSave final : public SaveSteps {
 };
 
 }  // namespace
+
+std::unique_ptr<LoadSteps> MakeTifLoadSteps() {
+  return std::make_unique<TifLoad>();
+}
 
 std::uint16_t LoadTifImage(std::string_view name, std::uint8_t applyPalette, RgbPalette& palette) {
   TifLoad steps;

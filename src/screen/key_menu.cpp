@@ -4,6 +4,7 @@
 #include "screen/key_menu.h"
 
 #include "platform/graph/graph.h"
+#include "platform/tv/tilde_text.h"
 #include "screen/screen_state.h"
 
 namespace orvex {
@@ -15,7 +16,6 @@ constexpr int kNormalColour = 9;
 constexpr int kHighlightColour = 15;
 constexpr int kTextInset = 2;          // pen starts 2 pixels right of and below the corner
 constexpr std::size_t kMaxText = 255;  // a string of the run time
-constexpr char kToggle = '~';
 
 }  // namespace
 
@@ -29,17 +29,9 @@ void DrawKeyMenu(std::uint16_t x, std::uint16_t y, std::string_view text) {
   graph::SetColor(kNormalColour);
   graph::MoveTo(x + kTextInset, y + kTextInset);
 
-  text = text.substr(0, kMaxText);
-  bool highlight = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    // A "~" is not drawn: it switches the colour and the character after it
-    // is drawn instead.
-    if (text[i] == kToggle) {
-      highlight = !highlight;
-      graph::SetColor(highlight ? kHighlightColour : kNormalColour);
-      if (++i == text.size()) break;
-    }
-    graph::OutText(text.substr(i, 1));
+  for (const tv::TildeRun& run : tv::TildeRuns(text.substr(0, kMaxText))) {
+    graph::SetColor(run.highlight ? kHighlightColour : kNormalColour);
+    if (!run.text.empty()) graph::OutText(run.text);
   }
 }
 
