@@ -27,6 +27,8 @@ constexpr std::string_view kUsage =
     "  compare RECEIVED [SENT]  how closely a received picture matches what was sent\n"
     "  show FILE                look at a picture in the viewer: scroll, shift, mirror,\n"
     "                           zoom, recolour, print and save it again\n"
+    "  print FILE -o STREAM     print a picture for a dot-matrix printer, as the viewer does\n"
+    "                           e.g. orvex print chart.gif -o chart.prn --png paper.png\n"
     "'orvex COMMAND --help' tells more about each.\n"
     "\n"
     "Options:\n"
@@ -44,7 +46,8 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"decode", &RunDecode},   {"convert", &RunConvert}, {"transmit", &RunTransmit},
-    {"compare", &RunCompare}, {"show", &RunShow},
+    {"compare", &RunCompare}, {"show", &RunShow},       {"compare", &RunCompare},
+    {"print", &RunPrint},
 };
 
 }  // namespace

@@ -14,11 +14,13 @@ extern const CommandInfo kConvertCommand;
 extern const CommandInfo kTransmitCommand;
 extern const CommandInfo kCompareCommand;
 extern const CommandInfo kShowCommand;
+extern const CommandInfo kPrintCommand;
 
 int RunDecode(std::span<char* const> args);
 int RunConvert(std::span<char* const> args);
 int RunTransmit(std::span<char* const> args);
 int RunCompare(std::span<char* const> args);
 int RunShow(std::span<char* const> args);
+int RunPrint(std::span<char* const> args);
 
 }  // namespace orvex

@@ -17,13 +17,13 @@ std::uint16_t MemoryPrinterSink::Write(std::span<const std::uint8_t> bytes) {
 }
 
 std::uint16_t CopyingPrinterSink::Write(std::span<const std::uint8_t> bytes) {
-  const std::uint16_t result = next_.Write(bytes);
+  const std::uint16_t result = next_->Write(bytes);
   if (result == kIoOk) bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
   return result;
 }
 
 std::uint16_t CopyingPrinterSink::EndJob() {
-  return next_.EndJob();
+  return next_->EndJob();
 }
 
 }  // namespace orvex::dos

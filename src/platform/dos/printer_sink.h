@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -69,15 +70,15 @@ class MemoryPrinterSink final : public PrinterSink {
 // Passes every write on to `next` and keeps a copy of the bytes it took.
 class CopyingPrinterSink final : public PrinterSink {
  public:
-  explicit CopyingPrinterSink(PrinterSink& next) : next_(next) {}
+  explicit CopyingPrinterSink(std::unique_ptr<PrinterSink> next) : next_(std::move(next)) {}
   std::uint16_t Write(std::span<const std::uint8_t> bytes) override;
   std::uint16_t EndJob() override;
-  const std::string& last_error() const override { return next_.last_error(); }
+  const std::string& last_error() const override { return next_->last_error(); }
 
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
  private:
-  PrinterSink& next_;
+  std::unique_ptr<PrinterSink> next_;
   std::vector<std::uint8_t> bytes_;
 };
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -93,12 +94,14 @@ TEST(PrinterSink, MemoryKeepsTheBytesAndRefusesPastItsLimit) {
 }
 
 TEST(PrinterSink, CopyKeepsOnlyWhatTheNextSinkTook) {
-  MemoryPrinterSink printer(3);
-  CopyingPrinterSink copy(printer);
+  auto owned = std::make_unique<MemoryPrinterSink>(3);
+  const MemoryPrinterSink& printer = *owned;
+  CopyingPrinterSink copy(std::move(owned));
   EXPECT_EQ(copy.Write(kSetUp), kIoOk);
   EXPECT_EQ(copy.Write(kSetUp), kIoDeviceWriteFault);
   EXPECT_EQ(copy.bytes(), printer.bytes());
   EXPECT_EQ(copy.last_error(), printer.last_error());
+  EXPECT_FALSE(copy.last_error().empty());
 }
 
 TEST(FilePrinterSink, AppendsToAFileThatIsCreatedWhenMissing) {
