@@ -127,6 +127,50 @@ int RenderStream(const std::string& stream_path, const std::string* png, Printer
   return DrawPaper(stream, kind, *png);
 }
 
+// Where the stream goes: a new file (complete or not at all), standard
+// output, or LPT1 as the wiring has it.
+struct StreamTarget {
+  std::optional<PendingOutput> file;
+  std::unique_ptr<dos::PrinterSink> sink;
+  std::string name;
+};
+
+// Empty with `error` set when the file cannot be made.
+std::optional<StreamTarget> OpenStreamTarget(const std::string* out, std::string& error) {
+  if (out == nullptr) return StreamTarget{std::nullopt, dos::MakePrinterSink({}), "LPT1"};
+  if (*out == "-") {
+    return StreamTarget{
+        std::nullopt,
+        std::make_unique<dos::DescriptorPrinterSink>(STDOUT_FILENO, "standard output"),
+        "standard output"};
+  }
+  std::optional<PendingOutput> file = PendingOutput::Create(*out, "", error);
+  if (!file) return std::nullopt;
+  auto sink =
+      std::make_unique<dos::FilePrinterSink>(file->temp_path(), dos::PrinterFileKind::kAppend);
+  return StreamTarget{std::move(file), std::move(sink), "\"" + *out + "\""};
+}
+
+// Prints the picture on the page as the viewer's "H" does; the bytes that
+// reached the printer into `sent`. False with `error` naming the printer's
+// failure.
+bool PrintPage(std::unique_ptr<dos::PrinterSink> printer, std::vector<std::uint8_t>& sent,
+               std::string& error) {
+  auto copying = std::make_unique<dos::CopyingPrinterSink>(std::move(printer));
+  const dos::CopyingPrinterSink& copy = *copying;
+  StartPrinter(std::move(copying));
+  const bool black_white = CurrentPalette == FixedBlackWhitePalette;
+  const bool failed = black_white ? CallHardCopy(ImageTop, ImageLines, false, true)
+                                  : CallHardCopy(ImageTop, ImageLines, HardCopyDither,
+                                                 TheReceiverParams.PrintNormal);
+  error = copy.last_error();
+  sent = copy.bytes();
+  // The channel closed and LPT1 let go: a print queue has its job.
+  ResetPrintState();
+  dos::ResetDosDevices();
+  return !failed;
+}
+
 }  // namespace
 
 int RunPrint(std::span<char* const> args) {
@@ -135,71 +179,47 @@ int RunPrint(std::span<char* const> args) {
   if (!ParseArguments(args, kPrintOptions, false, parsed, error))
     return UsageError(kPrintCommand, error);
   if (parsed.HasFlag("help")) return ShowHelp(kPrintCommand);
-
-  LoadStationSettings();
-  PrinterKind kind = TheReceiverParams.Printer24Pin ? PrinterKind::k24Pin : PrinterKind::k9Pin;
-  if (!TakePrinter(parsed, kind, error)) return UsageError(kPrintCommand, error);
   const std::string* png = parsed.Value("png");
+  const std::string* format = parsed.Value("format");
+  const std::string* out = parsed.Value("output");
   if (const std::string* stream = parsed.Value("render")) {
-    if (!parsed.positional.empty() || parsed.Value("output") || parsed.Value("format"))
+    if (!parsed.positional.empty() || out != nullptr || format != nullptr)
       return UsageError(kPrintCommand, "--render takes only --png and --printer");
+    LoadStationSettings();
+    PrinterKind kind = TheReceiverParams.Printer24Pin ? PrinterKind::k24Pin : PrinterKind::k9Pin;
+    if (!TakePrinter(parsed, kind, error)) return UsageError(kPrintCommand, error);
     return RenderStream(*stream, png, kind);
   }
   if (parsed.positional.size() != 1) return UsageError(kPrintCommand, "needs one FILE");
-  if (const std::string* format = parsed.Value("format")) {
-    if (*format != "normal" && *format != "inverted")
-      return UsageError(kPrintCommand, "--format must be normal or inverted");
-    TheReceiverParams.PrintNormal = *format == "normal";
-  }
+  if (format != nullptr && *format != "normal" && *format != "inverted")
+    return UsageError(kPrintCommand, "--format must be normal or inverted");
   const std::string& in = parsed.positional[0];
   const std::optional<PictureFormat> in_format = PictureFormatOf(in);
   if (!in_format)
     return Failure(kPrintCommand, "\"" + in + "\": file extension not FIG, GIF, TIF or PNG");
 
-  // Where the stream goes: a new file (complete or not at all), standard
-  // output, or LPT1 as the wiring has it.
-  const std::string* out = parsed.Value("output");
-  const bool to_file = out != nullptr && *out != "-";
-  std::optional<PendingOutput> output =
-      to_file ? PendingOutput::Create(*out, "", error) : std::nullopt;
-  if (to_file && !output) return Failure(kPrintCommand, "\"" + *out + "\": " + error);
-  std::unique_ptr<dos::PrinterSink> printer;
-  std::string printer_name = "LPT1";
-  if (output) {
-    printer =
-        std::make_unique<dos::FilePrinterSink>(output->temp_path(), dos::PrinterFileKind::kAppend);
-    printer_name = "\"" + *out + "\"";
-  } else if (out != nullptr) {
-    printer = std::make_unique<dos::DescriptorPrinterSink>(STDOUT_FILENO, "standard output");
-    printer_name = "standard output";
-  } else {
-    printer = dos::MakePrinterSink(dos::PrinterWiring{});
-  }
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  LoadStationSettings();
+  PrinterKind kind = TheReceiverParams.Printer24Pin ? PrinterKind::k24Pin : PrinterKind::k9Pin;
+  if (!TakePrinter(parsed, kind, error)) return UsageError(kPrintCommand, error);
+  if (format != nullptr) TheReceiverParams.PrintNormal = *format == "normal";
+  std::optional<StreamTarget> target = OpenStreamTarget(out, error);
+  if (!target) return Failure(kPrintCommand, "\"" + *out + "\": " + error);
 
-  // The page as the viewer has it: pictures from its top, the VGA's
-  // aspect for the printer kind.
+  // The page as the viewer has it: pictures from its top, the VGA's aspect
+  // for the printer kind.
   TheReceiverParams.DownToUp = false;
   TheReceiverParams.Printer24Pin = kind == PrinterKind::k24Pin;
-  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
   if (station.driver_result() < 0 || station.OpenGraphics() != 0)
     return Failure(kPrintCommand, "the emulated display card cannot show the page");
   if (const std::string loaded = LoadPictureFile(in, *in_format); !loaded.empty())
     return Failure(kPrintCommand, "\"" + in + "\": " + loaded);
-
-  auto copying = std::make_unique<dos::CopyingPrinterSink>(std::move(printer));
-  const dos::CopyingPrinterSink& sent = *copying;
-  StartPrinter(std::move(copying));
-  const bool black_white = CurrentPalette == FixedBlackWhitePalette;
-  const bool failed = black_white ? CallHardCopy(ImageTop, ImageLines, false, true)
-                                  : CallHardCopy(ImageTop, ImageLines, HardCopyDither,
-                                                 TheReceiverParams.PrintNormal);
-  const std::string printer_error = sent.last_error();
-  const std::vector<std::uint8_t> stream = sent.bytes();
-  ResetPrintState();
-  dos::ResetDosDevices();
-  if (failed) return Failure(kPrintCommand, printer_name + ": printer error: " + printer_error);
-  if (output && !output->Commit(error)) return Failure(kPrintCommand, "\"" + *out + "\": " + error);
-  if (png != nullptr) return DrawPaper(stream, kind, *png);
+  std::vector<std::uint8_t> sent;
+  if (!PrintPage(std::move(target->sink), sent, error))
+    return Failure(kPrintCommand, target->name + ": printer error: " + error);
+  if (target->file && !target->file->Commit(error))
+    return Failure(kPrintCommand, "\"" + *out + "\": " + error);
+  if (png != nullptr) return DrawPaper(sent, kind, *png);
   return kExitSuccess;
 }
 

@@ -36,8 +36,9 @@ bool DotIsSet(std::uint8_t v, std::uint16_t j, std::uint16_t c, bool Dither) {
   if (!Dither) return v > kThreshold;
   std::uint8_t level = v & kLevelBits;
   if (level == kDarkestLevel) level = kFullLevel;
-  const std::uint8_t t =
-      kDitherMatrix[(j % kDitherSize) * kMatrixRow + c % kDitherSize] / kMatrixScale;
+  const std::size_t entry =
+      static_cast<std::size_t>(j % kDitherSize) * kMatrixRow + c % kDitherSize;
+  const auto t = static_cast<std::uint8_t>(kDitherMatrix[entry] / kMatrixScale);
   return t < level;
 }
 
@@ -54,7 +55,7 @@ void BuildBand(std::uint16_t band_row, std::uint16_t column_max, bool Dither, bo
       auto v = static_cast<std::uint8_t>(graph::GetPixel(c, y));
       if (InvertPrint) v = static_cast<std::uint8_t>(kMaxColourValue - v);
       if (!DotIsSet(v, j, c, Dither)) continue;
-      band[c * kBytesPerColumn + j / kPassRows] |=
+      band[std::size_t{c} * kBytesPerColumn + j / kPassRows] |=
           static_cast<std::uint8_t>(kTopDot >> (j % kPassRows));
     }
   }

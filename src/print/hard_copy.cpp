@@ -79,7 +79,8 @@ std::uint16_t PrintBand(const BandBuffer& band, std::uint16_t column_max) {
     if (status == 0) status = PrinterChannel.Write(std::span(&columns_low, 1));
     if (status == 0) status = PrinterChannel.Write(std::span(&columns_high, 1));
     for (std::uint16_t c = 0; c <= column_max && status == 0; ++c)
-      status = PrinterChannel.Write(std::span(&band[c * kBytesPerColumn + k], 1));
+      status = PrinterChannel.Write(
+          std::span(&band[std::size_t{c} * kBytesPerColumn + static_cast<std::size_t>(k)], 1));
     if (status == 0) status = PrinterChannel.Write(escp::kLineEnd);
     if (status != 0) return status;
   }

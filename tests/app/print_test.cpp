@@ -96,7 +96,8 @@ TEST(Print, ThePaletteChoosesThresholdOrDitherAndTheFormatTheInversion) {
 TEST(Print, A24PinPrinterPrintsThreeQuartersOfTheRows) {
   test_env::TempDir dir;
   WritePng(dir / "field.png", Field(0, 480, GreyRampPalette));
-  for (const auto& [printer, bands] : {std::pair{"9", 20}, std::pair{"24", 15}}) {
+  for (const auto& [printer, bands] :
+       {std::pair{"9", std::size_t{20}}, std::pair{"24", std::size_t{15}}}) {
     const ProgramResult run = RunOrvex(
         {"print", dir / "field.png", "-o", dir / "field.prn", "--printer", printer}, dir.path());
     ASSERT_EQ(run.exit_code, 0) << run.err;

@@ -15,7 +15,6 @@
 #include "platform/receiver/test_chart.h"
 #include "print/hard_copy.h"
 #include "print/paper_png.h"
-#include "print/print_state.h"
 #include "print_stream.h"
 #include "screen/display_driver.h"
 #include "screen/screen_state.h"
@@ -143,8 +142,6 @@ TEST(EscpPaper, NothingBeyondThePaperIsDrawn) {
 class PaperOfTheHardCopy : public testing::Test {
  protected:
   void SetUp() override {
-    ResetPrintState();
-    dos::ResetDosDevices();
     ASSERT_EQ(OpenScreenImage(), 0);
     auto sink = std::make_unique<dos::MemoryPrinterSink>();
     printer_ = sink.get();
@@ -158,11 +155,7 @@ class PaperOfTheHardCopy : public testing::Test {
                  : 0;
     });
   }
-  void TearDown() override {
-    CloseScreenImage();
-    ResetPrintState();
-    dos::ResetDosDevices();
-  }
+  void TearDown() override { CloseScreenImage(); }
 
   // Dots of the paper that differ from the page as the hard copy left it.
   int Differences(const Paper& paper, bool dither, bool invert) const {

@@ -68,17 +68,11 @@ class KeyAtByteSink final : public dos::PrinterSink {
 class HardCopyTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetPrintState();
-    dos::ResetDosDevices();
     ASSERT_EQ(OpenScreenImage(), 0);
     Connect(std::make_unique<dos::MemoryPrinterSink>());
     OpenPrinterChannel();
   }
-  void TearDown() override {
-    CloseScreenImage();
-    ResetPrintState();
-    dos::ResetDosDevices();
-  }
+  void TearDown() override { CloseScreenImage(); }
 
   template <typename Sink>
   Sink* Connect(std::unique_ptr<Sink> sink) {
@@ -295,7 +289,8 @@ TEST_F(HardCopyTest, EscDuringTheShrinkingCutsItShortAndPrintsAllTheSame) {
 TEST_F(HardCopyTest, ShowsItsMenuOverThePictureAndMarksThePageOverwritten) {
   const receiver::FaxPicture chart = receiver::TestChart();
   station_.FillPage([&](int x, int y) {
-    return y >= kTop && y - kTop < static_cast<int>(chart.height()) ? chart.rows[y - kTop][x] : 0;
+    const auto row = static_cast<std::size_t>(y - kTop);
+    return y >= kTop && row < chart.height() ? chart.rows[row][static_cast<std::size_t>(x)] : 0;
   });
   // As the viewer leaves the screen: the split on, the window elsewhere.
   SetSplitLine(SplitLine);
