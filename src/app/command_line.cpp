@@ -46,8 +46,7 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"decode", &RunDecode},   {"convert", &RunConvert}, {"transmit", &RunTransmit},
-    {"compare", &RunCompare}, {"show", &RunShow},       {"compare", &RunCompare},
-    {"print", &RunPrint},
+    {"compare", &RunCompare}, {"show", &RunShow},       {"print", &RunPrint},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/arguments.h"
 #include "app/result_text.h"
 #include "app/station.h"
+#include "app/station_printer.h"
 #include "app/subcommands.h"
 #include "capture/receiver_commands.h"
 #include "platform/dos/dos_path.h"
@@ -153,6 +154,7 @@ int RunShow(std::span<char* const> args) {
     if (station.driver_result() < 0)
       return Failure(kShowCommand, DriverErrorText(station.driver_result()));
     LoadStationSettings();
+    StartPrinter(dos::PrinterWiring{});
     settings_before = TheSettings;
     const NoKeysWatch watch(station);
     status = ShowImageFile(request.file);

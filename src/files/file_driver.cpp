@@ -99,6 +99,7 @@ void FetchSavedLine(PictureLineBuffer pixels) {
 std::uint16_t RunLoadFrame(std::string_view name, std::uint8_t applyPalette, RgbPalette& palette,
                            LoadSteps& steps) {
   const std::string file_name = TakeImageName(name);
+  PageOverwritten = false;
   SetDisplayOrigin(ImageLeft, ImageTop);
   SetSplitLine(SplitLine);
   TheLineTransfer = LineTransfer{};
@@ -133,6 +134,7 @@ std::uint16_t RunLoadFrame(std::string_view name, std::uint8_t applyPalette, Rgb
 std::uint16_t RunSaveFrame(std::string_view name, std::string_view extension, std::uint16_t offset,
                            const RgbPalette& palette, SaveSteps& steps) {
   std::string file_name = TakeImageName(name);
+  PageOverwritten = false;
   if (ImageLines <= ImageTop) return kImageTooSmall;
 
   // A bottom-up capture ends at the page's last row. The lines saved are

@@ -175,6 +175,21 @@ TEST_P(EveryFormat, ElevenLinesAreSaved) {
   EXPECT_EQ(station_.PagePixel(100, 20), Pattern(100, 20));
 }
 
+// The zoom or a hard copy marked the page as written over; a file
+// operation puts that behind it.
+TEST_P(EveryFormat, SavesAndLoadsClearThePageOverwrittenFlag) {
+  const FormatOps ops = GetParam();
+  station_.FillPage(Pattern);
+  ImageLines = 40;
+  PageOverwritten = true;
+  ASSERT_EQ(ops.save(dir_ + "MARKED", 0, CurrentPalette), 0);
+  EXPECT_FALSE(PageOverwritten);
+  PageOverwritten = true;
+  RgbPalette palette{};
+  ASSERT_EQ(ops.load(dir_ + "MARKED" + ops.extension, 1, palette), 0);
+  EXPECT_FALSE(PageOverwritten);
+}
+
 TEST_P(EveryFormat, MissingFileGives2AndAZeroPalette) {
   const FormatOps ops = GetParam();
   station_.FillPage(Pattern);
