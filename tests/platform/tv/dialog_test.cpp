@@ -53,6 +53,12 @@ struct Record {
 };
 #pragma pack(pop)
 
+// A packed field by value (a reference to it could be misaligned).
+template <class T>
+T Copy(T field) {
+  return field;
+}
+
 std::span<std::byte> Slice(Record& r) {
   return std::as_writable_bytes(std::span(&r, 1)).subspan(2, sizeof(Record) - 4);
 }
@@ -91,12 +97,12 @@ TEST(DialogData, SetDataShowsTheSliceAndGetDataReadsItBack) {
   term.Key(kbEnter);  // the default button
   TestApp app;
   EXPECT_EQ(app.ExecuteDialog(RecordDialog(), Slice(rec)), cmOK);
-  EXPECT_EQ(rec.before, 0xAAAA);
-  EXPECT_EQ(rec.port, 0);
+  EXPECT_EQ(Copy(rec.before), 0xAAAA);
+  EXPECT_EQ(Copy(rec.port), 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec.path + 1), rec.path[0]), "/srv/fax");
   EXPECT_EQ(rec.path[9], 0);  // the rest of the field is cleared
-  EXPECT_EQ(rec.number, 1234);
-  EXPECT_EQ(rec.after, 0x5555);
+  EXPECT_EQ(Copy(rec.number), 1234);
+  EXPECT_EQ(Copy(rec.after), 0x5555);
 }
 
 TEST(DialogData, CancelLeavesTheRecord) {
@@ -125,9 +131,9 @@ TEST(DialogData, TheSliceHoldsTheControlsInInsertionOrder) {
   out.port = 7;
   out.number = 0;
   d->GetData(Slice(out));
-  EXPECT_EQ(out.port, 1);
-  EXPECT_EQ(out.number, 1777);
-  EXPECT_EQ(out.before, 0);
+  EXPECT_EQ(Copy(out.port), 1);
+  EXPECT_EQ(Copy(out.number), 1777);
+  EXPECT_EQ(Copy(out.before), 0);
 }
 
 TEST(DialogValidity, AnInvalidControlKeepsTheDialogOpenUntilMended) {
@@ -142,7 +148,7 @@ TEST(DialogValidity, AnInvalidControlKeepsTheDialogOpenUntilMended) {
   term.Key(GetAltCode('k'));  // OK's hot key, from the number line
   TestApp app;
   EXPECT_EQ(app.ExecuteDialog(RecordDialog(), Slice(rec)), cmOK);
-  EXPECT_EQ(rec.number, 1100);
+  EXPECT_EQ(Copy(rec.number), 1100);
 }
 
 TEST(DialogValidity, CancelNeedsNoConsent) {
