@@ -1,6 +1,11 @@
 #include "platform/tv/application.h"
 
+#include <memory>
+
+#include "platform/console/console.h"
+#include "platform/console/plain_terminal.h"
 #include "platform/tv/managers.h"
+#include "platform/tv/text_console.h"
 #include "platform/tv/tv_state.h"
 
 namespace orvex::tv {
@@ -13,9 +18,11 @@ TextManagers::TextManagers() {
   video_ok = InitVideo();
   InitEvents();
   InitSysError();
+  console::TheConsole().SetBackend(std::make_unique<TextConsole>());
 }
 
 TextManagers::~TextManagers() {
+  console::TheConsole().SetBackend(std::make_unique<console::PlainTerminal>());
   DoneSysError();
   DoneEvents();
   DoneVideo();

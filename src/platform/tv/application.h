@@ -1,8 +1,10 @@
 // The application: a program that starts the framework's four managers
 // before it is built (memory, video, events, system errors) and stops them
-// after it is gone, so the terminal is back as it was found. Suspend and
-// Resume leave the text interface for a graphics screen or another program
-// and come back (managers.h); neither redraws: call Redraw afterwards.
+// after it is gone, so the terminal is back as it was found. Meanwhile it is
+// the console's backend (text_console.h), so the console's Suspend and
+// Resume (SuspendTextInterface, ResumeTextInterface) stop and start the
+// managers. Suspend and Resume here do the same directly (managers.h);
+// neither redraws: call Redraw afterwards.
 //
 //   class MyApp : public tv::Application {
 //    public:

@@ -1,5 +1,7 @@
 #include "platform/tv/draw_buffer.h"
 
+#include "platform/tv/tilde_text.h"
+
 namespace orvex::tv {
 namespace {
 
@@ -29,19 +31,13 @@ int DrawBuffer::MoveStr(int indent, std::string_view text, Attr attr, int max_wi
 }
 
 int DrawBuffer::MoveCStr(int indent, std::string_view text, AttrPair attrs, int max_width) {
-  const Attr normal = static_cast<Attr>(attrs & 0xFF);
-  const Attr highlight = static_cast<Attr>(attrs >> 8);
-  bool high = false;
+  const auto normal = static_cast<Attr>(attrs & 0xFF);
+  const auto highlight = static_cast<Attr>(attrs >> 8);
   int written = 0;
-  for (const char c : text) {
-    if (c == '~') {
-      high = !high;
-      continue;
-    }
-    if (written >= max_width) break;
-    const int i = indent + written;
-    if (InLine(i)) (*this)[i] = Cell{static_cast<std::uint8_t>(c), high ? highlight : normal};
-    ++written;
+  for (const TildeRun& run : TildeRuns(text)) {
+    const int n = MoveStr(indent + written, run.text, run.highlight ? highlight : normal,
+                          max_width - written);
+    written += n;
   }
   return written;
 }
@@ -56,8 +52,8 @@ void DrawBuffer::PutAttribute(int indent, Attr attr) {
 
 int CStrLen(std::string_view text) {
   int length = 0;
-  for (const char c : text)
-    if (c != '~') ++length;
+  for (const TildeRun& run : TildeRuns(text))
+    length += static_cast<int>(run.text.size());
   return length;
 }
 

@@ -27,8 +27,8 @@ class DrawBuffer {
   // The characters of `text` from `indent`, at most `max_width` of them.
   // Returns the number of cells written.
   int MoveStr(int indent, std::string_view text, Attr attr, int max_width = kMaxWidth);
-  // As MoveStr, with "~" switching between the pair's two attributes; the
-  // tildes take no cell.
+  // As MoveStr, with "~" switching between the pair's two attributes
+  // (tilde_text.h); the tildes take no cell.
   int MoveCStr(int indent, std::string_view text, AttrPair attrs, int max_width = kMaxWidth);
   void PutChar(int indent, std::uint8_t c);
   void PutAttribute(int indent, Attr attr);

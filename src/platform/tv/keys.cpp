@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/tv/tilde_text.h"
+
 namespace orvex::tv {
 namespace {
 
@@ -105,9 +107,9 @@ KeyCode KeyForCharacter(unsigned char c) {
 }
 
 char HotKey(std::string_view text) {
-  const auto pos = text.find('~');
-  if (pos == std::string_view::npos || pos + 1 >= text.size()) return 0;
-  return Upper(text[pos + 1]);
+  for (const TildeRun& run : TildeRuns(text))
+    if (run.highlight && !run.text.empty()) return Upper(run.text.front());
+  return 0;
 }
 
 }  // namespace orvex::tv

@@ -9,6 +9,8 @@
 
 #include <csignal>
 
+#include "platform/console/console.h"
+
 #include "platform/tv/button.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/dialog.h"
@@ -73,6 +75,23 @@ TEST(Managers, SuspendGivesTheTerminalBackAndResumeTakesItAgain) {
   EXPECT_TRUE(probed);
   EXPECT_EQ(term.writes_while_stopped(), 0);
   EXPECT_EQ(term.reads_while_stopped(), 0);
+}
+
+TEST(Managers, TheConsoleSuspendsTheFrameworkAndKeepsItsKeyReaderOffMeanwhile) {
+  HeadlessTerminal term;
+  ScopedTerminal use(term);
+  console::Console& con = console::TheConsole();
+  TestApp app;
+  // The framework reads the keys while it runs: no second reader.
+  EXPECT_FALSE(con.StartKeys());
+  con.Suspend();  // what SuspendTextInterface does
+  EXPECT_FALSE(term.video_on());
+  EXPECT_FALSE(term.input_on());
+  EXPECT_FALSE(Tv().sys_error_started || Tv().memory_started);
+  con.Resume();
+  EXPECT_TRUE(term.video_on());
+  EXPECT_TRUE(term.input_on());
+  EXPECT_FALSE(con.keys_started());
 }
 
 TEST(Managers, TheApplicationGivesTheTerminalBackAtItsEnd) {
