@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/receiver/apt_line.h"
+
 namespace orvex::receiver {
 namespace {
 
@@ -25,9 +27,12 @@ double StopToneHz(StopTone tone) {
 std::string CheckParams(const TransmitterParams& p, const FaxPicture& picture) {
   if (!(p.lines_per_minute > 0)) return "the lines per minute must be above 0";
   if (!(p.sample_rate_hz >= 1000)) return "the sample rate must be at least 1000 Hz";
-  const double highest = std::max(p.black_hz, p.white_hz);
+  const double highest =
+      p.modulation == Modulation::kAm ? kAmCarrierHz : std::max(p.black_hz, p.white_hz);
   if (!(p.black_hz > 0 && p.white_hz > 0) || highest >= p.sample_rate_hz / 2)
-    return "the black and white frequencies must lie between 0 and half the sample rate";
+    return p.modulation == Modulation::kAm
+               ? "the AM carrier must lie below half the sample rate"
+               : "the black and white frequencies must lie between 0 and half the sample rate";
   if (p.start_tone_s < 0 || p.phasing_s < 0 || p.stop_tone_s < 0 || p.repeat_gap_s < 0)
     return "durations cannot be negative";
   if (!(std::fabs(p.clock_error_ppm) < 1e5)) return "the clock error is out of range";
@@ -39,7 +44,34 @@ std::string CheckParams(const TransmitterParams& p, const FaxPicture& picture) {
   return {};
 }
 
+// Black and white are the extremes; a grey between them is sent in the
+// middle of the band that a receiver maps to that level (level k covers
+// k/15 to (k+1)/15 of the span), so a receiver that reads a little low or
+// high still shows the grey it was sent.
+double LevelValue(std::uint8_t level) {
+  if (level == kBlackLevel) return 0;
+  if (level >= kWhiteLevel) return 1;
+  return (level + 0.5) / kWhiteLevel;
+}
+
+// White for the first half of each cycle of the tone, black for the second.
+double ToneValue(double t_s, double tone_hz) {
+  const double cycles = t_s * tone_hz;
+  return cycles - std::floor(cycles) < 0.5 ? 1 : 0;
+}
+
 }  // namespace
+
+TransmitterParams AptTransmitter() {
+  TransmitterParams params;
+  params.lines_per_minute = kAptLinesPerMinute;
+  params.modulation = Modulation::kAm;
+  params.line_format = LineFormat::kApt;
+  params.start_tone = false;
+  params.phasing_s = 0;
+  params.stop_tone = StopTone::kOff;
+  return params;
+}
 
 std::unique_ptr<Transmitter> Transmitter::Create(const TransmitterParams& params,
                                                  FaxPicture picture, std::string& error) {
@@ -72,44 +104,41 @@ std::int64_t Transmitter::transmission_samples() const {
       std::ceil(timeline_.end_s / clock_factor_ * params_.sample_rate_hz));
 }
 
-double Transmitter::LevelFrequency(std::uint8_t level) const {
-  // Black and white are the extremes; a grey between them is sent in the
-  // middle of the band that a receiver maps to that level (level k covers
-  // k/15 to (k+1)/15 of the span), so a receiver that reads a little low or
-  // high still shows the grey it was sent.
-  const double span = params_.white_hz - params_.black_hz;
-  if (level == kBlackLevel) return params_.black_hz;
-  if (level >= kWhiteLevel) return params_.white_hz;
-  return params_.black_hz + span * (level + 0.5) / kWhiteLevel;
+double Transmitter::PictureValue(double t_s) const {
+  const double lines = t_s / timeline_.line_s;
+  const auto row = std::min(static_cast<std::size_t>(lines), picture_.height() - 1);
+  const double in_line = lines - std::floor(lines);
+  if (params_.line_format == LineFormat::kApt) {
+    const auto word =
+        std::min(static_cast<std::size_t>(in_line * kAptWordsPerLine), kAptWordsPerLine - 1);
+    return AptWordValue(picture_.rows[row], row, word);
+  }
+  const auto column = std::min(
+      static_cast<std::size_t>(in_line * static_cast<double>(picture_.width)), picture_.width - 1);
+  return LevelValue(picture_.rows[row][column]);
 }
 
-double Transmitter::ToneFrequency(double t_s, double tone_hz) const {
-  // White for the first half of each cycle of the tone, black for the second.
-  const double cycles = t_s * tone_hz;
-  return cycles - std::floor(cycles) < 0.5 ? params_.white_hz : params_.black_hz;
-}
-
-double Transmitter::FrequencyAt(double t_s) const {
+double Transmitter::ValueAt(double t_s) const {
   const TransmissionTimeline& t = timeline_;
   if (params_.repeat && t.cycle_s > 0) t_s = std::fmod(t_s, t.cycle_s);
-  if (t_s < t.phasing_start_s) return ToneFrequency(t_s, kStartToneHz);
+  if (t_s < t.phasing_start_s) return ToneValue(t_s, kStartToneHz);
   if (t_s < t.picture_start_s) {
     const double in_line = std::fmod(t_s - t.phasing_start_s, t.line_s) / t.line_s;
     const bool pulse = in_line < kPhasingPulseOfLine;
-    const bool white = (params_.phasing_colour == PhasingColour::kWhite) == pulse;
-    return white ? params_.white_hz : params_.black_hz;
+    return (params_.phasing_colour == PhasingColour::kWhite) == pulse ? 1 : 0;
   }
-  if (t_s < t.stop_tone_start_s) {
-    const double lines = (t_s - t.picture_start_s) / t.line_s;
-    const auto row = std::min(static_cast<std::size_t>(lines), picture_.height() - 1);
-    const double in_line = lines - std::floor(lines);
-    const auto column =
-        std::min(static_cast<std::size_t>(in_line * static_cast<double>(picture_.width)),
-                 picture_.width - 1);
-    return LevelFrequency(picture_.rows[row][column]);
-  }
-  if (t_s < t.end_s) return ToneFrequency(t_s - t.stop_tone_start_s, StopToneHz(params_.stop_tone));
-  return params_.black_hz;  // the carrier between repeats
+  if (t_s < t.stop_tone_start_s) return PictureValue(t_s - t.picture_start_s);
+  if (t_s < t.end_s) return ToneValue(t_s - t.stop_tone_start_s, StopToneHz(params_.stop_tone));
+  return 0;  // the carrier between repeats
+}
+
+double Transmitter::FrequencyAt(double t_s) const {
+  return params_.black_hz + (params_.white_hz - params_.black_hz) * ValueAt(t_s);
+}
+
+double Transmitter::EnvelopeAt(double t_s) const {
+  const double m = kAmModulationIndex;
+  return params_.amplitude * (1 + m * (2 * ValueAt(t_s) - 1)) / (1 + m);
 }
 
 std::size_t Transmitter::Read(std::span<float> out) {
@@ -120,9 +149,10 @@ std::size_t Transmitter::Read(std::span<float> out) {
   const double seconds_per_sample = clock_factor_ / params_.sample_rate_hz;
   for (std::size_t i = 0; i < n; ++i) {
     const double t_s = static_cast<double>(next_sample_++) * seconds_per_sample;
-    phase_ += kTwoPi * FrequencyAt(t_s) * seconds_per_sample;
+    const bool am = params_.modulation == Modulation::kAm;
+    phase_ += kTwoPi * (am ? kAmCarrierHz : FrequencyAt(t_s)) * seconds_per_sample;
     if (phase_ >= kTwoPi) phase_ -= kTwoPi;
-    double value = params_.amplitude * std::sin(phase_);
+    double value = (am ? EnvelopeAt(t_s) : params_.amplitude) * std::sin(phase_);
     if (noise_sigma_ > 0) value += noise_sigma_ * normal_(random_);
     out[i] = static_cast<float>(std::clamp(value, -1.0, 1.0));
   }

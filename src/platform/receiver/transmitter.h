@@ -1,5 +1,6 @@
 // The built-in test transmitter: a complete fax transmission synthesised as
-// audio by a continuous-phase FM oscillator.
+// audio, by a continuous-phase FM oscillator (HF radio-fax) or as the
+// amplitude of a 2400 Hz subcarrier (the weather satellites' AM).
 //
 //   start tone  black and white alternating at 300 Hz
 //   phasing     whole lines: a pulse of 5% of the line in the phasing colour
@@ -7,6 +8,10 @@
 //   picture     one line per picture row, the row spread evenly over the line
 //               time, each level's frequency linear between black and white
 //   stop tone   black and white alternating at 450 Hz or 200 Hz
+//
+// In the APT line format each picture row becomes one satellite line of 2080
+// words with its sync bursts and telemetry (apt_line.h); it is sent without
+// tones or phasing.
 //
 // White noise at a given signal-to-noise ratio and an error of the
 // transmitter's clock (its lines and tones all a little fast or slow) make
@@ -27,6 +32,12 @@ namespace orvex::receiver {
 
 enum class PhasingColour { kBlack, kWhite };  // the colour of the short pulse
 enum class StopTone { kOff, k450Hz, k200Hz };
+enum class Modulation { kFm, kAm };
+enum class LineFormat { kFax, kApt };
+
+inline constexpr double kAmCarrierHz = 2400;
+// The satellites' modulation depth: black is 7% of white's amplitude.
+inline constexpr double kAmModulationIndex = 0.87;
 
 struct TransmitterParams {
   double lines_per_minute = 120;
@@ -36,8 +47,14 @@ struct TransmitterParams {
   bool start_tone = true;
   StopTone stop_tone = StopTone::k450Hz;
   double sample_rate_hz = 11025;
-  std::optional<double> snr_db;  // white noise over the whole audio band; none when empty
-  double clock_error_ppm = 0;    // positive: the transmitter's clock runs fast
+  // kFm: black_hz to white_hz; kAm: the 2400 Hz subcarrier's amplitude from
+  // its black depth to `amplitude`.
+  Modulation modulation = Modulation::kFm;
+  LineFormat line_format = LineFormat::kFax;
+  // White noise over the whole audio band, against the power of a steady
+  // carrier of `amplitude`; none when empty.
+  std::optional<double> snr_db;
+  double clock_error_ppm = 0;                // positive: the transmitter's clock runs fast
   std::optional<std::uint32_t> random_seed;  // empty: a different noise every time
   double start_tone_s = 5;
   double phasing_s = 30;  // rounded to whole lines; 0 sends no phasing
@@ -50,6 +67,10 @@ struct TransmitterParams {
 };
 
 inline constexpr double kStartToneHz = 300;
+
+// A polar-orbiting satellite's picture transmission: AM, the APT line format
+// at two lines a second, no tones, no phasing.
+TransmitterParams AptTransmitter();
 
 // Where the parts of one transmission lie, in seconds of the transmitter's
 // own clock from its start.
@@ -77,13 +98,16 @@ class Transmitter : public SampleReader {
   const TransmissionTimeline& timeline() const { return timeline_; }
   // Samples of one transmission (without repeats).
   std::int64_t transmission_samples() const;
-  // The frequency sent at transmitter time `t_s` (seconds from the start).
+  // What is sent at transmitter time `t_s` (seconds from the start): the
+  // brightness from 0 (black) to 1 (white), and what it becomes in FM and
+  // in AM.
+  double ValueAt(double t_s) const;
   double FrequencyAt(double t_s) const;
+  double EnvelopeAt(double t_s) const;
 
  private:
   Transmitter(const TransmitterParams& params, FaxPicture picture);
-  double LevelFrequency(std::uint8_t level) const;
-  double ToneFrequency(double t_s, double tone_hz) const;
+  double PictureValue(double t_s) const;
 
   TransmitterParams params_;
   FaxPicture picture_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/receiver/apt_line.h"
 #include "platform/receiver/edge_timing.h"
 #include "platform/receiver/test_chart.h"
 
@@ -13,12 +14,9 @@ namespace {
 
 using testing::EdgeFrequencies;
 using testing::MeanFrequency;
+using testing::Ms;
 using testing::SquareAll;
 using testing::TimedEdge;
-
-constexpr pc::MachineTime Ms(double ms) {
-  return static_cast<pc::MachineTime>(ms * 1e6);
-}
 
 // Only the picture: no tones, no phasing.
 TransmitterParams PictureOnly() {
@@ -295,6 +293,68 @@ TEST(TransmitterTest, RefusesWhatCannotBeSent) {
     EXPECT_FALSE(Transmitter::Create(c.params, c.picture, error));
     EXPECT_FALSE(error.empty());
   }
+}
+
+}  // namespace
+}  // namespace orvex::receiver
+
+namespace orvex::receiver {
+namespace {
+
+// The envelope of an AM transmission at time `t_s`: the peak of the
+// samples over a carrier cycle from there.
+double PeakAt(const std::vector<float>& samples, double rate_hz, double t_s) {
+  const auto from = static_cast<std::size_t>(t_s * rate_hz);
+  const auto per_cycle = static_cast<std::size_t>(rate_hz / kAmCarrierHz + 1);
+  double peak = 0;
+  for (std::size_t k = from; k < std::min(from + per_cycle, samples.size()); ++k)
+    peak = std::max(peak, static_cast<double>(std::fabs(samples[k])));
+  return peak;
+}
+
+TEST(TransmitterAmTest, BrightnessBecomesTheSubcarriersAmplitude) {
+  TransmitterParams params = PictureOnly();
+  params.modulation = Modulation::kAm;
+  params.sample_rate_hz = 48000;
+  params.lines_per_minute = 60;
+  auto transmitter = Make(params, Ramp());
+  // Black is 7% of white (modulation depth 0.87), greys in the middle of
+  // their levels' bands as for FM.
+  EXPECT_NEAR(transmitter->EnvelopeAt(0.5 / 16), 0.5 * 0.13 / 1.87, 1e-12);
+  EXPECT_NEAR(transmitter->EnvelopeAt(15.5 / 16), 0.5, 1e-12);
+  EXPECT_NEAR(transmitter->ValueAt(7.5 / 16), 7.5 / 15, 1e-12);
+  const std::vector<float> samples = testing::ReadAll(*transmitter);
+  for (int k : {0, 7, 15}) {
+    SCOPED_TRACE(k);
+    const double middle_s = (k + 0.5) / 16;
+    EXPECT_NEAR(PeakAt(samples, params.sample_rate_hz, middle_s), transmitter->EnvelopeAt(middle_s),
+                0.01);
+  }
+}
+
+TEST(TransmitterAmTest, AptSendsTwoLinesASecondWithoutTonesOrPhasing) {
+  const TransmitterParams params = AptTransmitter();
+  EXPECT_EQ(params.modulation, Modulation::kAm);
+  EXPECT_EQ(params.line_format, LineFormat::kApt);
+  auto transmitter = Make(params, UniformPicture(640, 6, kWhiteLevel));
+  const TransmissionTimeline& t = transmitter->timeline();
+  EXPECT_DOUBLE_EQ(t.line_s, 0.5);
+  EXPECT_DOUBLE_EQ(t.picture_start_s, 0);
+  EXPECT_DOUBLE_EQ(t.end_s, 3);
+  // Word 1000 of line 2 is telemetry wedge 1 (1/8 of white); word 500 the
+  // white picture; word 50 space A, black.
+  const double word_s = 0.5 / kAptWordsPerLine;
+  EXPECT_DOUBLE_EQ(transmitter->ValueAt(1.0 + 1000.5 * word_s), 1.0 / 8);
+  EXPECT_DOUBLE_EQ(transmitter->ValueAt(1.0 + 500.5 * word_s), 1);
+  EXPECT_DOUBLE_EQ(transmitter->ValueAt(1.0 + 50.5 * word_s), 0);
+}
+
+TEST(TransmitterAmTest, TheCarrierMustFitTheSampleRate) {
+  TransmitterParams params = AptTransmitter();
+  params.sample_rate_hz = 4000;  // half of it is below 2400 Hz
+  std::string error;
+  EXPECT_FALSE(Transmitter::Create(params, UniformPicture(8, 1, 0), error));
+  EXPECT_EQ(error, "the AM carrier must lie below half the sample rate");
 }
 
 }  // namespace
