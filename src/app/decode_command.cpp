@@ -7,6 +7,7 @@
 #include "app/decode_monitor.h"
 #include "app/page_picture.h"
 #include "app/receiver_options.h"
+#include "app/receiver_presets.h"
 #include "app/station.h"
 #include "app/stop_signal.h"
 #include "app/subcommands.h"
@@ -44,12 +45,17 @@ constexpr char kDecodeHelp[] =
     "  -o, --output FILE    the picture file to write\n"
     "  --rate HZ            INPUT is raw 16-bit PCM at HZ samples a second\n"
     "  --display vga|ega    the card whose page receives the picture (vga)\n"
+    "  --interface fm|am|squarer\n"
+    "                       what turns the audio into the receiver's signal: fm\n"
+    "                       demodulates HF fax, am the weather satellites' 2400 Hz\n"
+    "                       subcarrier, squarer squares the audio as the DOS\n"
+    "                       interface box did (fm; am with --preset meteosat|polar)\n"
     "  --screenshot FILE    also write what the monitor shows at the end, as PNG\n"
     "  -q, --quiet          no progress on standard error\n"
     "  -h, --help           show this help\n";
 
 constexpr OptionSpec kDecodeOptions[] = {
-    {"output", 'o', true},   {"rate", 0, true},     {"display", 0, true},
+    {"output", 'o', true},   {"rate", 0, true},     {"display", 0, true}, {"interface", 0, true},
     {"screenshot", 0, true}, {"quiet", 'q', false}, {"help", 'h', false},
 };
 
@@ -64,6 +70,7 @@ struct DecodeRequest {
   PictureFormat format = PictureFormat::kGif;
   std::optional<double> rate_hz;
   vga::CardKind card = vga::CardKind::kVga;
+  receiver::InterfaceKind interface = receiver::kHfFaxInterface;
   std::string screenshot;  // PNG of the monitor at the end; empty for none
   ProgressStyle progress = ProgressStyle::kLines;
   OptionList receiver_options;  // applied over the station's settings
@@ -91,6 +98,14 @@ std::string EndText(std::uint8_t result_key, bool stop_requested) {
   if (result_key == kKeyEnter) return lines + "; the input ended";
   if (ImageLines >= kCaptureRows) return lines + "; the page is full";
   return lines + "; stop tone heard";
+}
+
+// The preset that wins when several are given.
+const std::string* LastPreset(const OptionList& options) {
+  const std::string* preset = nullptr;
+  for (const auto& [name, value] : options)
+    if (name == "preset") preset = &value;
+  return preset;
 }
 
 int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help) {
@@ -123,6 +138,15 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
   if (const std::string* display = parsed.Value("display")) {
     if (!vga::ParseCardKind(*display, request.card) || request.card == vga::CardKind::kNone)
       return UsageError(kDecodeCommand, "--display: '" + *display + "' is not vga or ega");
+  }
+  if (const std::string* preset = LastPreset(parsed.receiver_options))
+    request.interface = PresetInterface(*preset);
+  if (const std::string* interface = parsed.Value("interface")) {
+    const std::optional<receiver::InterfaceKind> kind = receiver::ParseInterfaceKind(*interface);
+    if (!kind)
+      return UsageError(kDecodeCommand,
+                        "--interface: '" + *interface + "' is not fm, am or squarer");
+    request.interface = *kind;
   }
   if (const std::string* screenshot = parsed.Value("screenshot")) request.screenshot = *screenshot;
   if (parsed.HasFlag("quiet")) {
@@ -187,8 +211,9 @@ int RunDecode(std::span<char* const> args) {
   DeriveReceiverParams();
 
   DecodeInput input;
-  if (!OpenDecodeInput(request.input, request.rate_hz, StationSourceOptions(TheReceiverParams),
-                       input, error))
+  receiver::SourceOptions options = StationSourceOptions(TheReceiverParams);
+  options.interface.kind = request.interface;
+  if (!OpenDecodeInput(request.input, request.rate_hz, options, input, error))
     return Failure(kDecodeCommand, error);
   std::optional<PendingOutput> output =
       PendingOutput::Create(request.output, UpperExtension(request.format), error);

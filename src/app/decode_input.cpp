@@ -143,7 +143,7 @@ bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
     input.counter_ = counter.get();
     auto replay = std::make_unique<receiver::ReplaySource>(
         input.name == "standard input" ? input.name : "audio file " + Quoted(input.name),
-        std::move(counter), options.band);
+        std::move(counter), options.interface);
     input.replay_ = replay.get();
     input.source = std::move(replay);
     return true;

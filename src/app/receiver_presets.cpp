@@ -20,4 +20,9 @@ void ApplyReceiverPreset(const ReceiverPreset& preset, SettingsRecord& settings)
   settings.PhasingIndex = preset.PhasingIndex;
 }
 
+receiver::InterfaceKind PresetInterface(std::string_view name) {
+  return name == "meteosat" || name == "polar" ? receiver::InterfaceKind::kAm
+                                               : receiver::kHfFaxInterface;
+}
+
 }  // namespace orvex

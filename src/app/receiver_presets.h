@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/receiver/receiver_interface.h"
 #include "settings/settings_record.h"
 
 namespace orvex {
@@ -35,5 +36,10 @@ inline constexpr std::array<ReceiverPreset, 5> kReceiverPresets{{
 
 std::optional<ReceiverPreset> FindReceiverPreset(std::string_view name);
 void ApplyReceiverPreset(const ReceiverPreset& preset, SettingsRecord& settings);
+
+// The receiver interface a preset's kind of transmission needs: the
+// satellites' AM subcarrier for "meteosat" and "polar", HF fax for the rest
+// (and for a name that is no preset).
+receiver::InterfaceKind PresetInterface(std::string_view name);
 
 }  // namespace orvex

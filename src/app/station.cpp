@@ -190,6 +190,12 @@ receiver::TransmitterParams TransmitterForReceiver(const ReceiverParams& params)
 receiver::SourceOptions StationSourceOptions(const ReceiverParams& params) {
   receiver::SourceOptions options;
   options.transmitter = TransmitterForReceiver(params);
+  // The interface is tuned to the band the receiver maps from black to white.
+  if (params.BlackFrequency != params.WhiteFrequency) {
+    options.interface.black_hz = params.BlackFrequency;
+    options.interface.white_hz = params.WhiteFrequency;
+  }
+  options.interface.lines_per_minute = options.transmitter.lines_per_minute;
   options.load_picture = &LoadTransmitterPicture;
   return options;
 }

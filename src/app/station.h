@@ -114,8 +114,9 @@ bool LoadStationWiring(receiver::StationWiring& wiring, std::string& error);
 // and a new user sees a clean picture without calibrating.
 receiver::TransmitterParams TransmitterForReceiver(const ReceiverParams& params);
 
-// The source options of the station: the matched transmitter, and the
-// picture files the transmitter can send.
+// The source options of the station: the matched transmitter, the picture
+// files the transmitter can send, and the receiver interface tuned to the
+// receiver's black and white.
 receiver::SourceOptions StationSourceOptions(const ReceiverParams& params);
 
 }  // namespace orvex

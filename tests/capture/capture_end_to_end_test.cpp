@@ -231,7 +231,8 @@ ChartReception ReceiveChart(const ChartCase& c, const std::string& png_name) {
   EXPECT_TRUE(transmitter) << error;
   if (!transmitter) return r;
   const receiver::TransmissionTimeline timeline = transmitter->timeline();
-  receiver::ReplaySource source("test transmitter", std::move(transmitter));
+  receiver::ReplaySource source("test transmitter", std::move(transmitter),
+                                receiver::kPlainSquarer);
 
   // Where the drawing begins: the first wait for a sample of the first line.
   std::optional<std::uint32_t> samples_at_first_wait;

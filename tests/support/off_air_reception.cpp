@@ -61,12 +61,19 @@ void SetFax120Receiver(std::uint16_t black_hz, std::uint16_t white_hz) {
   DeriveReceiverParams();
 }
 
-OffAirReception ReceiveOffAir(HeadlessStation& station, const std::string& path) {
+OffAirReception ReceiveOffAir(HeadlessStation& station, const std::string& path,
+                              receiver::InterfaceKind interface) {
   OffAirReception r;
   r.recording_s = RecordingSeconds(path);
-  // The same source `orvex decode FILE` opens, with the station's options.
-  receiver::OpenedSource opened = receiver::OpenSignalSource(
-      {receiver::SourceKind::kAudioFile, path, 0}, receiver::SourceOptions{});
+  // The same source `orvex decode FILE` opens, with the station's options:
+  // the interface tuned to the receiver's black and white.
+  receiver::SourceOptions options;
+  options.interface.kind = interface;
+  options.interface.black_hz = TheReceiverParams.BlackFrequency;
+  options.interface.white_hz = TheReceiverParams.WhiteFrequency;
+  options.interface.lines_per_minute = TheReceiverParams.LinesPerMinute;
+  receiver::OpenedSource opened =
+      receiver::OpenSignalSource({receiver::SourceKind::kAudioFile, path, 0}, options);
   if (!opened.error.empty()) {
     r.error = opened.error;
     return r;

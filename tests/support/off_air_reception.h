@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/receiver/receiver_interface.h"
 #include "support/headless_station.h"
 
 namespace orvex::test {
@@ -54,8 +55,10 @@ struct OffAirReception {
 };
 
 // Receives the recording on `station` (whose screen image must be open)
-// with the receiver set up by SetFax120Receiver.
-OffAirReception ReceiveOffAir(HeadlessStation& station, const std::string& path);
+// with the receiver set up by SetFax120Receiver, through the station's HF
+// interface or the one named.
+OffAirReception ReceiveOffAir(HeadlessStation& station, const std::string& path,
+                              receiver::InterfaceKind interface = receiver::kHfFaxInterface);
 
 // The page rows as a grey picture (level x 17).
 display::Frame RowsFrame(const std::vector<std::vector<std::uint8_t>>& rows);

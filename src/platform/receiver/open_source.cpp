@@ -32,7 +32,8 @@ OpenedSource OpenTransmitter(const SourceSpec& spec, const SourceOptions& option
   }
   auto transmitter = Transmitter::Create(options.transmitter, std::move(picture), error);
   if (!transmitter) return Failed("the test transmitter cannot start: " + error);
-  return {std::make_unique<ReplaySource>(description, std::move(transmitter), options.band), {}};
+  return {std::make_unique<ReplaySource>(description, std::move(transmitter), options.interface),
+          {}};
 }
 
 OpenedSource OpenAudioFile(const SourceSpec& spec, const SourceOptions& options) {
@@ -44,7 +45,7 @@ OpenedSource OpenAudioFile(const SourceSpec& spec, const SourceOptions& options)
   auto reader = SndfileReader::Open(spec.path, error);
   if (!reader) return Failed(error);
   return {std::make_unique<ReplaySource>("audio file \"" + spec.path + "\"", std::move(reader),
-                                         options.band),
+                                         options.interface),
           {}};
 }
 
@@ -53,7 +54,8 @@ OpenedSource OpenRaw(const SourceSpec& spec, const SourceOptions& options) {
   auto reader = RawPcmReader::Open(spec.path, spec.sample_rate_hz, error);
   if (!reader) return Failed(error);
   const std::string name = spec.path == "-" ? "standard input" : "\"" + spec.path + "\"";
-  return {std::make_unique<ReplaySource>("raw audio " + name, std::move(reader), options.band), {}};
+  return {std::make_unique<ReplaySource>("raw audio " + name, std::move(reader), options.interface),
+          {}};
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ OpenedSource OpenSignalSource(const SourceSpec& spec, const SourceOptions& optio
     case SourceKind::kRawPcm:
       return OpenRaw(spec, options);
     case SourceKind::kSoundCard:
-      if (auto source = SoundCardSource::Open(spec.path, options.band, error))
+      if (auto source = SoundCardSource::Open(spec.path, options.interface, error))
         return {std::move(source), {}};
       return Failed(error);
     case SourceKind::kSerial:

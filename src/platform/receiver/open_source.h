@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/receiver/band_pass.h"
 #include "platform/receiver/fax_picture.h"
+#include "platform/receiver/receiver_interface.h"
 #include "platform/receiver/signal_source.h"
 #include "platform/receiver/source_spec.h"
 #include "platform/receiver/station_wiring.h"
@@ -32,9 +32,8 @@ struct SourceOptions {
   // sees a clean picture.
   TransmitterParams transmitter = StationTransmitter();
   PictureLoader load_picture;  // none: "transmitter:PICTURE" cannot be used
-  // In front of the squarer of every audio source: the station sets it from
-  // its black and white frequencies.
-  BandEdges band = FaxBand(1500, 2300);
+  // The interface that turns every audio source's samples into edges.
+  InterfaceParams interface;
 };
 
 struct OpenedSource {

@@ -5,10 +5,10 @@
 namespace orvex::receiver {
 
 ReplaySource::ReplaySource(std::string description, std::unique_ptr<SampleReader> reader,
-                           BandEdges band)
+                           const InterfaceParams& interface)
     : SignalSource(std::move(description)),
       reader_(std::move(reader)),
-      squarer_({.sample_rate_hz = reader_->sample_rate_hz(), .band = band}),
+      interface_(MakeReceiverInterface(interface, reader_->sample_rate_hz())),
       nanos_per_sample_(static_cast<double>(pc::kNanosPerSecond) / reader_->sample_rate_hz()),
       block_(kBlockSamples) {}
 
@@ -58,7 +58,7 @@ void ReplaySource::Refill() {
       reader_ended_ = true;
       break;
     }
-    squarer_.Process(std::span<const float>(block_.data(), got), edges_);
+    interface_->Process(std::span<const float>(block_.data(), got), edges_);
   }
   if (!edges_.empty()) next_time_ = EdgeTime(edges_.front());
 }

@@ -1,5 +1,5 @@
 // A signal replayed on the machine's clock: samples from a reader (an audio
-// file, raw PCM, the test transmitter) go through the squarer, and sample n
+// file, raw PCM, the test transmitter) go through a receiver interface, and sample n
 // lies at connect time + n / sample rate. Audio is read a block at a time,
 // only as far as the next edge, so a long recording never sits in memory.
 // A replay runs once; connecting it again goes on from the last edge it
@@ -9,15 +9,16 @@
 #include <memory>
 #include <vector>
 
+#include "platform/receiver/receiver_interface.h"
 #include "platform/receiver/sample_reader.h"
 #include "platform/receiver/signal_source.h"
-#include "platform/receiver/squarer.h"
 
 namespace orvex::receiver {
 
 class ReplaySource : public SignalSource {
  public:
-  ReplaySource(std::string description, std::unique_ptr<SampleReader> reader, BandEdges band = {});
+  ReplaySource(std::string description, std::unique_ptr<SampleReader> reader,
+               const InterfaceParams& interface);
   ~ReplaySource() override;
 
   pc::MachineTime NextEventTime() const override;
@@ -32,13 +33,13 @@ class ReplaySource : public SignalSource {
  private:
   static constexpr std::size_t kBlockSamples = 4096;
 
-  // Moves on to the next edge, reading and squaring blocks until one is
+  // Moves on to the next edge, reading and converting blocks until one is
   // waiting or the stream ends.
   void Refill();
   pc::MachineTime EdgeTime(const SquaredEdge& edge) const;
 
   std::unique_ptr<SampleReader> reader_;
-  Squarer squarer_;
+  std::unique_ptr<ReceiverInterface> interface_;
   double nanos_per_sample_;
   pc::MachineTime start_ = 0;
   std::vector<float> block_;

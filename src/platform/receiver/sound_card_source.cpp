@@ -8,7 +8,7 @@
 namespace orvex::receiver {
 namespace {
 
-// Enough for the fax band with a margin; the squarer works at any rate the
+// Enough for the fax band with a margin; the interfaces work at any rate the
 // card offers instead.
 constexpr int kWantedRateHz = 48000;
 constexpr Uint16 kBlockFrames = 1024;
@@ -34,17 +34,18 @@ std::int64_t SampleClock::HostTime(double sample_position) const {
       std::llround(sample_zero_ns_ + sample_position * nanos_per_sample_));
 }
 
-std::unique_ptr<SoundCardSource> SoundCardSource::Open(const std::string& device, BandEdges band,
+std::unique_ptr<SoundCardSource> SoundCardSource::Open(const std::string& device,
+                                                       const InterfaceParams& interface,
                                                        std::string& error) {
   const std::string what =
       device.empty() ? "the default sound card input" : "sound card input \"" + device + "\"";
-  auto source = std::unique_ptr<SoundCardSource>(new SoundCardSource(what, band));
+  auto source = std::unique_ptr<SoundCardSource>(new SoundCardSource(what, interface));
   if (!source->OpenDevice(device, error)) return nullptr;
   return source;
 }
 
-SoundCardSource::SoundCardSource(std::string description, BandEdges band)
-    : SignalSource(std::move(description)), band_(band) {}
+SoundCardSource::SoundCardSource(std::string description, const InterfaceParams& interface)
+    : SignalSource(std::move(description)), interface_params_(interface) {}
 
 bool SoundCardSource::OpenDevice(const std::string& device, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -61,7 +62,7 @@ bool SoundCardSource::OpenDevice(const std::string& device, std::string& error) 
   want.userdata = this;
   SDL_AudioSpec have{};
   // A device opens paused: the callback runs only after Start, when the
-  // squarer for the rate the card gave exists.
+  // interface for the rate the card gave exists.
   device_ = SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 1, &want, &have,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device_ == 0) {
@@ -69,7 +70,8 @@ bool SoundCardSource::OpenDevice(const std::string& device, std::string& error) 
     return false;
   }
   channels_ = std::max<int>(have.channels, 1);
-  squarer_.emplace(SquarerParams{.sample_rate_hz = static_cast<double>(have.freq), .band = band_});
+  sample_rate_hz_ = have.freq;
+  interface_ = MakeReceiverInterface(interface_params_, sample_rate_hz_);
   clock_.emplace(have.freq);
   return true;
 }
@@ -99,7 +101,7 @@ void SoundCardSource::OnAudio(const float* frames, std::size_t frame_count) {
   received_ += static_cast<std::int64_t>(frame_count);
   clock_->BlockArrived(received_, arrived_ns);
   edges_.clear();
-  squarer_->Process(samples, edges_);
+  interface_->Process(samples, edges_);
   for (const SquaredEdge& edge : edges_) {
     // Edges of one stream keep their order even while the clock estimate moves.
     const std::int64_t host_ns =
@@ -111,7 +113,7 @@ void SoundCardSource::OnAudio(const float* frames, std::size_t frame_count) {
 
 void SoundCardSource::Start(pc::MachineTime) {
   SDL_LockAudioDevice(device_);
-  squarer_->Reset();
+  interface_->Reset();
   clock_->Reset();
   received_ = 0;
   last_pushed_ns_ = 0;

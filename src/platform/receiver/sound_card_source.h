@@ -1,5 +1,5 @@
 // A sound card's input through SDL2 audio capture: the receiver's audio goes
-// through the squarer on SDL's audio thread. Each edge is time-stamped from
+// through the receiver interface on SDL's audio thread. Each edge is time-stamped from
 // its sample position on the card's own sample clock, tied to the host's
 // monotonic clock (see SampleClock), never from when a callback happened to
 // run.
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/receiver/live_edge_queue.h"
+#include "platform/receiver/receiver_interface.h"
 #include "platform/receiver/signal_source.h"
-#include "platform/receiver/squarer.h"
 
 namespace orvex::receiver {
 
@@ -42,31 +42,33 @@ class SoundCardSource : public SignalSource {
  public:
   // `device` names a capture device as SDL lists it; empty means the default
   // one. On failure returns null and sets `error`.
-  static std::unique_ptr<SoundCardSource> Open(const std::string& device, BandEdges band,
+  static std::unique_ptr<SoundCardSource> Open(const std::string& device,
+                                               const InterfaceParams& interface,
                                                std::string& error);
   ~SoundCardSource() override;
 
   pc::MachineTime NextEventTime() const override;
   void RunEvent() override;
   bool Ended() const override;
-  double sample_rate_hz() const { return squarer_->sample_rate_hz(); }
+  double sample_rate_hz() const { return sample_rate_hz_; }
 
  protected:
   void Start(pc::MachineTime start) override;
   void Stop() override;
 
  private:
-  SoundCardSource(std::string description, BandEdges band);
+  SoundCardSource(std::string description, const InterfaceParams& interface);
   bool OpenDevice(const std::string& device, std::string& error);
   static void Callback(void* context, std::uint8_t* stream, int length);
   void OnAudio(const float* frames, std::size_t frame_count);
 
-  BandEdges band_;
+  InterfaceParams interface_params_;
+  double sample_rate_hz_ = 0;
   bool audio_initialised_ = false;
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID
   int channels_ = 1;
   // Used on the audio thread only (and under the device lock when reset).
-  std::optional<Squarer> squarer_;
+  std::unique_ptr<ReceiverInterface> interface_;
   std::optional<SampleClock> clock_;
   std::vector<float> first_channel_;
   std::vector<SquaredEdge> edges_;

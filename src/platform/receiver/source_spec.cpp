@@ -5,20 +5,10 @@
 #include <cstdio>
 
 #include "platform/receiver/concat.h"
+#include "platform/receiver/same_word.h"
 
 namespace orvex::receiver {
 namespace {
-
-bool SameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // Splits "word:rest"; false when the text has no colon.
 bool SplitPrefix(std::string_view text, std::string_view& word, std::string_view& rest) {

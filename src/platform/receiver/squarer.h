@@ -13,6 +13,7 @@
 #include "platform/receiver/band_pass.h"
 #include "platform/receiver/dc_blocker.h"
 #include "platform/receiver/edge_comparator.h"
+#include "platform/receiver/receiver_interface.h"
 
 namespace orvex::receiver {
 
@@ -21,14 +22,12 @@ struct SquarerParams {
   BandEdges band;  // none by default
 };
 
-class Squarer {
+class Squarer : public ReceiverInterface {
  public:
   explicit Squarer(const SquarerParams& params);
-  // Takes the next samples (full scale -1..1) and appends the edges decided
-  // on the way. An edge is decided a few samples after its crossing, so the
-  // last edges of a stream that simply stops are not reported.
-  void Process(std::span<const float> samples, std::vector<SquaredEdge>& edges);
-  void Reset();
+  // An edge is decided a few samples after its crossing.
+  void Process(std::span<const float> samples, std::vector<SquaredEdge>& edges) override;
+  void Reset() override;
   double sample_rate_hz() const { return params_.sample_rate_hz; }
 
  private:

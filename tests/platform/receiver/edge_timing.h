@@ -3,12 +3,14 @@
 // records what it is driven with.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "platform/pc/dsr_line.h"
 #include "platform/pc/machine_time.h"
+#include "platform/receiver/receiver_interface.h"
 #include "platform/receiver/sample_reader.h"
 #include "platform/receiver/squarer.h"
 
@@ -27,6 +29,24 @@ class RecordingDsrLine : public pc::DsrLine {
   void SetDsr(bool high, pc::MachineTime t) override { edges.push_back({t, high}); }
   std::vector<TimedEdge> edges;
 };
+
+constexpr pc::MachineTime Ms(double ms) {
+  return static_cast<pc::MachineTime>(ms * 1e6);
+}
+
+// All of `audio` through an interface in uneven pieces, as a sound card
+// delivers them.
+inline std::vector<SquaredEdge> ConvertInPieces(ReceiverInterface& interface,
+                                                const std::vector<float>& audio) {
+  std::vector<SquaredEdge> edges;
+  std::size_t at = 0;
+  for (std::size_t piece = 317; at < audio.size(); piece = piece * 7 % 1999 + 1) {
+    const std::size_t n = std::min(piece, audio.size() - at);
+    interface.Process(std::span(audio).subspan(at, n), edges);
+    at += n;
+  }
+  return edges;
+}
 
 inline std::vector<TimedEdge> ToTimed(const std::vector<SquaredEdge>& edges, double rate_hz) {
   std::vector<TimedEdge> out;

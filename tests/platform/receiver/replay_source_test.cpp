@@ -58,7 +58,7 @@ std::unique_ptr<Transmitter> MakeTransmitter(
 // Clean signals need no band-pass; the edges then match the squarer's own.
 SourceOptions NoBand() {
   SourceOptions options;
-  options.band = {};
+  options.interface = kPlainSquarer;
   return options;
 }
 
@@ -90,7 +90,7 @@ TEST(ReplaySourceTest, SignalStartsAtConnectTimeAndEnds) {
   const double rate = transmitter->sample_rate_hz();
   const std::int64_t samples = transmitter->transmission_samples();
   const auto expected = testing::SquareAll(*MakeTransmitter());
-  ReplaySource source("test", std::move(transmitter));
+  ReplaySource source("test", std::move(transmitter), kPlainSquarer);
   const pc::MachineTime connect_at = 1234 * pc::kNanosPerMilli;
   const auto edges = Replay(source, connect_at);
   ASSERT_EQ(edges.size(), expected.size());
@@ -119,7 +119,7 @@ TEST(ReplaySourceTest, EachEdgeRunsAtItsOwnTime) {
   };
   pc::Machine machine(pc::TimeBase::kVirtual);
   ClockCheckingLine line(machine);
-  ReplaySource source("test", MakeTransmitter());
+  ReplaySource source("test", MakeTransmitter(), kPlainSquarer);
   source.Connect(machine, line);
   machine.IdleUntil(2 * pc::kNanosPerSecond);
   EXPECT_GT(line.count, 3000);
@@ -132,7 +132,7 @@ TEST(ReplaySourceTest, WavFileRoundTripGivesTheSameEdges) {
   ASSERT_TRUE(WriteTransmissionWav(path, ShortTransmission(), SmallPicture(), error)) << error;
   const OpenedSource file = OpenSignalSource({SourceKind::kAudioFile, path, 0}, NoBand());
   ASSERT_TRUE(file.error.empty()) << file.error;
-  ReplaySource direct("direct", MakeTransmitter());
+  ReplaySource direct("direct", MakeTransmitter(), kPlainSquarer);
   const pc::MachineTime connect_at = 50 * pc::kNanosPerMilli;
   // 16-bit samples move a crossing by far less than a timer tick.
   ExpectSameEdges(Replay(*file.source, connect_at), Replay(direct, connect_at), 200);
@@ -230,7 +230,7 @@ TEST(ReplaySourceTest, RawPcmFromStandardInput) {
 TEST(ReplaySourceTest, ReconnectGoesOnFromTheLastEdge) {
   pc::Machine machine(pc::TimeBase::kVirtual);
   RecordingDsrLine line;
-  ReplaySource source("test", MakeTransmitter());
+  ReplaySource source("test", MakeTransmitter(), kPlainSquarer);
   source.Connect(machine, line);
   machine.IdleUntil(pc::kNanosPerSecond);
   source.Disconnect();

@@ -28,15 +28,7 @@ std::vector<float> Tone(double tone_hz, double rate_hz, double seconds, double a
 std::vector<SquaredEdge> Square(const std::vector<float>& audio, double rate_hz,
                                 BandEdges band = {}) {
   Squarer squarer({.sample_rate_hz = rate_hz, .band = band});
-  std::vector<SquaredEdge> edges;
-  // Uneven pieces, as a sound card delivers them.
-  std::size_t at = 0;
-  for (std::size_t piece = 317; at < audio.size(); piece = piece * 7 % 1999 + 1) {
-    const std::size_t n = std::min(piece, audio.size() - at);
-    squarer.Process(std::span(audio).subspan(at, n), edges);
-    at += n;
-  }
-  return edges;
+  return testing::ConvertInPieces(squarer, audio);
 }
 
 constexpr pc::MachineTime kSettle = 50 * pc::kNanosPerMilli;

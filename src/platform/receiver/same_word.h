@@ -1,0 +1,20 @@
+// Whether two words are the same without regard to the case of ASCII
+// letters: how the wiring's keywords are matched.
+#pragma once
+
+#include <string_view>
+
+namespace orvex::receiver {
+
+inline bool SameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace orvex::receiver
