@@ -101,7 +101,8 @@ class CommandTest : public ::testing::Test {
     auto transmitter = receiver::Transmitter::Create(tp, picture, error);
     ASSERT_TRUE(transmitter) << error;
     timeline_ = transmitter->timeline();
-    source_ = std::make_unique<receiver::ReplaySource>("test transmitter", std::move(transmitter));
+    source_ = std::make_unique<receiver::ReplaySource>("test transmitter", std::move(transmitter),
+                                                       receiver::kPlainSquarer);
     connected_at_ = station_.machine().Now();
     source_->Connect(station_.machine(), station_.machine().serial_port(1));
   }
