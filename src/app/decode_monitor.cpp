@@ -4,16 +4,13 @@
 
 #include "app/stop_signal.h"
 
-#include "capture/capture_state.h"
-#include "capture/keyboard_hook.h"
-#include "capture/phasing_detector.h"
+#include "capture/capture_run.h"
 #include "platform/pc/scan_codes.h"
 #include "screen/screen_state.h"
 
 namespace orvex {
 namespace {
 
-constexpr std::uint8_t kKeyboardVector = 9;
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr int kTenths = 10;
 constexpr double kSecondsPerMinute = 60;
@@ -42,12 +39,19 @@ const char* StageText(DecodeStage stage) {
   return "";
 }
 
-DecodeStage ObserveStage(const pc::Machine& machine, DecodeStage reached) {
+DecodeStage ObserveStage(DecodeStage reached) {
   DecodeStage now = DecodeStage::kStartTone;
-  if (ThePhasingDetector.pulse_run != 0 || ThePhasingDetector.other_run != 0)
-    now = DecodeStage::kPhasing;
-  if (machine.GetVector(kKeyboardVector).function == &KeyboardHook || ImageLines > 0)
-    now = DecodeStage::kReceiving;
+  switch (CurrentCaptureStage()) {
+    case CaptureStage::kPhasing:
+      now = DecodeStage::kPhasing;
+      break;
+    case CaptureStage::kReceiving:
+      now = DecodeStage::kReceiving;
+      break;
+    case CaptureStage::kNone:
+    case CaptureStage::kStartTone:
+      break;
+  }
   return now > reached ? now : reached;
 }
 
@@ -75,7 +79,7 @@ double DecodeMonitor::InputSeconds() const {
 
 void DecodeMonitor::RunEvent() {
   next_tick_ += kTick;
-  stage_ = ObserveStage(machine_, stage_);
+  stage_ = ObserveStage(stage_);
   if (StopSignalled() && !stop_sent_) {
     // Enter ends a run and keeps its picture; during the waits it would
     // skip ahead instead, so they get Esc.
@@ -131,7 +135,7 @@ void DecodeMonitor::Show(bool force) {
 }
 
 DecodeStage DecodeMonitor::Finish() {
-  stage_ = ObserveStage(machine_, stage_);
+  stage_ = ObserveStage(stage_);
   if (style_ == ProgressStyle::kBar && bar_drawn_) {
     Show(true);
     console_.EndProgress();

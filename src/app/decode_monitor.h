@@ -21,10 +21,9 @@ namespace orvex {
 
 enum class DecodeStage : std::uint8_t { kStarting, kStartTone, kPhasing, kReceiving };
 
-// The furthest stage the capture has reached, seen from its state: its
-// keyboard hook on vector 9 (receiving), the phasing detector's runs (the
-// phasing wait has begun), picture rows drawn.
-DecodeStage ObserveStage(const pc::Machine& machine, DecodeStage reached);
+// The furthest stage the capture has reached, as it says (CurrentCaptureStage);
+// the start tone at the least once the capture runs.
+DecodeStage ObserveStage(DecodeStage reached);
 
 // Lines for a log; the bar is the console's progress line, redrawn in place.
 enum class ProgressStyle { kQuiet, kLines, kBar };

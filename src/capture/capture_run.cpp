@@ -199,6 +199,10 @@ void PanByKey(PanKey key, CapturePan& pan) {
   }
 }
 
+CaptureStage CurrentCaptureStage() {
+  return TheCaptureStage;
+}
+
 std::uint16_t RowIncrementFor(double aspect, double compression_factor) {
   const double factor = compression_factor > 0 ? compression_factor : 1.0;
   return static_cast<std::uint16_t>(std::lround(aspect * kRowAccumulatorUnit / factor));
@@ -206,6 +210,7 @@ std::uint16_t RowIncrementFor(double aspect, double compression_factor) {
 
 std::uint8_t Capture(std::uint16_t& pan_x, double aspect) {
   const ReceiverParams& params = TheReceiverParams;
+  TheCaptureStage = CaptureStage::kNone;
   CaptureRunState run = SetUpRun(aspect);
   MidFrequency = static_cast<std::uint16_t>(
       (static_cast<std::uint32_t>(params.BlackFrequency) + params.WhiteFrequency) / 2);
@@ -220,6 +225,7 @@ std::uint8_t Capture(std::uint16_t& pan_x, double aspect) {
   if (WaitForStart() == kKeyEsc) {
     run.result_key = kKeyEsc;
   } else {
+    TheCaptureStage = CaptureStage::kReceiving;
     InstallKeyboardHook();
     SetKeyWatch(KeyWatch::kCapturedScanCode);
     RunLines(run);

@@ -40,6 +40,12 @@ enum class PanKey : std::uint8_t { kLeft, kRight };
 // every step.
 void PanByKey(PanKey key, CapturePan& pan);
 
+// How far the capture under way, or the last one, has come: listening for
+// the start tone, waiting for the phasing signal, receiving picture lines.
+// What a watcher beside the capture (the decode's progress) shows.
+enum class CaptureStage : std::uint8_t { kNone, kStartTone, kPhasing, kReceiving };
+CaptureStage CurrentCaptureStage();
+
 // Runs one capture on the open screen image with the receiver parameters.
 // Returns 27 when the operator aborted (during the wait or the run), 13 when
 // Enter ended the run (or the signal source ended, keeping what was

@@ -17,6 +17,7 @@ PhasingDetector ThePhasingDetector;
 KeyboardHookState TheKeyboardHook;
 pc::InterruptHandler SavedKeyboardVector;
 TextInterfaceState TheTextInterface;
+CaptureStage TheCaptureStage = CaptureStage::kNone;
 
 void ResetCaptureState() {
   TheSampleRing = SampleRing{};
@@ -34,6 +35,7 @@ void ResetCaptureState() {
   TheKeyboardHook = KeyboardHookState{};
   SavedKeyboardVector = pc::InterruptHandler{};
   TheTextInterface = TextInterfaceState{};
+  TheCaptureStage = CaptureStage::kNone;
 }
 
 }  // namespace orvex

@@ -1,13 +1,14 @@
 // The receiver capture's globals, all in one place: the sample stream and
 // the hardware it takes over, the bounded wait and the watch for a signal
 // that stops, the grey levels' mid frequency, the tone and phasing
-// detectors, the capture run's keyboard hook and the text interface's
-// suspension. They live for the whole run of the program; their types are
+// detectors, the capture run's keyboard hook and stage, and the text
+// interface's suspension. They live for the whole run of the program; their types are
 // the headers named beside them.
 #pragma once
 
 #include <cstdint>
 
+#include "capture/capture_run.h"
 #include "capture/keyboard_hook.h"
 #include "capture/phasing_detector.h"
 #include "capture/receiver_hardware.h"
@@ -38,7 +39,8 @@ extern ToneDetector TheToneDetector;              // tone_detector.h
 extern PhasingDetector ThePhasingDetector;        // phasing_detector.h
 extern KeyboardHookState TheKeyboardHook;         // keyboard_hook.h
 extern pc::InterruptHandler SavedKeyboardVector;  // while the hook is installed
-extern TextInterfaceState TheTextInterface;       // text_interface.h
+extern TextInterfaceState TheTextInterface;
+extern CaptureStage TheCaptureStage;  // capture_run.h       // text_interface.h
 
 // Puts every value back as it is when the program starts (the station does,
 // as it is built).

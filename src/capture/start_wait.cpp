@@ -1,5 +1,7 @@
 #include "capture/start_wait.h"
 
+#include "capture/capture_run.h"
+#include "capture/capture_state.h"
 #include "capture/phasing_detector.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_wait.h"
@@ -23,6 +25,7 @@ constexpr char kSkippingMenu[] = "Skipping phasing lines.";
 // Listens for a phasing line for sixty lines; on recognition skips twenty
 // more lines and one sample. Returns the last key read (0 when none).
 std::uint8_t WaitForPhasing() {
+  TheCaptureStage = CaptureStage::kPhasing;
   DrawKeyMenu(0, 0, kPhasingMenu);
   std::uint8_t key = 0;
   std::uint16_t counter = PixelsPerLine * kPhasingWaitLines;
@@ -51,6 +54,7 @@ std::uint8_t WaitForStart() {
   const ReceiverParams& params = TheReceiverParams;
   std::uint8_t key = 0;
   if (params.StartToneEnabled) {
+    TheCaptureStage = CaptureStage::kStartTone;
     SetSplitLine(SplitLine);
     DrawKeyMenu(0, 0, kStartMenu);
     InitToneDetector(params.StartToneHz);

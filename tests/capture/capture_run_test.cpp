@@ -379,6 +379,23 @@ TEST_F(CaptureRunTest, EscDuringTheStartWaitDrawsNothing) {
   ExpectHardwareGivenBack();
 }
 
+// What a watcher beside the capture sees of how far it came.
+TEST_F(CaptureRunTest, TheStageSaysHowFarTheCaptureCame) {
+  Build();
+  EXPECT_EQ(CurrentCaptureStage(), CaptureStage::kNone);
+  TheReceiverParams.StartToneEnabled = true;
+  TheReceiverParams.StartToneHz = 300;
+  FeedLines([](std::uint64_t) { return 9; });
+  KeyInLine(4, pc::keys::kEsc);
+  EXPECT_EQ(RunCapture(), kKeyEsc);
+  EXPECT_EQ(CurrentCaptureStage(), CaptureStage::kStartTone);
+
+  TheReceiverParams.StartToneEnabled = false;
+  KeyInLine(8, pc::keys::kEsc);
+  EXPECT_EQ(RunCapture(), kKeyEsc);
+  EXPECT_EQ(CurrentCaptureStage(), CaptureStage::kReceiving);
+}
+
 // The signal stops half-way through line 6 (the cable is pulled, the
 // recording runs out).
 std::optional<std::uint16_t> FiveAndAHalfLines(std::uint64_t n) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "capture/capture_run.h"
 #include "capture/capture_state.h"
 #include "capture/grey_level.h"
 #include "capture/phasing_detector.h"
@@ -240,6 +241,19 @@ TEST_F(WaitForStartTest, EscDuringThePhasingWaitAborts) {
   EXPECT_EQ(WaitForStart(), kKeyEsc);
   EXPECT_GT(SamplesRead, 640u);
   EXPECT_LT(SamplesRead, 640u * 10);
+}
+
+TEST_F(WaitForStartTest, ThePhasingWaitIsTheCapturesStageWhileItLasts) {
+  TheReceiverParams.StartToneEnabled = true;
+  TheReceiverParams.PhasingEnabled = true;
+  TheReceiverParams.PhasingColour = 0;
+  MidFrequency = 3000;
+  InStepTone tone(kStep300HzAt240, 2000);
+  RingFeeder feeder(station.machine(), kSamplesPerSecond240,
+                    [&](std::uint64_t n) { return n < 640 ? tone.Next() : std::uint16_t{4500}; });
+  station.TypeKeyAt(2 * kNanosPerSecond, pc::keys::kEsc);
+  EXPECT_EQ(WaitForStart(), kKeyEsc);
+  EXPECT_EQ(CurrentCaptureStage(), CaptureStage::kPhasing);
 }
 
 TEST_F(WaitForStartTest, ASignalThatStopsDuringThePhasingWaitStillEndsOnEsc) {

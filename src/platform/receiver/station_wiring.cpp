@@ -1,33 +1,22 @@
 #include "platform/receiver/station_wiring.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "platform/receiver/concat.h"
 
 namespace orvex::receiver {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && space(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && space(text.back()))
-    text.remove_suffix(1);
-  return text;
+// The ports' keys stand at the top of the file or in [ports].
+constexpr std::string_view kPortsSection = "ports";
+
+bool InPortSection(const dos::IniEntry& entry) {
+  return entry.section.empty() || dos::SameIniName(entry.section, kPortsSection);
 }
 
 // Which port a key names: 1, 2, or 0 for another key.
 int PortOfKey(std::string_view key) {
-  if (key.size() != 4) return 0;
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  if (lower(key[0]) != 'c' || lower(key[1]) != 'o' || lower(key[2]) != 'm') return 0;
-  return key[3] == '1' ? 1 : key[3] == '2' ? 2 : 0;
+  if (dos::SameIniName(key, "com1")) return 1;
+  if (dos::SameIniName(key, "com2")) return 2;
+  return 0;
 }
 
 }  // namespace
@@ -53,43 +42,32 @@ bool SetWiring(std::string_view key, std::string_view value, StationWiring& wiri
   return true;
 }
 
-bool ParseWiringText(std::string_view text, StationWiring& wiring, std::string& error) {
-  bool ok = true;
-  int line_number = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = Trim(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    ++line_number;
-    if (line.empty() || line.front() == '#' || line.front() == ';' || line.front() == '[') continue;
-    const std::size_t equals = line.find('=');
-    std::string why;
-    if (equals == std::string_view::npos) {
-      why = "expected KEY=VALUE";
-    } else {
-      const std::string_view key = Trim(line.substr(0, equals));
-      std::string_view value = Trim(line.substr(equals + 1));
-      if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        value = value.substr(1, value.size() - 2);
-      if (PortOfKey(key) == 0 || SetWiring(key, value, wiring, why)) continue;
+bool ApplyWiring(const dos::IniText& ini, StationWiring& wiring, std::string& error) {
+  int bad_line = ini.bad_line;
+  std::string why = "expected KEY=VALUE";
+  for (const dos::IniEntry& entry : ini.entries) {
+    std::string problem;
+    if (!InPortSection(entry) || PortOfKey(entry.key) == 0 ||
+        SetWiring(entry.key, entry.value, wiring, problem))
+      continue;
+    if (bad_line == 0 || entry.line < bad_line) {
+      bad_line = entry.line;
+      why = problem;
     }
-    if (ok) error = Concat({kWiringFileName, " line ", std::to_string(line_number), ": ", why});
-    ok = false;
   }
-  return ok;
+  if (bad_line == 0) return true;
+  error = Concat({kWiringFileName, " line ", std::to_string(bad_line), ": ", why});
+  return false;
+}
+
+bool ParseWiringText(std::string_view text, StationWiring& wiring, std::string& error) {
+  return ApplyWiring(dos::ParseIni(text), wiring, error);
 }
 
 bool LoadWiringFile(const std::string& path, StationWiring& wiring, std::string& error) {
-  std::error_code exists_error;
-  if (!std::filesystem::exists(path, exists_error) && !exists_error) return true;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read \"" + path + "\": " + std::strerror(errno);
-    return false;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!ParseWiringText(text.str(), wiring, error)) {
+  dos::IniText ini;
+  if (!dos::ReadIniFile(path, ini, error)) return false;
+  if (!ApplyWiring(ini, wiring, error)) {
     error = "\"" + path + "\": " + error;
     return false;
   }

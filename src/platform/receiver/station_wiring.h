@@ -4,10 +4,10 @@
 // command line wins). By default the test transmitter is on COM1 and the
 // sound card on COM2.
 //
-// orvex.ini holds one KEY=VALUE a line; blank lines, lines starting with # or
-// ; and [section] lines are skipped. Keys are matched without regard to case;
-// keys this part does not know belong to other parts of the station and are
-// left alone.
+// orvex.ini is read as the station's ini files are (platform/dos/ini_file.h).
+// The ports' keys stand at the top of the file, before any section, or in
+// the section [ports]; other sections belong to other parts of the station,
+// as do keys this part does not know, and are left alone.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/ini_file.h"
 #include "platform/receiver/source_spec.h"
 
 namespace orvex::receiver {
@@ -35,8 +36,10 @@ const SourceSpec& WiredSource(const StationWiring& wiring, int port);
 bool SetWiring(std::string_view key, std::string_view value, StationWiring& wiring,
                std::string& error);
 
-// Applies the com1 and com2 lines of an orvex.ini text. Every good line is
-// applied; false with `error` naming the first bad line.
+// Applies the com1 and com2 entries of an orvex.ini text. Every good entry is
+// applied; false with `error` naming the first bad line (one that is no
+// KEY=VALUE, or a port's value that names no source).
+bool ApplyWiring(const dos::IniText& ini, StationWiring& wiring, std::string& error);
 bool ParseWiringText(std::string_view text, StationWiring& wiring, std::string& error);
 // The same for a file; a file that does not exist leaves the wiring as it is
 // and is no error.

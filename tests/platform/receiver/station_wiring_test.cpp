@@ -53,6 +53,21 @@ TEST(StationWiringTest, BadLinesAreNamedAndGoodOnesStillApply) {
   EXPECT_NE(error.find("line 1"), std::string::npos) << error;
 }
 
+TEST(StationWiringTest, OtherSectionsBelongToOtherParts) {
+  StationWiring wiring;
+  std::string error;
+  ASSERT_TRUE(
+      ParseWiringText("com2=none\n"
+                      "[lpt1]\n"
+                      "com1=not a source\n"  // not the ports' key here
+                      "[PORTS]\n"
+                      "com1=none\n",
+                      wiring, error))
+      << error;
+  EXPECT_EQ(wiring.com1.kind, SourceKind::kNone);
+  EXPECT_EQ(wiring.com2.kind, SourceKind::kNone);
+}
+
 TEST(StationWiringTest, MissingFileKeepsTheWiring) {
   StationWiring wiring;
   std::string error;
