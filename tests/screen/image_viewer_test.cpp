@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "card_port_spy.h"
 #include "hard_copy_recorder.h"
 #include "platform/graph/graph.h"
 #include "platform/pc/bios_data_area.h"
@@ -197,6 +198,43 @@ INSTANTIATE_TEST_SUITE_P(
                     ScrollCase{"KeypadDigits", {keys::kPad1, keys::kPad8, keys::kPad8}, 256},
                     ScrollCase{"KeypadHomeAndDown", {keys::kPad1, keys::kPad7, keys::kPad2}, 42}),
     [](const testing::TestParamInfo<ScrollCase>& param_info) { return param_info.param.name; });
+
+TEST_F(ImageViewerTest, ScrollingAndShiftingOnlyMoveTheWindowAndCopyNoPixel) {
+  test::CardPortSpy spy(station_.card());
+  std::vector<int> page_before, page_after;
+  std::vector<test::PortAccess> accesses;
+  LookAt before(station_.machine(), 10 * kSecond, [&] {
+    page_before = Picture(790);
+    spy.accesses().clear();
+  });
+  station_.TypeKeyAt(10 * kSecond + 1, keys::kEnd);
+  for (const pc::PcKey key :
+       {keys::kUp, keys::kDown, keys::kHome, keys::kDown, keys::kLeft, keys::kLeft, keys::kRight})
+    Press(key);
+  LookAt after(station_.machine(), 20 * kSecond, [&] {
+    page_after = Picture(790);
+    accesses = spy.accesses();
+  });
+  station_.TypeKeyAt(20 * kSecond + 1, keys::kEnter);
+  EXPECT_EQ(View(), 0);
+  EXPECT_TRUE(page_before == page_after);
+  // Only the CRT controller (start address, preset row scan, the split's
+  // line compare), the attribute controller's panning and the status reads
+  // of the retrace waits.
+  int start_writes = 0;
+  for (const test::PortAccess& a : accesses) {
+    if (!a.write) {
+      EXPECT_TRUE(a.port == vga::kInputStatus1 || a.port == vga::kCrtcData);
+      continue;
+    }
+    EXPECT_TRUE(a.port == vga::kCrtcIndex || a.port == vga::kCrtcData ||
+                a.port == vga::kAttributePort)
+        << "write to port " << std::hex << a.port;
+    if (a.port == vga::kCrtcIndex && a.value == 0x0C) ++start_writes;
+  }
+  // One origin change per step: End, Up, Down, Home, Down, three shifts.
+  EXPECT_EQ(start_writes, 1 + 32 + 32 + 1 + 32 + 3 * 8);
+}
 
 TEST_F(ImageViewerTest, LeftEightyTimesReaches640AndShowsThePageFromTheNextRow) {
   Press(keys::kLeft, 81);
