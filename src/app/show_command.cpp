@@ -14,6 +14,7 @@
 #include "app/station_printer.h"
 #include "app/subcommands.h"
 #include "capture/receiver_commands.h"
+#include "files/files_state.h"
 #include "platform/dos/dos_path.h"
 #include "platform/pc/scan_codes.h"
 #include "screen/display_driver.h"
@@ -142,6 +143,11 @@ int RunShow(std::span<char* const> args) {
   bool help = false;
   if (const int code = ParseRequest(args, request, help); code != kExitSuccess) return code;
   if (help) return ShowHelp(kShowCommand);
+  // The viewer takes names of up to 79 characters; a longer one would open
+  // another file, or none.
+  if (request.file.size() > kMaxImageNameLength)
+    return Failure(kShowCommand, "\"" + request.file + "\": the name is longer than " +
+                                     std::to_string(kMaxImageNameLength) + " characters");
   std::error_code error;
   if (!std::filesystem::is_regular_file(request.file, error))
     return Failure(kShowCommand, "\"" + request.file + "\": File not found.");

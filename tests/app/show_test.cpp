@@ -89,6 +89,10 @@ TEST_F(ShowTest, TheFileMustBeAPictureThatExists) {
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.err.find("File not found."), std::string::npos) << missing.err;
   EXPECT_EQ(RunOrvex({"show", chart_, "--display", "cga"}, home_.path()).exit_code, 2);
+  const ProgramResult long_name =
+      RunOrvex({"show", dir_.path() + "/" + std::string(80, 'x') + ".gif"}, home_.path());
+  EXPECT_EQ(long_name.exit_code, 1);
+  EXPECT_NE(long_name.err.find("longer than 79 characters"), std::string::npos) << long_name.err;
 }
 
 TEST_F(ShowTest, WithNeitherAWindowNorATerminalTheViewerEndsAndSaysWhy) {
@@ -167,6 +171,18 @@ TEST_F(ShowTest, InATerminalWithoutASavedPaletteTheSettingsAreNotWritten) {
   EXPECT_FALSE(std::filesystem::exists(Settings()));
 }
 
+TEST_F(ShowTest, OnAnEgaThePaletteAndZoomKeysDoNothingAndTheViewerEnds) {
+  if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
+  TmuxShow show("ORVEX_HOME=" + home_.path() + " " + Program() + " show " + chart_ +
+                    " --display ega --graphics headless",
+                dir_ / "rc");
+  ASSERT_TRUE(WaitFor([&] { return show.Pane().find("keys typed here") != std::string::npos; }));
+  show.SendKeys("p z l Enter");
+  ASSERT_TRUE(WaitFor([&] { return show.ExitCode().has_value(); })) << show.Pane();
+  EXPECT_EQ(show.ExitCode(), 0);
+  EXPECT_FALSE(std::filesystem::exists(Settings()));
+}
+
 // A private X server for the length of a test.
 class Xvfb {
  public:
@@ -197,7 +213,11 @@ TEST_F(ShowTest, InAWindowTheViewerShowsThePictureAndTakesTheKeys) {
     if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
   Xvfb x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-  const std::string env = "DISPLAY=" + x.display() + " ORVEX_HOME=" + home_.path() + " ";
+  // Under AddressSanitizer the program's leak report at exit would be about
+  // the system's libraries behind a window (D-Bus, the X drivers), which
+  // leave allocations behind: not checked here.
+  const std::string env =
+      "DISPLAY=" + x.display() + " ORVEX_HOME=" + home_.path() + " ASAN_OPTIONS=detect_leaks=0 ";
   const std::string rc = dir_ / "rc";
   Shell("(" + env + Program() + " show " + chart_ + " --graphics window; echo $? > " + rc +
         ") >/dev/null 2>&1 &");
