@@ -16,6 +16,7 @@
 #include "capture/receiver_commands.h"
 #include "files/files_state.h"
 #include "platform/dos/dos_path.h"
+#include "platform/dos/printer_wiring.h"
 #include "platform/pc/scan_codes.h"
 #include "screen/display_driver.h"
 #include "settings/settings_file.h"
@@ -46,11 +47,15 @@ constexpr char kShowHelp[] =
     "  --graphics auto|window|headless\n"
     "                       a window when there is a display (auto), always, or\n"
     "                       never (the terminal's keys)\n"
+    "  --lpt1 WIRING        where the hard copy (H) goes: none (the default: a\n"
+    "                       printer that is off line), file:PATH (appended),\n"
+    "                       device:PATH (/dev/usb/lp0) or lp:QUEUE (a raw job)\n"
     "  -h, --help           show this help\n";
 
 constexpr OptionSpec kShowOptions[] = {
     {"display", 0, true},
     {"graphics", 0, true},
+    {"lpt1", 0, true},
     {"help", 'h', false},
 };
 
@@ -63,6 +68,7 @@ struct ShowRequest {
   std::string file;
   vga::CardKind card = vga::CardKind::kVga;
   display::GraphicsOutput graphics = display::GraphicsOutput::kAuto;
+  dos::PrinterWiring lpt1;
 };
 
 bool HasPictureExtension(const std::string& file) {
@@ -92,6 +98,10 @@ int ParseRequest(std::span<char* const> args, ShowRequest& request, bool& help) 
     if (!display::ParseGraphicsOutput(*graphics, request.graphics))
       return UsageError(kShowCommand,
                         "--graphics: '" + *graphics + "' is not auto, window or headless");
+  }
+  if (const std::string* lpt1 = parsed.Value("lpt1")) {
+    if (!dos::ParsePrinterWiring(*lpt1, request.lpt1, error))
+      return UsageError(kShowCommand, "--lpt1: " + error);
   }
   return kExitSuccess;
 }
@@ -160,7 +170,7 @@ int RunShow(std::span<char* const> args) {
     if (station.driver_result() < 0)
       return Failure(kShowCommand, DriverErrorText(station.driver_result()));
     LoadStationSettings();
-    StartPrinter(dos::PrinterWiring{});
+    StartPrinter(request.lpt1);
     settings_before = TheSettings;
     const NoKeysWatch watch(station);
     status = ShowImageFile(request.file);

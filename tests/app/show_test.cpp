@@ -89,6 +89,7 @@ TEST_F(ShowTest, TheFileMustBeAPictureThatExists) {
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.err.find("File not found."), std::string::npos) << missing.err;
   EXPECT_EQ(RunOrvex({"show", chart_, "--display", "cga"}, home_.path()).exit_code, 2);
+  EXPECT_EQ(RunOrvex({"show", chart_, "--lpt1", "com3"}, home_.path()).exit_code, 2);
   const ProgramResult long_name =
       RunOrvex({"show", dir_.path() + "/" + std::string(80, 'x') + ".gif"}, home_.path());
   EXPECT_EQ(long_name.exit_code, 1);
@@ -169,6 +170,27 @@ TEST_F(ShowTest, InATerminalWithoutASavedPaletteTheSettingsAreNotWritten) {
   ASSERT_TRUE(WaitFor([&] { return show.ExitCode().has_value(); })) << show.Pane();
   EXPECT_EQ(show.ExitCode(), 0);
   EXPECT_FALSE(std::filesystem::exists(Settings()));
+}
+
+TEST_F(ShowTest, HPrintsThePictureIntoTheLpt1Wiring) {
+  if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
+  const std::string printed = dir_ / "chart.prn";
+  TmuxShow show("ORVEX_HOME=" + home_.path() + " " + Program() + " show " + chart_ +
+                    " --graphics headless --lpt1 file:" + printed,
+                dir_ / "rc");
+  ASSERT_TRUE(WaitFor([&] { return show.Pane().find("keys typed here") != std::string::npos; }));
+  // Unidirectional, 24/216-inch spacing, then bands of 640-column lines: 240
+  // rows of picture are 10 bands of three passes. The hard copy drops the
+  // keys typed while it runs, so Enter waits for the whole stream.
+  constexpr std::size_t kStreamBytes = 6 + 10 * 3 * (5 + 640 + 2);
+  show.SendKeys("h");
+  ASSERT_TRUE(WaitFor([&] { return test::ReadWholeFile(printed).size() >= kStreamBytes; }));
+  show.SendKeys("Enter");
+  ASSERT_TRUE(WaitFor([&] { return show.ExitCode().has_value(); })) << show.Pane();
+  EXPECT_EQ(show.ExitCode(), 0);
+  const std::string stream = test::ReadWholeFile(printed);
+  EXPECT_EQ(stream.substr(0, 6), (std::string{27, 'U', 1, 27, '3', 24}));
+  EXPECT_EQ(stream.size(), kStreamBytes);
 }
 
 TEST_F(ShowTest, OnAnEgaThePaletteAndZoomKeysDoNothingAndTheViewerEnds) {
