@@ -58,6 +58,7 @@ class PaletteEditorTest : public testing::Test {
     ASSERT_EQ(OpenScreenImage(), 0);
     // Sixteen bands, one for each colour, so that the whole DAC shows.
     station_.FillPage([](int x, int) { return x / 40; });
+    SetDisplayOrigin(ImageLeft, ImageTop);  // as the viewer shows the picture
     SetSplitLine(SplitLine);
     palette_ = StartPalette();
   }
@@ -242,7 +243,7 @@ TEST_F(PaletteEditorTest, TabTabShowsPageTwoAndThenPageOneAgain) {
   const auto look = [&] {
     seen.push_back(ReadMenuRows(station_));
     frames.push_back(station_.Frame());
-    shown = shown && test::ShowsWindow(station_, frames.back(), 0, 0, true);
+    shown = shown && test::ShowsWindow(station_, frames.back(), 0, ImageTop, true);
   };
   LookAt at_start(station_.machine(), 10 * kSecond, look);
   station_.TypeKeyAt(10 * kSecond + 1, keys::kTab);
@@ -377,7 +378,7 @@ TEST_F(PaletteEditorTest, APresetOnThePictureAsAPng) {
   bool shown = false;
   LookAt look(station_.machine(), 10 * kSecond, [&] {
     frame = station_.Frame();
-    shown = test::ShowsWindow(station_, frame, 0, 0, true);
+    shown = test::ShowsWindow(station_, frame, 0, ImageTop, true);
   });
   station_.TypeKeyAt(10 * kSecond + 1, keys::kEnter);
   EXPECT_EQ(PaletteEditor(palette_), kKeyEnter);
