@@ -29,6 +29,9 @@ constexpr std::string_view kUsage =
     "                           zoom, recolour, print and save it again\n"
     "  print FILE -o STREAM     print a picture for a dot-matrix printer, as the viewer does\n"
     "                           e.g. orvex print chart.gif -o chart.prn --png paper.png\n"
+    "  capture                  capture a picture live, shift it and save it\n"
+    "  calibrate                set black and white on the live signal\n"
+    "  free-show                show one live transmission after another\n"
     "'orvex COMMAND --help' tells more about each.\n"
     "\n"
     "Options:\n"
@@ -45,8 +48,9 @@ struct Subcommand {
 };
 
 constexpr Subcommand kSubcommands[] = {
-    {"decode", &RunDecode},   {"convert", &RunConvert}, {"transmit", &RunTransmit},
-    {"compare", &RunCompare}, {"show", &RunShow},       {"print", &RunPrint},
+    {"decode", &RunDecode},   {"convert", &RunConvert},     {"transmit", &RunTransmit},
+    {"compare", &RunCompare}, {"show", &RunShow},           {"print", &RunPrint},
+    {"capture", &RunCapture}, {"calibrate", &RunCalibrate}, {"free-show", &RunFreeShow},
 };
 
 }  // namespace

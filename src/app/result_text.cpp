@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "capture/receiver_commands.h"
 #include "files/file_driver.h"
 #include "files/gif_reader.h"
 #include "files/tif_format.h"
@@ -10,9 +11,6 @@
 
 namespace orvex {
 namespace {
-
-// The picture commands' codes above the I/O range.
-constexpr std::uint16_t kUnknownExtension = 1024;
 
 struct CodeWords {
   std::uint16_t code;
@@ -41,12 +39,38 @@ constexpr std::array<CodeWords, 24> kWords{{
     {kGifNoColourTable, "GIF without a colour table, or damaged before its image"},
     {kTifNotTiff, "not a TIFF file"},
     {kTifUnsupported, "unsupported TIFF (only uncompressed 4-bit grey, little-endian)"},
-    {kUnknownExtension, "file extension not FIG, GIF or TIF"},
+    {kStatusUnknownExtension, "file extension not FIG, GIF or TIF"},
     {kImageTooSmall, "picture too small to save (10 lines or fewer)"},
     {0, "no error"},
 }};
 
+constexpr std::string_view kFileIoProblemText = "File I/O problem, in graphics environment.";
+constexpr std::string_view kInternalErrorText = "Internal error, please report this error.";
+constexpr std::string_view kImageTooSmallText = "Image too small to save.";
+constexpr std::string_view kTimeOutText = "Time out reading radio signal.";
+
+constexpr std::uint16_t kLastIoCode = 255;
+
 }  // namespace
+
+std::string_view ResultMessage(ResultTable table, std::uint16_t code) {
+  if (code == 0) return {};
+  if (code <= kLastIoCode) return kFileIoProblemText;
+  switch (table) {
+    case ResultTable::kReceiverCommand:
+      if (code == kStatusImageTooSmall) return kImageTooSmallText;
+      if (code == kStatusNoSignal) return kTimeOutText;
+      return kInternalErrorText;
+    case ResultTable::kShowImage:
+      // The show command's table gives an unknown extension the too-small text.
+      if (code == kStatusUnknownExtension || code == kStatusImageTooSmall)
+        return kImageTooSmallText;
+      return kInternalErrorText;
+    case ResultTable::kScheduledCapture:
+      return kInternalErrorText;
+  }
+  return kInternalErrorText;
+}
 
 std::string ResultText(std::uint16_t code) {
   const std::string number = " (" + std::to_string(code) + ")";

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orvex {
 
@@ -14,5 +15,15 @@ std::string ResultText(std::uint16_t code);
 // number of undefined codes (a 16-bit value), which other codes must not be
 // mistaken for.
 std::string GifLoadResultText(std::uint16_t code);
+
+// The messages the shell shows for a picture command's result, one table per
+// kind of command; empty for none (a result of 0). The shell shows them in a
+// message box, centred; the subcommands print them as they stand.
+enum class ResultTable {
+  kReceiverCommand,   // capture, calibration, free show
+  kShowImage,         // showing a picture file
+  kScheduledCapture,  // the schedule wait's capture
+};
+std::string_view ResultMessage(ResultTable table, std::uint16_t code);
 
 }  // namespace orvex

@@ -15,6 +15,9 @@ extern const CommandInfo kTransmitCommand;
 extern const CommandInfo kCompareCommand;
 extern const CommandInfo kShowCommand;
 extern const CommandInfo kPrintCommand;
+extern const CommandInfo kCaptureCommand;
+extern const CommandInfo kCalibrateCommand;
+extern const CommandInfo kFreeShowCommand;
 
 int RunDecode(std::span<char* const> args);
 int RunConvert(std::span<char* const> args);
@@ -22,5 +25,8 @@ int RunTransmit(std::span<char* const> args);
 int RunCompare(std::span<char* const> args);
 int RunShow(std::span<char* const> args);
 int RunPrint(std::span<char* const> args);
+int RunCapture(std::span<char* const> args);
+int RunCalibrate(std::span<char* const> args);
+int RunFreeShow(std::span<char* const> args);
 
 }  // namespace orvex
