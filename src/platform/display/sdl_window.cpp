@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/display/sdl_key_map.h"
 
@@ -64,6 +65,12 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::Present(const Frame& frame) {
   if (frame.width <= 0 || frame.height <= 0) return;
+  if (!stale_ && frame.width == presented_.width && frame.height == presented_.height &&
+      std::memcmp(frame.pixels.data(), presented_.pixels.data(),
+                  frame.pixels.size() * sizeof(Rgb)) == 0)
+    return;
+  presented_ = frame;
+  stale_ = false;
   if (!texture_ || texture_width_ != frame.width || texture_height_ != frame.height) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
@@ -104,6 +111,9 @@ void SdlWindow::PumpEvents(pc::KeyboardController& keyboard) {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseHeldKeys(keyboard);
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) keyboard.StrokeKey(pc::keys::kEsc);
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          stale_ = true;
         break;
       default:
         break;

@@ -43,6 +43,10 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
+  // Shows the frame. A frame like the one on show is not drawn again (unless
+  // the window was uncovered or resized meanwhile): without a graphics card
+  // to do it, scaling and presenting every refresh costs more than the whole
+  // reception.
   void Present(const Frame& frame);
   // Takes the window's events; keys go to `keyboard`. Keys held when the
   // window loses the focus are released, so no Shift stays down for ever.
@@ -59,6 +63,8 @@ class SdlWindow {
   int texture_width_ = 0;
   int texture_height_ = 0;
   std::vector<pc::PcKey> held_;
+  Frame presented_;    // what the window shows
+  bool stale_ = true;  // the window must be drawn again whatever the frame
 };
 
 }  // namespace orvex::display

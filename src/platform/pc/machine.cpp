@@ -22,7 +22,10 @@ std::int64_t MonotonicNs() {
 }
 
 // How long a host busy-wait pass sleeps when nothing is due.
-constexpr MachineTime kHostIdleSleep = 200 * kNanosPerMicro;
+constexpr MachineTime kHostIdleSleep = 1 * kNanosPerMilli;
+// How far machine time may run ahead of the host's while the program spends
+// time on port accesses.
+constexpr MachineTime kHostSpendSlack = 1 * kNanosPerMilli;
 
 }  // namespace
 
@@ -73,11 +76,17 @@ void Machine::Spend(MachineTime cost) {
     if (now_ >= next_event_) RunDueEvents();
     return;
   }
+  // A port access takes far less than its ISA-bus cost on the host; waiting
+  // out every microsecond would keep the CPU spinning through a reception.
+  // Machine time moves on by the cost and waits for the host only once it
+  // runs ahead by more than a little.
   const MachineTime target = now_ + cost;
   MachineTime host = HostNow();
-  while (host < target)
+  if (target > host + kHostSpendSlack) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(target - kHostSpendSlack - host));
     host = HostNow();
-  now_ = host;
+  }
+  now_ = std::max(target, host);
   RunDueEvents();
 }
 
@@ -95,7 +104,9 @@ void Machine::Idle(MachineTime quantum) {
     now_ = std::max(now_, HostNow());
     const MachineTime next = NextEventTime();
     if (next > now_) {
-      const MachineTime sleep = std::min({next - now_, quantum, kHostIdleSleep});
+      // Events that fall due meanwhile run afterwards at their own time
+      // stamps, so the pass need not wake for each signal edge.
+      const MachineTime sleep = std::min(quantum, kHostIdleSleep);
       std::this_thread::sleep_for(std::chrono::nanoseconds(sleep));
       now_ = std::max(now_, HostNow());
     }

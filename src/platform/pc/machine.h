@@ -68,11 +68,13 @@ class Machine {
   // Host monotonic clock (CLOCK_MONOTONIC, in ns) to machine time.
   MachineTime FromHostMonotonic(std::int64_t host_ns) const { return host_ns - host_epoch_ns_; }
 
-  // Time passes: virtual time moves on by `cost`; on the host the call waits
-  // until the host clock has moved on that far. Due events run afterwards.
+  // Time passes: virtual time moves on by `cost`; on the host machine time
+  // moves on by it too, waiting only when it runs ahead of the host clock by
+  // more than a millisecond. Due events run afterwards.
   void Spend(MachineTime cost);
   // One pass of a busy wait: virtual time jumps to the next event (or by
-  // `quantum` when none is due sooner); on the host it sleeps briefly. Due
+  // `quantum` when none is due sooner); on the host it sleeps for `quantum`,
+  // at most a millisecond, when nothing is due yet. Due
   // events run, then the idle hooks (window events, terminal keys).
   void Idle(MachineTime quantum = kNanosPerMilli);
   // Busy waits until machine time reaches `t` (events run on the way).
