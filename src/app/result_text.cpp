@@ -17,7 +17,11 @@ struct CodeWords {
   std::string_view words;
 };
 
+<<<<<<< HEAD
 constexpr std::array<CodeWords, 24> kWords{{
+=======
+constexpr std::array<CodeWords, 25> kWords{{
+>>>>>>> cebc9f6 (Live station: the host clock's port accesses run ahead by at most a millisecond instead of spinning (the busy-wait batching is left out: it blanked the window); the window draws an unchanged frame again twice a second; the result words for 1025 and 1028; the timing log switch (ORVEX_TIMING_LOG) and the live helpers for the window run)
     {dos::kIoFileNotFound, "file not found"},
     {dos::kIoPathNotFound, "path not found"},
     {dos::kIoTooManyOpenFiles, "too many open files"},
@@ -40,6 +44,8 @@ constexpr std::array<CodeWords, 24> kWords{{
     {kTifNotTiff, "not a TIFF file"},
     {kTifUnsupported, "unsupported TIFF (only uncompressed 4-bit grey, little-endian)"},
     {kStatusUnknownExtension, "file extension not FIG, GIF or TIF"},
+    {kStatusCalibrationEqual, "calibration ended with black equal to white"},
+    {kStatusNoSignal, "no signal from the receiver interface"},
     {kImageTooSmall, "picture too small to save (10 lines or fewer)"},
     {0, "no error"},
 }};

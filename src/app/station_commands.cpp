@@ -17,6 +17,7 @@
 #include "app/station.h"
 #include "app/stop_signal.h"
 #include "app/subcommands.h"
+#include "app/timing_log.h"
 #include "capture/receiver_commands.h"
 #include "capture/signal_watch.h"
 #include "files/files_state.h"
@@ -181,6 +182,7 @@ int RunOnStation(const CommandInfo& command, const StationRequest& request, Entr
   std::uint16_t status = 0;
   {
     const StopAsEsc stop(station.machine());
+    const TimingLog timing(station.machine());
     status = entry(request);
   }
   SetSourceEndedProbe(nullptr, nullptr);

@@ -65,11 +65,16 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::Present(const Frame& frame) {
   if (frame.width <= 0 || frame.height <= 0) return;
+  // A window system may drop what was drawn before the window was mapped, so
+  // an unchanged frame is still drawn again now and then.
+  const std::uint64_t now_ms = SDL_GetTicks64();
+  if (now_ms - presented_at_ms_ >= kRepresentIntervalMs) stale_ = true;
   if (!stale_ && frame.width == presented_.width && frame.height == presented_.height &&
       std::memcmp(frame.pixels.data(), presented_.pixels.data(),
                   frame.pixels.size() * sizeof(Rgb)) == 0)
     return;
   presented_ = frame;
+  presented_at_ms_ = now_ms;
   stale_ = false;
   if (!texture_ || texture_width_ != frame.width || texture_height_ != frame.height) {
     if (texture_) SDL_DestroyTexture(texture_);

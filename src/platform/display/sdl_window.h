@@ -5,6 +5,7 @@
 // the program's thread: the station's busy waits pump it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,10 +44,10 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Shows the frame. A frame like the one on show is not drawn again (unless
-  // the window was uncovered or resized meanwhile): without a graphics card
-  // to do it, scaling and presenting every refresh costs more than the whole
-  // reception.
+  // Shows the frame. A frame like the one on show is drawn again only twice
+  // a second (and when the window was uncovered or resized): without a
+  // graphics card to do it, scaling and presenting every refresh costs more
+  // than the whole reception.
   void Present(const Frame& frame);
   // Takes the window's events; keys go to `keyboard`. Keys held when the
   // window loses the focus are released, so no Shift stays down for ever.
@@ -65,6 +66,8 @@ class SdlWindow {
   std::vector<pc::PcKey> held_;
   Frame presented_;    // what the window shows
   bool stale_ = true;  // the window must be drawn again whatever the frame
+  std::uint64_t presented_at_ms_ = 0;
+  static constexpr std::uint64_t kRepresentIntervalMs = 500;
 };
 
 }  // namespace orvex::display

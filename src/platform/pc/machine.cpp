@@ -22,7 +22,7 @@ std::int64_t MonotonicNs() {
 }
 
 // How long a host busy-wait pass sleeps when nothing is due.
-constexpr MachineTime kHostIdleSleep = 1 * kNanosPerMilli;
+constexpr MachineTime kHostIdleSleep = 200 * kNanosPerMicro;
 // How far machine time may run ahead of the host's while the program spends
 // time on port accesses.
 constexpr MachineTime kHostSpendSlack = 1 * kNanosPerMilli;
@@ -104,9 +104,7 @@ void Machine::Idle(MachineTime quantum) {
     now_ = std::max(now_, HostNow());
     const MachineTime next = NextEventTime();
     if (next > now_) {
-      // Events that fall due meanwhile run afterwards at their own time
-      // stamps, so the pass need not wake for each signal edge.
-      const MachineTime sleep = std::min(quantum, kHostIdleSleep);
+      const MachineTime sleep = std::min({next - now_, quantum, kHostIdleSleep});
       std::this_thread::sleep_for(std::chrono::nanoseconds(sleep));
       now_ = std::max(now_, HostNow());
     }

@@ -73,8 +73,7 @@ class Machine {
   // more than a millisecond. Due events run afterwards.
   void Spend(MachineTime cost);
   // One pass of a busy wait: virtual time jumps to the next event (or by
-  // `quantum` when none is due sooner); on the host it sleeps for `quantum`,
-  // at most a millisecond, when nothing is due yet. Due
+  // `quantum` when none is due sooner); on the host it sleeps briefly. Due
   // events run, then the idle hooks (window events, terminal keys).
   void Idle(MachineTime quantum = kNanosPerMilli);
   // Busy waits until machine time reaches `t` (events run on the way).

@@ -1,0 +1,154 @@
+"""What the live runs of the station share (the window test, the sound-card
+test and the real-time measurement): a settings file, a private X server,
+the station's window, screenshots, and the CPU and memory of a process.
+
+Every wait here waits on something (a process, a window, a file) with a
+generous bound; none sleeps for a fixed time to let something happen.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import time
+import zlib
+
+# Settings record fields (offsets of ORVEX.CNF) and the defaults' grey ramp.
+GREY_RAMP = [0, 7, 11, 15, 18, 24, 28, 31, 34, 37, 40, 45, 49, 54, 58, 63]
+SKIP = 77  # ctest's skip code
+
+
+def write_settings(home, lpm_index=2, clock=1193200, x_axes=0, y_axes=0, start_tone=1,
+                   stop_tone=1, phasing=0, saving_format=1, black=1000, white=5000):
+    """A 164-byte ORVEX.CNF in `home`: left to right, top down, no phasing."""
+    record = struct.pack("<HHiHHHHHHHHH", 0, 0, clock, lpm_index, 0, 0, x_axes, y_axes, 0,
+                         start_tone, stop_tone, phasing)
+    record += bytes(80)  # empty buffer path
+    record += struct.pack("<HHHHH", saving_format, 0, black, white, white - black)
+    record += bytes(g for grey in GREY_RAMP for g in (grey, grey, grey))
+    assert len(record) == 164
+    os.makedirs(home, exist_ok=True)
+    with open(os.path.join(home, "ORVEX.CNF"), "wb") as f:
+        f.write(record)
+
+
+def have(*programs):
+    return all(shutil.which(p) for p in programs)
+
+
+def wait_for(condition, bound_s, what):
+    """Polls `condition` until it holds; fails after `bound_s` seconds."""
+    deadline = time.monotonic() + bound_s
+    while not condition():
+        if time.monotonic() > deadline:
+            raise TimeoutError("gave up waiting for " + what)
+        time.sleep(0.05)
+
+
+class XServer:
+    """A private Xvfb; its display number from -displayfd."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
+             "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            self.process.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+def find_window(display, bound_s=60):
+    """The station's window, once it is mapped."""
+    out = subprocess.run(["timeout", str(bound_s), "xdotool", "search", "--sync", "--onlyvisible",
+                          "--name", "ORVEX"], env=dict(os.environ, DISPLAY=display),
+                         capture_output=True, text=True)
+    ids = out.stdout.split()
+    if not ids:
+        raise TimeoutError("no station window appeared")
+    window = ids[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window],
+                   env=dict(os.environ, DISPLAY=display), check=False)
+    return window
+
+
+def send_key(display, key):
+    subprocess.run(["xdotool", "key", key], env=dict(os.environ, DISPLAY=display), check=False)
+
+
+def screenshot(display, window):
+    """The window as (width, height, rgb bytes), or None once it has gone."""
+    out = subprocess.run(["import", "-window", window, "ppm:-"],
+                         env=dict(os.environ, DISPLAY=display), capture_output=True)
+    if out.returncode != 0 or not out.stdout.startswith(b"P6"):
+        return None
+    parts = out.stdout.split(maxsplit=4)
+    width, height = int(parts[1]), int(parts[2])
+    return width, height, parts[4][:width * height * 3]
+
+
+def write_png(path, shot):
+    width, height, rgb = shot
+    rows = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2,
+                                                                    0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
+
+
+def lit_rows(shot, bottom_rows=0):
+    """Rows of the screenshot with anything but black, above the last few."""
+    width, height, rgb = shot
+    stride = width * 3
+    return sum(1 for y in range(height - bottom_rows) if rgb[y * stride:(y + 1) * stride].strip(b"\0"))
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def peak_memory_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def read_tif(path):
+    """A TIF as the station writes it (4-bit grey, uncompressed, little-endian):
+    (width, height, rows of levels)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    (ifd,) = struct.unpack_from("<I", data, 4)
+    (count,) = struct.unpack_from("<H", data, ifd)
+    tags = {}
+    for i in range(count):
+        tag, kind, n, value = struct.unpack_from("<HHII", data, ifd + 2 + 12 * i)
+        if kind == 3 and n == 1:
+            value &= 0xFFFF
+        tags[tag] = (kind, n, value)
+    width, height = tags[256][2], tags[257][2]
+    kind, n, offset = tags[273]
+    if n > 1:
+        offset = struct.unpack_from("<I" if kind == 4 else "<H", data, offset)[0]
+    row_bytes = (width + 1) // 2
+    rows = []
+    for y in range(height):
+        raw = data[offset + y * row_bytes:offset + (y + 1) * row_bytes]
+        rows.append([(b >> shift) & 15 for b in raw for shift in (4, 0)][:width])
+    return width, height, rows
