@@ -17,11 +17,7 @@ struct CodeWords {
   std::string_view words;
 };
 
-<<<<<<< HEAD
-constexpr std::array<CodeWords, 24> kWords{{
-=======
-constexpr std::array<CodeWords, 25> kWords{{
->>>>>>> cebc9f6 (Live station: the host clock's port accesses run ahead by at most a millisecond instead of spinning (the busy-wait batching is left out: it blanked the window); the window draws an unchanged frame again twice a second; the result words for 1025 and 1028; the timing log switch (ORVEX_TIMING_LOG) and the live helpers for the window run)
+constexpr std::array<CodeWords, 26> kWords{{
     {dos::kIoFileNotFound, "file not found"},
     {dos::kIoPathNotFound, "path not found"},
     {dos::kIoTooManyOpenFiles, "too many open files"},
