@@ -31,8 +31,8 @@ namespace orvex {
 namespace {
 
 constexpr char kPrintHelp[] =
-    "Usage: orvex print FILE [-o STREAM] [--png PAGE.png] [--printer 9|24]\n"
-    "                        [--format normal|inverted]\n"
+    "Usage: orvex print FILE [-o STREAM | --lpt1 PRINTER] [--png PAGE.png]\n"
+    "                        [--printer 9|24] [--format normal|inverted]\n"
     "   or: orvex print --render STREAM --png PAGE.png [--printer 9|24]\n"
     "Prints the picture FILE (.fig, .gif, .tif or .png) as the viewer's \"H\" key\n"
     "does, for an Epson 9-pin or 24-pin dot-matrix printer: the picture shrunk\n"
@@ -42,11 +42,14 @@ constexpr char kPrintHelp[] =
     "print as ink) are the station's settings unless given here.\n"
     "\n"
     "The printer stream goes to STREAM (a new file, or - for standard output),\n"
-    "else to the station's LPT1, which is connected to no printer unless the\n"
-    "wiring says so. With --render, a stream printed earlier is read instead.\n"
+    "else to the station's LPT1: the printer of the [lpt1] section of orvex.ini\n"
+    "in the station directory, or --lpt1; none unless one of them names one.\n"
+    "With --render, a stream printed earlier is read instead.\n"
     "\n"
     "Options:\n"
     "  -o, --output STREAM     write the printer stream to STREAM\n"
+    "      --lpt1 PRINTER      LPT1 leads to: none, file:PATH (appended),\n"
+    "                          device:PATH (/dev/usb/lp0), lp:QUEUE (lp -o raw)\n"
     "      --png PAGE.png      also draw the paper the stream prints: one pixel\n"
     "                          per dot, 80 dots an inch across, 72 (9-pin) or\n"
     "                          60 (24-pin) down\n"
@@ -57,7 +60,7 @@ constexpr char kPrintHelp[] =
     "  -h, --help              show this help\n";
 
 constexpr OptionSpec kPrintOptions[] = {
-    {"output", 'o', true}, {"png", 0, true},    {"printer", 0, true},
+    {"output", 'o', true}, {"lpt1", 0, true},   {"png", 0, true},     {"printer", 0, true},
     {"format", 0, true},   {"render", 0, true}, {"help", 'h', false},
 };
 
@@ -67,8 +70,8 @@ constexpr double kTenths = 10.0;
 
 }  // namespace
 
-const CommandInfo kPrintCommand{"print", "Usage: orvex print FILE [-o STREAM] [--png PAGE.png]",
-                                kPrintHelp};
+const CommandInfo kPrintCommand{
+    "print", "Usage: orvex print FILE [-o STREAM | --lpt1 PRINTER] [--png PAGE.png]", kPrintHelp};
 
 namespace {
 
@@ -135,9 +138,16 @@ struct StreamTarget {
   std::string name;
 };
 
-// Empty with `error` set when the file cannot be made.
-std::optional<StreamTarget> OpenStreamTarget(const std::string* out, std::string& error) {
-  if (out == nullptr) return StreamTarget{std::nullopt, dos::MakePrinterSink({}), "LPT1"};
+// Empty with `error` set when the file cannot be made or the wiring not be
+// read.
+std::optional<StreamTarget> OpenStreamTarget(const std::string* out, const std::string* lpt1,
+                                             std::string& error) {
+  if (out == nullptr) {
+    dos::PrinterWiring wiring;
+    if (!LoadPrinterWiring(lpt1, wiring, error)) return std::nullopt;
+    return StreamTarget{std::nullopt, dos::MakePrinterSink(wiring),
+                        "LPT1 (" + dos::PrinterWiringText(wiring) + ")"};
+  }
   if (*out == "-") {
     return StreamTarget{
         std::nullopt,
@@ -145,7 +155,10 @@ std::optional<StreamTarget> OpenStreamTarget(const std::string* out, std::string
         "standard output"};
   }
   std::optional<PendingOutput> file = PendingOutput::Create(*out, "", error);
-  if (!file) return std::nullopt;
+  if (!file) {
+    error = "\"" + *out + "\": " + error;
+    return std::nullopt;
+  }
   auto sink =
       std::make_unique<dos::FilePrinterSink>(file->temp_path(), dos::PrinterFileKind::kAppend);
   return StreamTarget{std::move(file), std::move(sink), "\"" + *out + "\""};
@@ -182,8 +195,9 @@ int RunPrint(std::span<char* const> args) {
   const std::string* png = parsed.Value("png");
   const std::string* format = parsed.Value("format");
   const std::string* out = parsed.Value("output");
+  const std::string* lpt1 = parsed.Value("lpt1");
   if (const std::string* stream = parsed.Value("render")) {
-    if (!parsed.positional.empty() || out != nullptr || format != nullptr)
+    if (!parsed.positional.empty() || out != nullptr || lpt1 != nullptr || format != nullptr)
       return UsageError(kPrintCommand, "--render takes only --png and --printer");
     LoadStationSettings();
     PrinterKind kind = TheReceiverParams.Printer24Pin ? PrinterKind::k24Pin : PrinterKind::k9Pin;
@@ -193,6 +207,10 @@ int RunPrint(std::span<char* const> args) {
   if (parsed.positional.size() != 1) return UsageError(kPrintCommand, "needs one FILE");
   if (format != nullptr && *format != "normal" && *format != "inverted")
     return UsageError(kPrintCommand, "--format must be normal or inverted");
+  if (out != nullptr && lpt1 != nullptr)
+    return UsageError(kPrintCommand, "-o and --lpt1 both say where the stream goes");
+  if (dos::PrinterWiring wiring; lpt1 != nullptr && !dos::ParsePrinterWiring(*lpt1, wiring, error))
+    return UsageError(kPrintCommand, "--lpt1: " + error);
   const std::string& in = parsed.positional[0];
   const std::optional<PictureFormat> in_format = PictureFormatOf(in);
   if (!in_format)
@@ -203,8 +221,8 @@ int RunPrint(std::span<char* const> args) {
   PrinterKind kind = TheReceiverParams.Printer24Pin ? PrinterKind::k24Pin : PrinterKind::k9Pin;
   if (!TakePrinter(parsed, kind, error)) return UsageError(kPrintCommand, error);
   if (format != nullptr) TheReceiverParams.PrintNormal = *format == "normal";
-  std::optional<StreamTarget> target = OpenStreamTarget(out, error);
-  if (!target) return Failure(kPrintCommand, "\"" + *out + "\": " + error);
+  std::optional<StreamTarget> target = OpenStreamTarget(out, lpt1, error);
+  if (!target) return Failure(kPrintCommand, error);
 
   // The page as the viewer has it: pictures from its top, the VGA's aspect
   // for the printer kind.

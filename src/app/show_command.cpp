@@ -4,6 +4,7 @@
 // viewer and closes it again.
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -47,9 +48,10 @@ constexpr char kShowHelp[] =
     "  --graphics auto|window|headless\n"
     "                       a window when there is a display (auto), always, or\n"
     "                       never (the terminal's keys)\n"
-    "  --lpt1 WIRING        where the hard copy (H) goes: none (the default: a\n"
-    "                       printer that is off line), file:PATH (appended),\n"
-    "                       device:PATH (/dev/usb/lp0) or lp:QUEUE (a raw job)\n"
+    "  --lpt1 PRINTER       where the hard copy (H) goes instead of the [lpt1]\n"
+    "                       printer of orvex.ini: none (a printer that is off\n"
+    "                       line), file:PATH (appended), device:PATH\n"
+    "                       (/dev/usb/lp0) or lp:QUEUE (a raw job)\n"
     "  -h, --help           show this help\n";
 
 constexpr OptionSpec kShowOptions[] = {
@@ -68,7 +70,7 @@ struct ShowRequest {
   std::string file;
   vga::CardKind card = vga::CardKind::kVga;
   display::GraphicsOutput graphics = display::GraphicsOutput::kAuto;
-  dos::PrinterWiring lpt1;
+  std::optional<std::string> lpt1;  // --lpt1
 };
 
 bool HasPictureExtension(const std::string& file) {
@@ -94,14 +96,15 @@ int ParseRequest(std::span<char* const> args, ShowRequest& request, bool& help) 
     if (!vga::ParseCardKind(*display, request.card) || request.card == vga::CardKind::kNone)
       return UsageError(kShowCommand, "--display: '" + *display + "' is not vga or ega");
   }
+  if (const std::string* lpt1 = parsed.Value("lpt1")) {
+    if (dos::PrinterWiring wiring; !dos::ParsePrinterWiring(*lpt1, wiring, error))
+      return UsageError(kShowCommand, "--lpt1: " + error);
+    request.lpt1 = *lpt1;
+  }
   if (const std::string* graphics = parsed.Value("graphics")) {
     if (!display::ParseGraphicsOutput(*graphics, request.graphics))
       return UsageError(kShowCommand,
                         "--graphics: '" + *graphics + "' is not auto, window or headless");
-  }
-  if (const std::string* lpt1 = parsed.Value("lpt1")) {
-    if (!dos::ParsePrinterWiring(*lpt1, request.lpt1, error))
-      return UsageError(kShowCommand, "--lpt1: " + error);
   }
   return kExitSuccess;
 }
@@ -159,6 +162,7 @@ int RunShow(std::span<char* const> args) {
     return Failure(kShowCommand, "\"" + request.file + "\": the name is longer than " +
                                      std::to_string(kMaxImageNameLength) + " characters");
   std::error_code error;
+  std::string error_text;
   if (!std::filesystem::is_regular_file(request.file, error))
     return Failure(kShowCommand, "\"" + request.file + "\": File not found.");
 
@@ -170,7 +174,10 @@ int RunShow(std::span<char* const> args) {
     if (station.driver_result() < 0)
       return Failure(kShowCommand, DriverErrorText(station.driver_result()));
     LoadStationSettings();
-    StartPrinter(request.lpt1);
+    dos::PrinterWiring printer;
+    if (!LoadPrinterWiring(request.lpt1 ? &*request.lpt1 : nullptr, printer, error_text))
+      return Failure(kShowCommand, error_text);
+    StartPrinter(printer);
     settings_before = TheSettings;
     const NoKeysWatch watch(station);
     status = ShowImageFile(request.file);

@@ -1,15 +1,21 @@
-// The printer's part of the program's start-up: LPT1 connected to the sink
-// the wiring names, the printer channel opened (raw), and the screens' "H"
-// key (the viewer's and the zoom view's) pointed at HardCopy. The program
-// does this once at start, after the display driver is registered.
+// The printer's part of the program's start-up: where LPT1 leads (none, then
+// the [lpt1] section of orvex.ini in the station directory, then --lpt1),
+// LPT1 connected to that sink, the printer channel opened (raw), and the
+// screens' "H" key (the viewer's and the zoom view's) pointed at HardCopy.
+// The program does this once, after the station is built.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/dos/printer_sink.h"
 #include "platform/dos/printer_wiring.h"
 
 namespace orvex {
+
+// The wiring of LPT1; `option` is the --lpt1 value, or null. False with
+// `error` set for a bad orvex.ini line or option (the good lines apply).
+bool LoadPrinterWiring(const std::string* option, dos::PrinterWiring& wiring, std::string& error);
 
 void StartPrinter(std::unique_ptr<dos::PrinterSink> lpt1);
 inline void StartPrinter(const dos::PrinterWiring& wiring) {

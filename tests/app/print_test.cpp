@@ -1,7 +1,10 @@
 // orvex print: a picture printed as the viewer's "H" does, into a stream
 // file or standard output, the paper drawn, and a stream drawn again.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -123,7 +126,9 @@ TEST(Print, FailuresAndBadUsage) {
     const char* says;
   } cases[] = {
       // No -o and no printer wired to LPT1: a printer that is off line.
-      {{"print", dir / "field.png"}, 1, "LPT1: printer error: no printer is connected to LPT1"},
+      {{"print", dir / "field.png"},
+       1,
+       "LPT1 (none): printer error: no printer is connected to LPT1"},
       {{"print", dir / "field.png", "-o", dir / "no/such/dir/x.prn"}, 1, "path not found (3)"},
       {{"print", dir / "none.gif", "-o", dir / "x.prn"}, 1, "file not found (2)"},
       {{"print", dir / "field.bmp", "-o", dir / "x.prn"}, 1, "file extension not FIG"},
@@ -132,6 +137,9 @@ TEST(Print, FailuresAndBadUsage) {
       {{"print", dir / "field.png", "--printer", "12"}, 2, "--printer must be 9 or 24"},
       {{"print", dir / "field.png", "--format", "bold"}, 2, "--format must be"},
       {{"print", "--render", dir / "x.prn"}, 2, "--render needs --png"},
+      {{"print", dir / "field.png", "-o", "x.prn", "--lpt1", "none"}, 2, "-o and --lpt1 both"},
+      {{"print", dir / "field.png", "--lpt1", "lp:-d"}, 2, "--lpt1: lp: \"-d\" is not"},
+      {{"print", dir / "field.png", "--lpt1", "/dev/lp0"}, 2, "is not a printer"},
       {{"print", dir / "field.png", "--render", dir / "x.prn", "--png", "p.png"}, 2, "--render"},
   };
   for (const auto& c : cases) {
@@ -141,6 +149,47 @@ TEST(Print, FailuresAndBadUsage) {
   }
   // Nothing half-written is left behind.
   EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"field.png"}));
+}
+
+TEST(Print, LptOneLeadsWhereTheIniFileOrTheOptionSays) {
+  test_env::TempDir dir;
+  WritePng(dir / "field.png", Field(0, 24, GreyRampPalette));
+  std::ofstream(dir / "orvex.ini")
+      << "com1 = transmitter\n[lpt1]\nprinter = file:" << (dir / "lpt1.prn") << "\n";
+  // Twice into the ini file's printer: a file printer appends.
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(RunOrvex({"print", dir / "field.png"}, dir.path()).exit_code, 0);
+  EXPECT_EQ(ReadWholeFile(dir / "lpt1.prn").size(), 2 * (kSetUp + kBand));
+  // The option wins.
+  const ProgramResult option =
+      RunOrvex({"print", dir / "field.png", "--lpt1", "file:" + (dir / "other.prn")}, dir.path());
+  ASSERT_EQ(option.exit_code, 0) << option.err;
+  EXPECT_EQ(ReadWholeFile(dir / "other.prn").size(), kSetUp + kBand);
+  EXPECT_EQ(ReadWholeFile(dir / "lpt1.prn").size(), 2 * (kSetUp + kBand));
+  // A device that is not there is a printer that is off.
+  const ProgramResult off =
+      RunOrvex({"print", dir / "field.png", "--lpt1", "device:" + (dir / "lp0")}, dir.path());
+  EXPECT_EQ(off.exit_code, 1);
+  EXPECT_NE(off.err.find("printer error: " + (dir / "lp0")), std::string::npos) << off.err;
+  // A printer that takes nothing (a pipe nobody reads, already full) fails
+  // once the section's time-out has passed: here at once.
+  const std::string fifo = dir / "busy";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  const int filler = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  while (write(filler, "x", 1) > 0) {
+  }
+  std::ofstream(dir / "orvex.ini") << "[lpt1]\nprinter = file:" << fifo << "\ntimeout = 0\n";
+  const ProgramResult busy = RunOrvex({"print", dir / "field.png"}, dir.path());
+  EXPECT_EQ(busy.exit_code, 1);
+  EXPECT_NE(busy.err.find("did not take the data"), std::string::npos) << busy.err;
+  close(filler);
+  close(reader);
+  // A bad line of the section is named.
+  std::ofstream(dir / "orvex.ini") << "[lpt1]\ntimeout = 5\nprinter = lp:two words\n";
+  const ProgramResult bad = RunOrvex({"print", dir / "field.png"}, dir.path());
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_NE(bad.err.find("[lpt1] line 3: lp: \"two words\""), std::string::npos) << bad.err;
 }
 
 TEST(Print, AStreamOfOtherBytesIsDrawnAndTheRestCounted) {

@@ -20,12 +20,44 @@ constexpr std::array<TargetWord, 3> kPrefixes{{
 }};
 constexpr std::string_view kNone = "none";
 constexpr std::string_view kForms = "none, file:PATH, device:PATH or lp:QUEUE";
+constexpr std::string_view kPrinterKey = "printer";
+constexpr std::string_view kTimeoutKey = "timeout";
+
+// A whole number of seconds up to the longest time-out.
+bool ParseTimeout(std::string_view text, std::chrono::milliseconds& timeout) {
+  if (text.empty() || text.size() > 4) return false;
+  long seconds = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    seconds = seconds * 10 + (c - '0');
+  }
+  if (seconds > kMaxPrinterTimeout.count()) return false;
+  timeout = std::chrono::seconds(seconds);
+  return true;
+}
+
+// One entry of the [lpt1] section; false with `why` when its value is bad.
+bool ApplyEntry(const IniEntry& entry, PrinterWiring& wiring, std::string& why) {
+  if (SameIniName(entry.key, kPrinterKey)) {
+    PrinterWiring parsed = wiring;
+    if (!ParsePrinterWiring(entry.value, parsed, why)) return false;
+    wiring = std::move(parsed);
+    return true;
+  }
+  if (SameIniName(entry.key, kTimeoutKey)) {
+    if (ParseTimeout(entry.value, wiring.timeout)) return true;
+    why = "timeout: seconds from 0 to " + std::to_string(kMaxPrinterTimeout.count());
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
 bool ParsePrinterWiring(std::string_view text, PrinterWiring& wiring, std::string& error) {
   if (text == kNone) {
-    wiring = PrinterWiring{};
+    wiring.target = PrinterTarget::kNone;
+    wiring.name.clear();
     return true;
   }
   for (const TargetWord& word : kPrefixes) {
@@ -40,10 +72,25 @@ bool ParsePrinterWiring(std::string_view text, PrinterWiring& wiring, std::strin
       error = "lp: \"" + std::string(name) + "\" is not a print queue's name";
       return false;
     }
-    wiring = PrinterWiring{word.target, std::string(name)};
+    wiring.target = word.target;
+    wiring.name = std::string(name);
     return true;
   }
   error = "\"" + std::string(text) + "\" is not a printer: " + std::string(kForms);
+  return false;
+}
+
+bool ApplyPrinterWiring(const IniText& ini, PrinterWiring& wiring, std::string& error) {
+  int bad_line = 0;
+  std::string problem;
+  for (const IniEntry* entry : ini.Section(kPrinterSection)) {
+    std::string why;
+    if (ApplyEntry(*entry, wiring, why) || bad_line != 0) continue;
+    bad_line = entry->line;
+    problem = why;
+  }
+  if (bad_line == 0) return true;
+  error = "line " + std::to_string(bad_line) + ": " + problem;
   return false;
 }
 
@@ -57,11 +104,13 @@ std::string PrinterWiringText(const PrinterWiring& wiring) {
 std::unique_ptr<PrinterSink> MakePrinterSink(const PrinterWiring& wiring) {
   switch (wiring.target) {
     case PrinterTarget::kFile:
-      return std::make_unique<FilePrinterSink>(wiring.name, PrinterFileKind::kAppend);
+      return std::make_unique<FilePrinterSink>(wiring.name, PrinterFileKind::kAppend,
+                                               wiring.timeout);
     case PrinterTarget::kDevice:
-      return std::make_unique<FilePrinterSink>(wiring.name, PrinterFileKind::kDevice);
+      return std::make_unique<FilePrinterSink>(wiring.name, PrinterFileKind::kDevice,
+                                               wiring.timeout);
     case PrinterTarget::kQueue:
-      return std::make_unique<QueuePrinterSink>(wiring.name);
+      return std::make_unique<QueuePrinterSink>(wiring.name, wiring.timeout);
     case PrinterTarget::kNone:
       break;
   }

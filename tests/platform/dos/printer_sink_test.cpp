@@ -199,6 +199,40 @@ TEST(PrinterWiring, ReadsTheFourFormsAndRefusesTheRest) {
   }
 }
 
+TEST(PrinterWiring, TheLptOneSectionOfTheIniFileNamesThePrinterAndItsTimeOut) {
+  PrinterWiring wiring;
+  std::string error;
+  EXPECT_TRUE(ApplyPrinterWiring(ParseIni("com1 = transmitter\n"
+                                          "printer = file:/not/this\n"
+                                          "[LPT1]\n"
+                                          "Printer = lp:office\n"
+                                          "timeout = 5\n"
+                                          "[other]\n"
+                                          "printer = file:/nor/this\n"),
+                                 wiring, error))
+      << error;
+  EXPECT_EQ(wiring, (PrinterWiring{PrinterTarget::kQueue, "office", std::chrono::seconds(5)}));
+  EXPECT_TRUE(ApplyPrinterWiring(ParseIni("[ports]\ncom2 = none\n"), wiring, error));
+  EXPECT_EQ(wiring.name, "office") << "no [lpt1]: nothing changes";
+}
+
+TEST(PrinterWiring, ABadEntryIsNamedByItsLineAndTheGoodOnesApply) {
+  PrinterWiring wiring;
+  std::string error;
+  EXPECT_FALSE(ApplyPrinterWiring(ParseIni("[lpt1]\n"
+                                           "printer = lp:-o\n"
+                                           "timeout = 99999\n"
+                                           "printer = device:/dev/lp0\n"
+                                           "timeout = soon\n"),
+                                  wiring, error));
+  EXPECT_EQ(error.substr(0, 8), "line 2: ") << error;
+  EXPECT_EQ(wiring, (PrinterWiring{PrinterTarget::kDevice, "/dev/lp0", kPrinterTimeout}));
+  EXPECT_FALSE(ApplyPrinterWiring(ParseIni("[lpt1]\ntimeout = 3601\n"), wiring, error));
+  EXPECT_NE(error.find("timeout"), std::string::npos) << error;
+  EXPECT_TRUE(ApplyPrinterWiring(ParseIni("[lpt1]\ntimeout = 0\n"), wiring, error));
+  EXPECT_EQ(wiring.timeout, std::chrono::milliseconds(0));
+}
+
 TEST(PrinterWiring, NoneMakesASinkThatFails) {
   EXPECT_EQ(MakePrinterSink(PrinterWiring{})->Write(kSetUp), kIoDeviceWriteFault);
 }
