@@ -107,20 +107,50 @@ KeyWithShift NcursesKeyDecoder::FromKeyCode(int code) const {
   return it != extra_.end() ? it->second : KeyWithShift{};
 }
 
-bool NcursesKeyDecoder::FromCharacter(std::uint32_t c, KeyWithShift& out) const {
-  if (c == 0) return false;  // Ctrl-Space: no PC key
-  if (c <= kDelChar) {
-    out = {KeyForCharacter(static_cast<unsigned char>(c))};
+bool NcursesKeyDecoder::FromBytes(std::span<const CursesInput> burst, std::size_t& i,
+                                  KeyWithShift& out) const {
+  const std::uint32_t lead = burst[i++].code;
+  if (lead == 0) return false;  // Ctrl-Space: no PC key
+  if (lead <= kDelChar) {
+    out = {KeyForCharacter(static_cast<unsigned char>(lead))};
     return true;
   }
-  if (!utf8_ && c <= kLastLatin1) {
-    if (AsciiAlphanumeric(c & ~kMetaBit)) {
-      out = {GetAltCode(static_cast<char>(c & ~kMetaBit)), kbAltShift};
+  if (utf8_) {
+    int extra = 0;
+    std::uint32_t c = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1;
+      c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2;
+      c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3;
+      c = lead & 0x07;
+    }
+    std::size_t j = i;
+    for (int k = 0; extra > 0 && k < extra; ++k, ++j) {
+      if (j >= burst.size() || burst[j].is_key || (burst[j].code & 0xC0) != 0x80) {
+        extra = 0;  // cut short: not a character after all
+        break;
+      }
+      c = (c << 6) | (burst[j].code & 0x3F);
+    }
+    if (extra > 0) {
+      i = j;
+      const auto mapped = UnicodeToCp437(static_cast<char32_t>(c));
+      if (!mapped) return false;
+      out = {static_cast<KeyCode>(*mapped)};
       return true;
     }
   }
-  // A character from the keyboard: code page 437 when it has it.
-  const auto mapped = UnicodeToCp437(static_cast<char32_t>(c));
+  if (lead <= kLastLatin1 && AsciiAlphanumeric(lead & ~kMetaBit)) {
+    out = {GetAltCode(static_cast<char>(lead & ~kMetaBit)), kbAltShift};
+    return true;
+  }
+  if (utf8_ || lead > kLastLatin1) return false;
+  // Without UTF-8 the byte is Latin-1, whose codes are Unicode's.
+  const auto mapped = UnicodeToCp437(static_cast<char32_t>(lead));
   if (!mapped) return false;
   out = {static_cast<KeyCode>(*mapped)};
   return true;
@@ -155,9 +185,8 @@ std::vector<Event> NcursesKeyDecoder::Decode(std::span<const CursesInput> burst)
           key = {KeyForCharacter(static_cast<unsigned char>(c)), kbAltShift};
         }
       }
-    } else {
-      ++i;
-      if (!FromCharacter(in.code, key)) continue;
+    } else if (!FromBytes(burst, i, key)) {
+      continue;
     }
     if (key.key != kbNoKey) events.push_back(Event::Key(key.key, key.shift));
   }

@@ -1,10 +1,13 @@
 // What ncurses reads from the keyboard, as PC key events. ncurses decodes
 // the sequences its terminal description knows (cursor keys, F1 to F12,
-// Shift-F1 ...); the rest arrives as characters, and this decoder makes
-// sense of them: Esc followed by a key is that key with Alt (xterm, tmux and
-// the Linux console send Alt-X as Esc x), a lone Esc is Esc, an escape
-// sequence ncurses did not know is dropped whole, and without a UTF-8 locale
-// a character with the meta bit is Alt too.
+// Shift-F1 ...); the rest arrives as bytes, and this decoder makes sense of
+// them: Esc followed by a key is that key with Alt (xterm, tmux and the
+// Linux console send Alt-X as Esc x), a lone Esc is Esc, an escape sequence
+// ncurses did not know is dropped whole, UTF-8 characters become code page
+// 437 ones, and a byte with the meta bit that is no UTF-8 (or any such byte
+// without a UTF-8 locale) is Alt with the character of its low seven bits.
+// The bytes are decoded here rather than by ncurses' wide-character read,
+// which waits for ever on a byte that starts no valid character.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +19,7 @@
 
 namespace orvex::tv {
 
-// One thing wget_wch returned: a character, or a KEY_ code.
+// One thing wgetch returned: a byte, or a KEY_ code.
 struct CursesInput {
   bool is_key = false;
   std::uint32_t code = 0;
@@ -38,7 +41,8 @@ class NcursesKeyDecoder {
 
  private:
   KeyWithShift FromKeyCode(int code) const;
-  bool FromCharacter(std::uint32_t c, KeyWithShift& out) const;
+  // The character starting at burst[i] (i moves past it); false for none.
+  bool FromBytes(std::span<const CursesInput> burst, std::size_t& i, KeyWithShift& out) const;
 
   bool utf8_;
   std::map<int, KeyWithShift> extra_;

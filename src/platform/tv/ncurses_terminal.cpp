@@ -355,24 +355,24 @@ class NcursesTerminal : public Terminal {
     return ioctl(input_fd_, FIONREAD, &available) == 0 && available == 0;
   }
 
-  // Takes everything ncurses has now; true when it had anything.
+  // Takes everything ncurses has now; true when it had anything. Bytes are
+  // read one by one (wgetch), and the decoder assembles the characters.
   bool Collect(TerminalInput& special) {
     std::vector<CursesInput> burst;
     bool any = false;
     while (true) {
-      wint_t ch = 0;
-      const int status = wget_wch(stdscr, &ch);
-      if (status == ERR) break;
+      const int ch = wgetch(stdscr);
+      if (ch == ERR) break;
       any = true;
-      if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
+      if (ch == KEY_RESIZE) {
         special.kind = TerminalInput::Kind::kResize;
         break;
       }
-      if (status == KEY_CODE_YES && ch == KEY_MOUSE) {
+      if (ch == KEY_MOUSE) {
         Mouse();
         continue;
       }
-      burst.push_back({status == KEY_CODE_YES, static_cast<std::uint32_t>(ch)});
+      burst.push_back({ch >= KEY_MIN, static_cast<std::uint32_t>(ch)});
     }
     for (const Event& event : decoder_.Decode(burst))
       queued_.push_back(event);

@@ -185,9 +185,9 @@ void Program::Resize() {
   Redraw();
 }
 
-void Program::ComposeIfNeeded() {
+bool Program::ComposeIfNeeded() {
   TvState& tv = Tv();
-  if (!tv.screen_dirty && composed_.size() == size) return;
+  if (!tv.screen_dirty && composed_.size() == size) return false;
   if (composed_.size() != size) composed_.Resize(size.x, size.y);
   composed_.Fill(kBlank);
   DrawTree(*this, composed_);
@@ -196,12 +196,14 @@ void Program::ComposeIfNeeded() {
   cursor_shape_ = CursorShape::kHidden;
   const std::vector<View*> chain = FocusChain(this);
   View* focused = chain.back();
-  if (focused == this || !focused->GetState(sfCursorVis) || !focused->GetState(sfFocused)) return;
-  if (!focused->GetExtent().Contains(focused->cursor)) return;
+  if (focused == this || !focused->GetState(sfCursorVis) || !focused->GetState(sfFocused))
+    return true;
+  if (!focused->GetExtent().Contains(focused->cursor)) return true;
   const Point global = focused->MakeGlobal(focused->cursor);
-  if (Covered(chain, global) || !Rect({0, 0}, composed_.size()).Contains(global)) return;
+  if (Covered(chain, global) || !Rect({0, 0}, composed_.size()).Contains(global)) return true;
   cursor_at_ = global;
   cursor_shape_ = focused->GetState(sfCursorIns) ? CursorShape::kBlock : CursorShape::kUnderline;
+  return true;
 }
 
 void Program::SendToTerminal(Terminal& terminal, const ScreenBuffer& frame) {
@@ -265,7 +267,8 @@ void Program::UpdateScreen() {
     ShowTooSmall(terminal, terminal_size);
     return;
   }
-  ComposeIfNeeded();
+  // Nothing drawn and nothing lost: the terminal shows the screen already.
+  if (!ComposeIfNeeded() && !tv.screen_lost && shown_.size() == composed_.size()) return;
   SendToTerminal(terminal, composed_);
 }
 

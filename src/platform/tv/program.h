@@ -100,7 +100,8 @@ class Program : public Group {
   static bool LowMemoryNow();
   Event ReadTerminal();
   void Resize();
-  void ComposeIfNeeded();
+  // Draws the views when something asked; true when it did.
+  bool ComposeIfNeeded();
   void SendToTerminal(Terminal& terminal, const ScreenBuffer& frame);
   void SendCursor(Terminal& terminal);
   void ShowTooSmall(Terminal& terminal, Point terminal_size);

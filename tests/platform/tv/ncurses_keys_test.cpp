@@ -13,10 +13,11 @@
 namespace orvex::tv {
 namespace {
 
-std::vector<CursesInput> Chars(std::u32string_view text) {
+// The bytes of `text` as ncurses hands them over one by one.
+std::vector<CursesInput> Chars(std::string_view text) {
   std::vector<CursesInput> burst;
-  for (const char32_t c : text)
-    burst.push_back({false, static_cast<std::uint32_t>(c)});
+  for (const char c : text)
+    burst.push_back({false, static_cast<unsigned char>(c)});
   return burst;
 }
 
@@ -48,15 +49,15 @@ TEST_P(DecodeBurst, GivesTheKeys) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, DecodeBurst,
     testing::Values(
-        Case{"letters", Chars(U"aZ"), {0x1E61, 0x2C5A}},
-        Case{"Enter, Tab, Backspace", Chars(U"\r\t\x7f"), {kbEnter, kbTab, kbBack}},
-        Case{"a lone Esc", Chars(U"\x1b"), {kbEsc}},
-        Case{"Esc Esc", Chars(U"\x1b\x1b"), {kbEsc, kbEsc}},
-        Case{"Alt-X as Esc x", Chars(U"\x1bx"), {kbAltX}},
-        Case{"Alt-K as Esc K", Chars(U"\x1bK"), {GetAltCode('k')}},
+        Case{"letters", Chars("aZ"), {0x1E61, 0x2C5A}},
+        Case{"Enter, Tab, Backspace", Chars("\r\t\x7f"), {kbEnter, kbTab, kbBack}},
+        Case{"a lone Esc", Chars("\x1b"), {kbEsc}},
+        Case{"Esc Esc", Chars("\x1b\x1b"), {kbEsc, kbEsc}},
+        Case{"Alt-X as Esc x", Chars("\x1bx"), {kbAltX}},
+        Case{"Alt-K as Esc K", Chars("\x1bK"), {GetAltCode('k')}},
         Case{"Alt-1",
-             Chars(U"\x1b"
-                   U"1"),
+             Chars("\x1b"
+                   "1"),
              {0x7800}},
         Case{
             "F4 and F10 as ncurses keys", {KeyInput(KEY_F(4)), KeyInput(KEY_F(10))}, {kbF4, kbF10}},
@@ -64,22 +65,36 @@ INSTANTIATE_TEST_SUITE_P(
              {KeyInput(KEY_IC), KeyInput(KEY_DC), KeyInput(KEY_UP), KeyInput(KEY_NPAGE)},
              {kbIns, kbDel, kbUp, kbPgDn}},
         Case{"Shift-F1 (F13)", {KeyInput(KEY_F(13))}, {kbShiftF1}},
-        Case{"an unknown CSI sequence is dropped whole", Chars(U"\x1b[99~a"), {0x1E61}},
-        Case{"an unknown CSI with parameters", Chars(U"\x1b[1;9Zb"), {0x3062}},
-        Case{"an unknown SS3 sequence", Chars(U"\x1bOzc"), {0x2E63}},
-        Case{"a sequence cut short", Chars(U"\x1b[12"), {}},
-        Case{"box-drawing and accented characters become code page 437",
-             Chars(U"\u2500\u00e9"),
+        Case{"an unknown CSI sequence is dropped whole", Chars("\x1b[99~a"), {0x1E61}},
+        Case{"an unknown CSI with parameters", Chars("\x1b[1;9Zb"), {0x3062}},
+        Case{"an unknown SS3 sequence", Chars("\x1bOzc"), {0x2E63}},
+        Case{"a sequence cut short", Chars("\x1b[12"), {}},
+        Case{"UTF-8 box drawing and accents become code page 437",
+             Chars("\xE2\x94\x80\xC3\xA9"),
              {0xC4, 0x82}},
-        Case{"characters code page 437 lacks are dropped", Chars(U"\u4e2d"), {}},
-        Case{"the meta bit without UTF-8", Chars(U"\u00f8"), {kbAltX}, false},
+        Case{"characters code page 437 lacks are dropped",
+             Chars("\xE4\xB8\xAD"
+                   "a"),
+             {0x1E61}},
+        Case{"a meta byte that is no UTF-8 is Alt", Chars("\xF8"), {kbAltX}},
+        Case{"a meta letter cut short is Alt",
+             Chars("\xE6"
+                   "b"),
+             {GetAltCode('f'), 0x3062}},
+        Case{"a stray continuation byte is a meta digit", Chars("\xB1"), {0x7800}},
+        Case{"a meta byte with no character is dropped",
+             Chars("\xFF"
+                   "c"),
+             {0x2E63}},
+        Case{"the meta bit without UTF-8", Chars("\xF8"), {kbAltX}, false},
         Case{"without UTF-8 a meta letter wins over Latin-1",
-             Chars(U"\u00e9"),
+             Chars("\xE9"),
              {GetAltCode('i')},
-             false}));
+             false},
+        Case{"without UTF-8 other bytes are Latin-1", Chars("\xA3"), {0x9C}, false}));
 
 TEST(DecodeBurst, AltKeepsTheShiftState) {
-  const auto events = NcursesKeyDecoder(true).Decode(Chars(U"\x1bx"));
+  const auto events = NcursesKeyDecoder(true).Decode(Chars("\x1bx"));
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].keyDown.shiftState, kbAltShift);
 }

@@ -4,9 +4,8 @@
 // the end of the application leaves it as found.
 #include "platform/tv/ncurses_terminal.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,49 +13,16 @@
 
 #include "platform/tv/application.h"
 #include "platform/tv/headless_terminal.h"
+#include "support/pseudo_terminal.h"
 
 namespace orvex::tv {
 namespace {
 
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    ok_ = openpty(&master_, &slave_, nullptr, nullptr, &size) == 0;
-    if (ok_) fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
-  ~PseudoTerminal() {
-    if (!ok_) return;
-    close(master_);
-    close(slave_);
-  }
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-  bool ok() const { return ok_; }
-  int slave() const { return slave_; }
-  termios Modes() const {
-    termios t{};
-    tcgetattr(slave_, &t);
-    return t;
-  }
-  // What the program wrote since the last call.
-  std::string Drain() {
-    std::string out;
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(master_, buffer, sizeof buffer)) > 0)
-      out.append(buffer, static_cast<std::size_t>(n));
-    return out;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  bool ok_ = false;
-};
+termios Modes(const orvex::test::Pty& pty) {
+  termios t{};
+  tcgetattr(pty.slave(), &t);
+  return t;
+}
 
 bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -70,9 +36,13 @@ constexpr std::string_view kEnterAlternate = "\x1b[?1049h";
 constexpr std::string_view kLeaveAlternate = "\x1b[?1049l";
 
 TEST(NcursesTerminal, SuspendAndResumeLeaveTheTerminalAsFound) {
-  PseudoTerminal pty;
+  orvex::test::Pty pty;
   if (!pty.ok()) GTEST_SKIP() << "no pseudo-terminal on this machine";
-  const termios found = pty.Modes();
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ioctl(pty.slave(), TIOCSWINSZ, &size);
+  const termios found = Modes(pty);
   auto terminal = MakeNcursesTerminal(pty.slave(), pty.slave(), "xterm-256color");
   ScopedTerminal use(*terminal);
   {
@@ -80,23 +50,23 @@ TEST(NcursesTerminal, SuspendAndResumeLeaveTheTerminalAsFound) {
     ASSERT_TRUE(app.ScreenStarted());
     app.Redraw();
     app.UpdateScreen();
-    const termios running = pty.Modes();
+    const termios running = Modes(pty);
     EXPECT_EQ(running.c_lflag & (ICANON | ECHO | ISIG), 0u);
-    EXPECT_NE(pty.Drain().find(kEnterAlternate), std::string::npos);
+    EXPECT_NE(pty.Written().find(kEnterAlternate), std::string::npos);
     EXPECT_EQ(terminal->Size(), (Point{80, 25}));
 
     Application::Suspend();
-    EXPECT_TRUE(SameModes(pty.Modes(), found));
-    EXPECT_NE(pty.Drain().find(kLeaveAlternate), std::string::npos);
+    EXPECT_TRUE(SameModes(Modes(pty), found));
+    EXPECT_NE(pty.Written().find(kLeaveAlternate), std::string::npos);
 
     Application::Resume();
     app.Redraw();
     app.UpdateScreen();
-    EXPECT_EQ(pty.Modes().c_lflag & (ICANON | ECHO), 0u);
-    EXPECT_NE(pty.Drain().find(kEnterAlternate), std::string::npos);
+    EXPECT_EQ(Modes(pty).c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_NE(pty.Written().find(kEnterAlternate), std::string::npos);
   }
-  EXPECT_TRUE(SameModes(pty.Modes(), found));
-  EXPECT_NE(pty.Drain().find(kLeaveAlternate), std::string::npos);
+  EXPECT_TRUE(SameModes(Modes(pty), found));
+  EXPECT_NE(pty.Written().find(kLeaveAlternate), std::string::npos);
 }
 
 TEST(NcursesTerminal, ARefusedTerminalLeavesTheApplicationWithoutAScreen) {
