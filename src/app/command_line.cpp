@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/station_command.h"
 #include "app/subcommands.h"
 
 namespace orvex {
@@ -15,7 +16,9 @@ constexpr std::string_view kUsage =
     "Usage: orvex [OPTION]...\n"
     "   or: orvex COMMAND [ARGUMENT]...\n"
     "Weather-fax receiving station: turns the audio of a radio receiver tuned\n"
-    "to a fax transmission into a picture, line by line.\n"
+    "to a fax transmission into a picture, line by line. Without a command it is\n"
+    "the station itself, in this terminal: menus, dialogs and the clock; F4\n"
+    "captures, Alt-X ends.\n"
     "\n"
     "Commands:\n"
     "  decode INPUT -o OUTPUT   receive a recording or a live input into a picture\n"
@@ -40,6 +43,8 @@ constexpr std::string_view kUsage =
 
 void PrintUsage(std::FILE* out) {
   std::fputs(kUsage.data(), out);
+  std::fputs("\n", out);
+  std::fputs(kStationOptionsHelp, out);
 }
 
 struct Subcommand {
@@ -65,6 +70,7 @@ int RunCommandLine(int argc, char** argv) {
   }
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--") break;
     if (arg == "-h" || arg == "--help") {
       PrintUsage(stdout);
       return kExitSuccess;
@@ -73,18 +79,8 @@ int RunCommandLine(int argc, char** argv) {
       std::printf("orvex %s\n", kVersion.data());
       return kExitSuccess;
     }
-    if (!arg.starts_with("-")) {
-      std::fprintf(stderr,
-                   "orvex: unknown command '%s'\nTry 'orvex --help' for more information.\n",
-                   argv[i]);
-      return kExitUsage;
-    }
-    std::fprintf(stderr, "orvex: unknown option '%s'\nTry 'orvex --help' for more information.\n",
-                 argv[i]);
-    return kExitUsage;
   }
-  PrintUsage(stdout);
-  return kExitSuccess;
+  return RunStation(std::span<char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
 }
 
 }  // namespace orvex

@@ -1,6 +1,9 @@
 #include "settings/settings_file.h"
 
+#include <span>
+
 #include "platform/dos/dos_file.h"
+#include "platform/dos/file_replace.h"
 #include "platform/dos/station_dir.h"
 #include "settings/settings_state.h"
 
@@ -24,12 +27,10 @@ std::uint16_t SaveSettings() {
     const std::uint16_t made = dos::MakeDirectoryPath(ProgramDir);
     if (made != dos::kIoOk) return made;
   }
-  dos::DosFile file(ProgramDir + kSettingsFileName);
-  std::uint16_t result = file.Rewrite(kSettingsRecordSize);
-  if (result != dos::kIoOk) return result;
-  result = file.BlockWrite(&TheSettings, 1);
-  const std::uint16_t closed = file.Close();
-  return result != dos::kIoOk ? result : closed;
+  // Through a temporary file renamed over the old one: a crash or a full
+  // disk part-way leaves the last whole record, never a truncated one.
+  return dos::ReplaceFile(ProgramDir + kSettingsFileName,
+                          std::as_bytes(std::span(&TheSettings, 1)));
 }
 
 }  // namespace orvex

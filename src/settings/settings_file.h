@@ -16,7 +16,9 @@ inline constexpr const char* kSettingsFileName = "ORVEX.CNF";
 std::uint16_t LoadSettings();
 
 // Writes TheSettings as ProgramDir + "ORVEX.CNF", creating the directory when
-// it is missing. Returns the run-time I/O code, 0 on success.
+// it is missing. The old file is replaced only by a whole new record (a
+// temporary file beside it, renamed over it); after a failure it is as it
+// was. Returns the run-time I/O code, 0 on success.
 std::uint16_t SaveSettings();
 
 }  // namespace orvex

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "platform/dos/dos_file.h"
 #include "settings/settings_state.h"
@@ -166,6 +169,28 @@ TEST_F(SettingsFileTest, AnUncreatableFileIsReportedAndChangesNothing) {
   EXPECT_EQ(SaveSettings(), dos::kIoPathNotFound);
   EXPECT_EQ(LoadSettings(), dos::kIoPathNotFound);
   EXPECT_TRUE(SameRecord(TheSettings, DefaultSettings()));
+}
+
+// A disk that fills part-way through the record: the write fails with the
+// disk-full code and the last whole record stays, with nothing beside it.
+TEST_F(SettingsFileTest, AFullDiskPartWayKeepsTheLastWholeRecord) {
+  WriteFile(HandMadeFile());
+  TheSettings.BlackFrequency = 1234;
+  rlimit old_limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old_limit;
+  small.rlim_cur = 100;  // bytes a file may grow to
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::uint16_t result = SaveSettings();
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_EQ(result, dos::kIoDiskFull);
+  EXPECT_EQ(ReadFile(), HandMadeFile());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(station.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "app/graphics_command.h"
+
+#include <string>
+
+#include "app/fax_application.h"
+#include "app/station.h"
+#include "capture/signal_watch.h"
+#include "platform/receiver/station_wiring.h"
+#include "platform/tv/message_box.h"
+#include "settings/receiver_params.h"
+#include "settings/settings_state.h"
+
+namespace orvex {
+namespace {
+
+// The framework's control character that centres a message's lines.
+constexpr char kCentre = '\x03';
+
+bool SourceEnded(void* context) {
+  return static_cast<receiver::SignalSource*>(context)->Ended();
+}
+
+// The receiver's port hears its source only while a receiver command runs:
+// the source is opened afresh for each one, matched to the receiver
+// settings of the moment (the test transmitter sends what the receiver
+// expects), and a sound card is held only while the station listens. The
+// other port has nothing behind it meanwhile.
+class ConnectedSource {
+ public:
+  ConnectedSource(Station& station, const receiver::StationWiring& wiring) : station_(station) {
+    DeriveReceiverParams();
+    const int port = TheReceiverParams.ComPort == 2 ? 2 : 1;
+    receiver::StationWiring only_port{receiver::SourceSpec{}, receiver::SourceSpec{}};
+    (port == 2 ? only_port.com2 : only_port.com1) = receiver::WiredSource(wiring, port);
+    for (const std::string& message :
+         station_.OpenWiring(only_port, StationSourceOptions(TheReceiverParams)))
+      tv::MessageBox(kCentre + message, tv::mfError | tv::mfOKButton);
+    SetSourceEndedProbe(&SourceEnded, &station_.source(port));
+    station_.ConnectSources();
+  }
+  ~ConnectedSource() {
+    SetSourceEndedProbe(nullptr, nullptr);
+    station_.DisconnectSources();
+  }
+  ConnectedSource(const ConnectedSource&) = delete;
+  ConnectedSource& operator=(const ConnectedSource&) = delete;
+
+ private:
+  Station& station_;
+};
+
+}  // namespace
+
+void ReportResult(ResultTable table, std::uint16_t code) {
+  const std::string_view message = ResultMessage(table, code);
+  if (message.empty()) return;
+  tv::MessageBox(kCentre + std::string(message), tv::mfError | tv::mfOKButton);
+}
+
+std::uint16_t RunGraphicsCommand(FaxApplication& app, ResultTable table,
+                                 const std::function<std::uint16_t()>& entry) {
+  const std::uint16_t result = entry();
+  app.Redraw();
+  ReportResult(table, result);
+  return result;
+}
+
+std::uint16_t RunReceiverCommand(FaxApplication& app, ResultTable table,
+                                 const std::function<std::uint16_t()>& entry) {
+  return RunGraphicsCommand(app, table, [&] {
+    const ConnectedSource connected(app.station(), app.wiring);
+    return entry();
+  });
+}
+
+}  // namespace orvex

@@ -1,0 +1,22 @@
+// The station's main flow once the machine is built, its display driver
+// registered, the receiver's first values set and the printer channel open:
+// the empty schedule, the application (which ends the program with exit
+// code 1 when no supported graphics card is present, before the settings
+// are read), the settings file read, the event loop until the quit command
+// (Alt-X, or a hang-up or termination signal), the settings file written
+// and the terminal given back. Returns the exit code: 0, or 1 without a
+// card.
+//
+// A settings file that cannot be written is reported on standard error once
+// the terminal is restored, with its I/O code; the exit code stays 0.
+#pragma once
+
+#include "platform/receiver/station_wiring.h"
+
+namespace orvex {
+
+class Station;
+
+int RunShell(Station& station, const receiver::StationWiring& wiring);
+
+}  // namespace orvex
