@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/fax_application.h"
 #include "app/graphics_command.h"
+#include "app/set_clock.h"
 #include "app/shell_commands.h"
 #include "capture/receiver_commands.h"
 
@@ -21,6 +22,9 @@ bool DispatchCommand(FaxApplication& app, tv::Command command) {
       return true;
     case cmFreeShow:
       RunReceiverCommand(app, ResultTable::kReceiverCommand, &FreeShowCommand);
+      return true;
+    case cmSetClock:
+      SetClockCommand(app);
       return true;
     default:
       return false;

@@ -1,6 +1,7 @@
 #include "app/station_command.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/arguments.h"
@@ -29,11 +30,11 @@ const char kStationOptionsHelp[] =
     "  --graphics auto|window|headless\n"
     "                   pictures in a window when there is a display (auto), always,\n"
     "                   or never (the keys typed in the terminal reach them)\n"
-    "  --lpt1 WIRING    where hard copies go: none (the default), file:PATH,\n"
+    "  --lpt1 PRINTER   where hard copies go: none (the default), file:PATH,\n"
     "                   device:PATH or lp:QUEUE\n"
     "The options override the wiring file orvex.ini in the station directory\n"
-    "(com1=SOURCE, com2=SOURCE); the settings are its ORVEX.CNF, read at start\n"
-    "and written at exit.\n";
+    "(com1=SOURCE, com2=SOURCE, and printer=PRINTER in its [lpt1] section); the\n"
+    "settings are its ORVEX.CNF, read at start and written at exit.\n";
 
 namespace {
 
@@ -45,6 +46,7 @@ constexpr OptionSpec kStationOptions[] = {
 struct StationRequest {
   receiver::StationWiring wiring;
   dos::PrinterWiring lpt1;
+  std::optional<std::string> lpt1_option;
   vga::CardKind card = vga::kDefaultCardKind;
   display::GraphicsOutput graphics = display::GraphicsOutput::kAuto;
 };
@@ -69,12 +71,16 @@ int ParseRequest(std::span<char* const> args, StationRequest& request) {
       return StationUsageError("--graphics: '" + *graphics + "' is not auto, window or headless");
   }
   if (const std::string* lpt1 = parsed.Value("lpt1")) {
-    if (!dos::ParsePrinterWiring(*lpt1, request.lpt1, error))
+    if (dos::PrinterWiring wiring; !dos::ParsePrinterWiring(*lpt1, wiring, error))
       return StationUsageError("--lpt1: " + error);
+    request.lpt1_option = *lpt1;
   }
   // The wiring file first (a bad line is named, the good ones count), the
   // options over it.
   if (!LoadStationWiring(request.wiring, error)) std::fprintf(stderr, "orvex: %s\n", error.c_str());
+  if (!LoadPrinterWiring(request.lpt1_option ? &*request.lpt1_option : nullptr, request.lpt1,
+                         error))
+    std::fprintf(stderr, "orvex: %s\n", error.c_str());
   for (const auto& [name, value] : parsed.options) {
     if ((name == "com1" || name == "com2") && !SetWiring(name, value, request.wiring, error))
       return StationUsageError("--" + name + ": " + error);
