@@ -35,8 +35,8 @@ class ChartStation {
     DeriveReceiverParams();
     TheReceiverParams.DownToUp = false;
     station_.OpenGraphics();
-    for (int y = 10; y < 800; ++y) {
-      for (int x = 0; x < 640; ++x)
+    for (std::uint16_t y = 10; y < 800; ++y) {
+      for (std::uint16_t x = 0; x < 640; ++x)
         PutPixelFast(x, y, static_cast<std::uint8_t>(Chart(x, y)));
     }
     ResetGraphicsController();
@@ -104,8 +104,8 @@ BENCHMARK(BM_LoadTifImage)->Unit(benchmark::kMillisecond);
 class ChartLines final : public PictureLineSource {
  public:
   void FetchLine(PictureLineBuffer pixels) override {
-    for (int x = 0; x < 640; ++x)
-      pixels[x] = static_cast<std::uint8_t>(Chart(x, 10 + row_));
+    for (std::size_t x = 0; x < pixels.size(); ++x)
+      pixels[x] = static_cast<std::uint8_t>(Chart(static_cast<int>(x), 10 + row_));
     row_ = (row_ + 1) % kPictureLines;
   }
 

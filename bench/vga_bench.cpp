@@ -33,8 +33,8 @@ void BM_RenderFrame(benchmark::State& state) {
   Station station;
   for (std::uint32_t offset = 0; offset < 64000; ++offset)
     for (int plane = 0; plane < 4; ++plane)
-      station.card.memory().SetPlaneByte(plane, offset,
-                                         static_cast<std::uint8_t>(offset * (plane + 3)));
+      station.card.memory().SetPlaneByte(
+          plane, offset, static_cast<std::uint8_t>(offset * static_cast<std::uint32_t>(plane + 3)));
   // A window with panning and the key-menu split, as the viewer shows it.
   station.card.crtc().WriteIndex(vga::crtc::kStartAddressLow);
   station.card.crtc().WriteData(0x51);

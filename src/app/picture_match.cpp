@@ -40,8 +40,8 @@ std::vector<Row> SampledLines(const receiver::FaxPicture& sent) {
   std::vector<Row> lines;
   for (const auto& row : sent.rows) {
     Row line(kLineWidth, 0);
-    for (int s = 0; s < kLineWidth && sent.width > 0; ++s)
-      line[s] = row[static_cast<std::size_t>(s) * sent.width / kLineWidth];
+    for (std::size_t s = 0; s < kLineWidth && sent.width > 0; ++s)
+      line[s] = row[s * sent.width / kLineWidth];
     lines.push_back(std::move(line));
   }
   return lines;
@@ -62,7 +62,9 @@ std::vector<std::vector<int>> RowLines(std::size_t rows, std::uint16_t increment
 struct Score {
   std::size_t within = 0;
   std::size_t compared = 0;
-  double Share() const { return compared ? static_cast<double>(within) / compared : 0; }
+  double Share() const {
+    return compared ? static_cast<double>(within) / static_cast<double>(compared) : 0;
+  }
   bool Better(const Score& other) const {
     return within > other.within || (within == other.within && compared < other.compared);
   }
@@ -140,7 +142,8 @@ class Model {
     }
     match.compared_pixels = all.compared;
     match.within_one_level = all.Share();
-    match.within_one_pixel = all.compared ? static_cast<double>(near) / all.compared : 0;
+    match.within_one_pixel =
+        all.compared ? static_cast<double>(near) / static_cast<double>(all.compared) : 0;
     match.flat_pixels = flat.compared;
     match.flat_within_one_level = flat.Share();
   }

@@ -18,7 +18,7 @@ void CatchStopSignals() {
   struct sigaction action {};
   action.sa_handler = &OnStopSignal;
   // No SA_RESTART: a read from a pipe that waits for more audio returns.
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);

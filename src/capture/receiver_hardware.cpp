@@ -229,14 +229,14 @@ void CorrectDosClock() {
         std::llround(SamplesRead * seconds_per_sample * kTickClockHz / kTicksPerBiosTick));
   }
   std::uint32_t ticks = 0;
-  for (int i = 3; i >= 0; --i)
+  for (std::size_t i = kTickBytes; i-- > 0;)
     ticks = (ticks << 8) | saved.bios_time[i];
   ticks += elapsed;
   while (ticks >= kBiosTicksPerDay) {
     ticks -= kBiosTicksPerDay;
     ++saved.bios_time[4];
   }
-  for (int i = 0; i < 4; ++i)
+  for (std::size_t i = 0; i < kTickBytes; ++i)
     saved.bios_time[i] = static_cast<std::uint8_t>(ticks >> (8 * i));
   RestoreBiosTime(saved.bios_time);
 }

@@ -153,7 +153,7 @@ void GifEncoder::StoreString(std::uint16_t code) {
   entry[1] = static_cast<std::uint8_t>(code >> 8);
   entry[2] = static_cast<std::uint8_t>(length_);
   std::memcpy(entry + kEntryHeader, &string_[1], length_);
-  fill_offset_ += length_ + kEntryHeader;
+  fill_offset_ += static_cast<std::uint32_t>(length_ + kEntryHeader);
   ++strings_stored_;
 }
 

@@ -114,7 +114,8 @@ std::uint16_t ReadGifHeader(ImageByteSource& source, GifPicture& picture) {
   // The tail holds the writer's maker record; it is read and not used.
   const std::uint32_t size = source.Size();
   if (size < kGifTailRecordSize) return dos::kIoReadPastEnd;
-  if (const std::uint16_t code = source.Seek(size - kGifTailRecordSize); code != dos::kIoOk) {
+  if (const std::uint16_t code = source.Seek(size - static_cast<std::uint32_t>(kGifTailRecordSize));
+      code != dos::kIoOk) {
     return code;
   }
   if (const std::uint16_t code = source.Read(tail); code != dos::kIoOk) return code;

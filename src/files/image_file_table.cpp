@@ -1,7 +1,7 @@
 #include "files/image_file_table.h"
 
-#include "settings/receiver_params.h"
 #include "files/image_files.h"
+#include "settings/receiver_params.h"
 
 namespace orvex {
 

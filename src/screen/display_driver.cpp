@@ -50,7 +50,7 @@ void SetGeometry() {
 }
 
 void SetEgaGreys() {
-  for (int i = 0; i < kPaletteColours; ++i) {
+  for (std::size_t i = 0; i < CurrentPalette.size(); ++i) {
     const auto level = static_cast<std::uint8_t>(i);
     CurrentPalette[i] = {level, level, level};
   }
@@ -64,7 +64,7 @@ void SetEgaGreys() {
 
 constexpr RgbPalette MakeGreys(const std::array<std::uint8_t, kPaletteColours>& levels) {
   RgbPalette palette{};
-  for (int i = 0; i < kPaletteColours; ++i)
+  for (std::size_t i = 0; i < palette.size(); ++i)
     palette[i] = {levels[i], levels[i], levels[i]};
   return palette;
 }
@@ -144,8 +144,8 @@ void CloseScreenImage() {
 }
 
 void ApplyPalette(const RgbPalette& palette) {
-  for (int i = 0; i < kPaletteColours; ++i) {
-    graph::SetRgbPalette(i, palette[i].red, palette[i].green, palette[i].blue);
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    graph::SetRgbPalette(static_cast<int>(i), palette[i].red, palette[i].green, palette[i].blue);
   }
 }
 

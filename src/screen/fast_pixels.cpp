@@ -50,8 +50,8 @@ std::uint8_t MaskOf(std::uint16_t x) {
   return static_cast<std::uint8_t>(kLeftmostPixel >> (x % 8));
 }
 
-int RowCount(const PixelRow& row) {
-  return std::min(row.count_minus_one + 1, kMaxPixelRow);
+std::size_t RowCount(const PixelRow& row) {
+  return static_cast<std::size_t>(std::min(row.count_minus_one + 1, kMaxPixelRow));
 }
 
 // BGI image block: 4 header bytes, then per row plane 3, 2, 1, 0.
@@ -67,8 +67,8 @@ void PutPixelFast(std::uint16_t x, std::uint16_t y, std::uint8_t colour) {
 void WritePixelRow(std::uint16_t x, std::uint16_t y, const PixelRow& row) {
   std::uint16_t offset = PageOffset(x, y);
   std::uint8_t mask = MaskOf(x);
-  const int count = RowCount(row);
-  for (int i = 0; i < count; ++i) {
+  const std::size_t count = RowCount(row);
+  for (std::size_t i = 0; i < count; ++i) {
     WriteMasked(offset, mask, row.pixels[i]);
     mask = static_cast<std::uint8_t>(mask >> 1);
     if (mask == 0) {
@@ -79,9 +79,9 @@ void WritePixelRow(std::uint16_t x, std::uint16_t y, const PixelRow& row) {
 }
 
 void WritePixelRowDouble(std::uint16_t x, std::uint16_t y, const PixelRow& row) {
-  const int count = RowCount(row);
+  const std::size_t count = RowCount(row);
   const auto below = static_cast<std::uint16_t>(y + 1);
-  for (int i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const auto left = static_cast<std::uint16_t>(x + 2 * i);
     const auto right = static_cast<std::uint16_t>(left + 1);
     const std::uint8_t c = row.pixels[i];
@@ -122,12 +122,13 @@ void ReadPixelRow(std::uint16_t x1, std::uint16_t y, std::uint16_t x2, PixelRow&
   row.reserved = 0;
   const std::size_t plane_bytes = (static_cast<std::size_t>(width) + 7) / 8;
   const std::uint8_t* planes = block + kBlockHeader;  // plane 3 first
-  for (int k = 0; k < width; ++k) {
-    const int bit = 7 - k % 8;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(width); ++k) {
+    const auto bit = static_cast<int>(7 - k % 8);
     int colour = 0;
     for (int slice = 0; slice < kPlanes; ++slice) {
       const int plane = kPlanes - 1 - slice;
-      colour |= ((planes[slice * plane_bytes + k / 8] >> bit) & 1) << plane;
+      colour |= ((planes[static_cast<std::size_t>(slice) * plane_bytes + k / 8] >> bit) & 1)
+                << plane;
     }
     row.pixels[k] = static_cast<std::uint8_t>(colour);
   }

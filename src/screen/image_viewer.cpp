@@ -256,7 +256,7 @@ std::uint16_t ImageViewer(std::string_view file_name, std::uint8_t format) {
 }
 
 bool PaletteEquals(const RgbPalette& a, const RgbPalette& b) {
-  for (int i = 0; i <= MaxColour && i < kPaletteColours; ++i)
+  for (std::size_t i = 0; static_cast<int>(i) <= MaxColour && i < a.size(); ++i)
     if (a[i] != b[i]) return false;
   return true;
 }

@@ -65,7 +65,7 @@ struct Editing {
 };
 
 void ShowEntry(const Editing& e) {
-  const RgbEntry& c = e.work[e.selected];
+  const RgbEntry& c = e.work[static_cast<std::size_t>(e.selected)];
   graph::SetRgbPalette(e.selected, c.red, c.green, c.blue);
 }
 
@@ -91,7 +91,7 @@ void SelectEntry(Editing& e, int entry) {
 
 // One component one step; at its limit nothing changes and nothing is shown.
 void StepComponent(Editing& e, std::uint8_t RgbEntry::*component, bool raise) {
-  std::uint8_t& value = e.work[e.selected].*component;
+  std::uint8_t& value = e.work[static_cast<std::size_t>(e.selected)].*component;
   if (raise ? value >= kMaxComponent : value == 0) return;
   value = static_cast<std::uint8_t>(raise ? value + 1 : value - 1);
   ShowEntry(e);
@@ -99,7 +99,7 @@ void StepComponent(Editing& e, std::uint8_t RgbEntry::*component, bool raise) {
 
 void StepAll(Editing& e, bool raise) {
   for (std::uint8_t RgbEntry::*component : {&RgbEntry::red, &RgbEntry::green, &RgbEntry::blue}) {
-    std::uint8_t& value = e.work[e.selected].*component;
+    std::uint8_t& value = e.work[static_cast<std::size_t>(e.selected)].*component;
     if (raise && value < kMaxComponent) ++value;
     if (!raise && value > 0) --value;
   }

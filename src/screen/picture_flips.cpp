@@ -31,7 +31,8 @@ void FlipLeftRight() {
     const auto page_row = static_cast<std::uint16_t>(y);
     ReadPixelRow(ImageLeft, page_row, max_x, row);
     for (int x = max_x; x >= ImageLeft; --x)
-      PutPixelFast(static_cast<std::uint16_t>(x), page_row, row.pixels[max_x - x]);
+      PutPixelFast(static_cast<std::uint16_t>(x), page_row,
+                   row.pixels[static_cast<std::size_t>(max_x - x)]);
   }
   ShowViewMenu();
 }

@@ -167,7 +167,7 @@ std::uint8_t SelectBox(Box& b, ZoomBlock& block) {
     for (int i = 0; i < kBoxHeight; ++i) {
       ReadPixelRow(b.x, static_cast<std::uint16_t>(b.y + i),
                    static_cast<std::uint16_t>(b.x + kBoxWidth - 1), row);
-      ZoomSlot& slot = block[i];
+      ZoomSlot& slot = block[static_cast<std::size_t>(i)];
       slot.count_minus_one = row.count_minus_one;
       slot.reserved = row.reserved;
       std::memcpy(slot.pixels.data(), row.pixels.data(), slot.pixels.size());

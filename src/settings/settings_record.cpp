@@ -35,7 +35,7 @@ SettingsRecord DefaultSettings() {
   settings.BlackFrequency = kDefaultBlackFrequency;
   settings.WhiteFrequency = kDefaultWhiteFrequency;
   settings.FrequencySpan = 0;
-  for (int colour = 0; colour < kPaletteColours; ++colour) {
+  for (std::size_t colour = 0; colour < kDefaultGreyRamp.size(); ++colour) {
     const std::uint8_t grey = kDefaultGreyRamp[colour];
     settings.ColourPalette[colour] = RgbEntry{grey, grey, grey};
   }

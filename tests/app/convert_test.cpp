@@ -18,13 +18,14 @@ IndexedPicture Sample() {
   picture.pixels.width = 640;
   for (int y = 0; y < 60; ++y) {
     std::vector<std::uint8_t> row(640);
-    for (int x = 0; x < 640; ++x)
-      row[x] = static_cast<std::uint8_t>((x / 7 + y * 3) % 16);
+    for (std::size_t x = 0; x < row.size(); ++x)
+      row[x] = static_cast<std::uint8_t>((static_cast<int>(x) / 7 + y * 3) % 16);
     picture.pixels.rows.push_back(row);
   }
   for (int i = 0; i < 16; ++i)
-    picture.palette[i] = {static_cast<std::uint8_t>(i * 4), static_cast<std::uint8_t>(63 - i),
-                          static_cast<std::uint8_t>(i * 2)};
+    picture.palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 4),
+                                                    static_cast<std::uint8_t>(63 - i),
+                                                    static_cast<std::uint8_t>(i * 2)};
   return picture;
 }
 

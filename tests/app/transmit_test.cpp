@@ -41,7 +41,7 @@ TEST(Transmit, TheChartAsAWavOfOneWholeTransmission) {
   EXPECT_EQ(audio.channels, 1);
   EXPECT_EQ(audio.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   // 5 s start tone, 30 s phasing, 720 lines of 0.5 s, 5 s stop tone.
-  EXPECT_NEAR(audio.samples.size() / 11025.0, 400.0, 0.5);
+  EXPECT_NEAR(static_cast<double>(audio.samples.size()) / 11025.0, 400.0, 0.5);
 }
 
 TEST(Transmit, ParametersChangeTheTransmission) {
@@ -54,7 +54,8 @@ TEST(Transmit, ParametersChangeTheTransmission) {
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const Audio audio = ReadWav(dir / "fast.wav");
   EXPECT_EQ(audio.rate, 8000);
-  EXPECT_NEAR(audio.samples.size() / 8000.0, 240 * 0.25, 0.1);  // the picture lines only
+  EXPECT_NEAR(static_cast<double>(audio.samples.size()) / 8000.0, 240 * 0.25,
+              0.1);  // the picture lines only
 }
 
 TEST(Transmit, RawOnStandardOutputHoldsTheSameSamplesAsTheWav) {

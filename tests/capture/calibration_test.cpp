@@ -79,7 +79,8 @@ class CalibrationTest : public testing::Test {
   // and the first sweep).
   void TypeKeys(const std::vector<pc::PcKey>& keys) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      station.TypeKeyAt(feeder->TimeOfSample((2.5 + 0.5 * i) * PixelsPerLine), keys[i]);
+      station.TypeKeyAt(feeder->TimeOfSample((2.5 + 0.5 * static_cast<double>(i)) * PixelsPerLine),
+                        keys[i]);
     }
   }
   int Pixel(int x, int y) const { return station.PagePixel(x, y); }

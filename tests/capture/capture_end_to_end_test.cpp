@@ -173,12 +173,14 @@ void Measure(const test::HeadlessStation& station, const receiver::FaxPicture& c
       if (step >= 0) wedge[static_cast<std::size_t>(step)].push_back(got);
     }
   }
-  r.share_within_one = compared ? static_cast<double>(within_one) / compared : 0;
-  r.share_plain_within_one = plain ? static_cast<double>(plain_within_one) / plain : 0;
+  r.share_within_one =
+      compared ? static_cast<double>(within_one) / static_cast<double>(compared) : 0;
+  r.share_plain_within_one =
+      plain ? static_cast<double>(plain_within_one) / static_cast<double>(plain) : 0;
   for (std::size_t k = 0; k < 16; ++k) {
     std::vector<int>& v = wedge[k];
     if (v.empty()) continue;
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
     r.wedge_median[k] = v[v.size() / 2];
   }
 }
@@ -264,7 +266,8 @@ ChartReception ReceiveChart(const ChartCase& c, const std::string& png_name) {
   const double samples_per_second = PixelsPerLine * c.lines_per_minute / 60;
   const std::uint32_t drawn = samples_at_end - *samples_at_first_wait;
   r.lines_received = static_cast<int>((drawn + PixelsPerLine - 1) / PixelsPerLine);
-  const std::uint32_t read_before_wait = r.lines_received * PixelsPerLine - drawn;
+  const std::uint32_t read_before_wait =
+      static_cast<std::uint32_t>(r.lines_received) * PixelsPerLine - drawn;
   const double first_sample_s =
       static_cast<double>(first_wait_time - connected_at) / pc::kNanosPerSecond -
       read_before_wait / samples_per_second;

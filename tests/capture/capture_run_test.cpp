@@ -155,7 +155,7 @@ TEST_P(RowAccumulatorTable, OpensOrBlendsEachLine) {
   Build(c.card, RunSettings{c.compression});
   FeedLines(
       [&](std::uint64_t line) { return line < c.line_levels.size() ? c.line_levels[line] : 0; });
-  KeyInLine(c.line_levels.size() - 1.0, pc::keys::kEnter);
+  KeyInLine(static_cast<double>(c.line_levels.size()) - 1.0, pc::keys::kEnter);
   EXPECT_EQ(RunCapture(), kKeyEnter);
   EXPECT_EQ(ImageLines, c.row_levels.size());
   for (std::size_t i = 0; i < c.row_levels.size(); ++i) {

@@ -25,7 +25,8 @@ class FakeEdgeSource : public pc::EventSource {
   FakeEdgeSource& operator=(const FakeEdgeSource&) = delete;
 
   pc::MachineTime NextEventTime() const override {
-    const auto t = start_ + static_cast<pc::MachineTime>(std::llround(edges_ * half_period_ns_));
+    const auto t = start_ + static_cast<pc::MachineTime>(
+                                std::llround(static_cast<double>(edges_) * half_period_ns_));
     return t < stop_ ? t : pc::kNever;
   }
   void RunEvent() override {

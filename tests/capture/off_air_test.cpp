@@ -59,7 +59,7 @@ test::ReferenceMatch MatchReference(const test::RecordingPhase& phase,
         const double t = r.draw_start_s + (line * PixelsPerLine + x - 1 + offset) * sample_s;
         const double f = phase.FrequencyAround(t, sample_s) * kReading;
         const int sent = FrequencyToLevel(static_cast<std::uint16_t>(std::clamp(f, 0.0, 65535.0)),
-                                          scale, MaxColour);
+                                          scale, static_cast<std::uint16_t>(MaxColour));
         level = level < 0 ? sent : (sent + level + 1) / 2;
       }
       const int got = r.rows[y][static_cast<std::size_t>(x)];

@@ -55,7 +55,8 @@ class RingFeeder : public pc::EventSource {
   pc::MachineTime NextEventTime() const override {
     if (ended_) return pc::kNever;
     const std::uint64_t due = (next_ / burst_ + 1) * burst_ - 1;  // last sample of the burst
-    return start_ + static_cast<pc::MachineTime>(std::llround(due * nanos_per_sample_));
+    return start_ +
+           static_cast<pc::MachineTime>(std::llround(static_cast<double>(due) * nanos_per_sample_));
   }
 
   void RunEvent() override {

@@ -76,7 +76,9 @@ TEST_F(SampleStreamTest, StepPatternOver256SamplesAt240Lpm) {
     ASSERT_EQ(TheSampleRing.count, before + 1);
   }
   for (std::size_t first = 1; first + 256 <= steps.size(); ++first) {
-    const auto long_steps = std::count(steps.begin() + first, steps.begin() + first + 256, 467);
+    const auto long_steps =
+        std::count(steps.begin() + static_cast<std::ptrdiff_t>(first),
+                   steps.begin() + static_cast<std::ptrdiff_t>(first) + 256, 467);
     ASSERT_EQ(long_steps, 22) << "window from sample " << first;
   }
   EXPECT_EQ(std::count(steps.begin(), steps.begin() + 256, 467), 21);

@@ -16,7 +16,7 @@ using testing::PictureFeeder;
 
 RgbPalette TestPalette() {
   RgbPalette palette{};
-  for (int i = 0; i < kPaletteColours; ++i) {
+  for (std::size_t i = 0; i < palette.size(); ++i) {
     palette[i] = {static_cast<std::uint8_t>(63 - i), static_cast<std::uint8_t>(i * 4),
                   static_cast<std::uint8_t>(i)};
   }

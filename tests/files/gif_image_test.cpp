@@ -104,8 +104,8 @@ class ForeignGif : public ::testing::Test {
   }
   RgbPalette Dac() const {
     RgbPalette palette{};
-    for (int i = 0; i < kPaletteColours; ++i) {
-      const vga::DacEntry& e = station_.card().dac().Entry(i);
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+      const vga::DacEntry& e = station_.card().dac().Entry(static_cast<int>(i));
       palette[i] = {e.red, e.green, e.blue};
     }
     return palette;
@@ -167,7 +167,8 @@ TEST_F(ForeignGif, CutInterlacedFileLeavesTheRowsItDidNotReach) {
   const Picture picture = testing::RandomPicture(200, 41);
   std::vector<std::uint8_t> stored;
   for (const int y : InterlacedRowOrder(200))
-    stored.insert(stored.end(), picture[y].begin(), picture[y].end());
+    stored.insert(stored.end(), picture[static_cast<std::size_t>(y)].begin(),
+                  picture[static_cast<std::size_t>(y)].end());
   GifFileShape shape;
   shape.height = 200;
   shape.interlaced = true;

@@ -49,7 +49,8 @@ inline GifImage DecodeWithGiflib(const std::vector<std::uint8_t>& bytes) {
     image.width = saved.ImageDesc.Width;
     image.height = saved.ImageDesc.Height;
     image.pixels.assign(saved.RasterBits,
-                        saved.RasterBits + static_cast<std::size_t>(image.width) * image.height);
+                        saved.RasterBits + static_cast<std::size_t>(image.width) *
+                                               static_cast<std::size_t>(image.height));
     const ColorMapObject* map =
         saved.ImageDesc.ColorMap != nullptr ? saved.ImageDesc.ColorMap : gif->SColorMap;
     if (map != nullptr) {

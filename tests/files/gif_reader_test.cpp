@@ -29,7 +29,7 @@ using testing::ReferenceLzwCodes;
 
 TEST(GifReader, OurFilesLoadBackWithTheirPalette) {
   RgbPalette palette{};
-  for (int i = 0; i < kPaletteColours; ++i) {
+  for (std::size_t i = 0; i < palette.size(); ++i) {
     palette[i] = {static_cast<std::uint8_t>(i * 4), static_cast<std::uint8_t>(63 - i),
                   static_cast<std::uint8_t>(i * 3)};
   }
@@ -80,11 +80,12 @@ TEST_P(GiflibFiles, LoadAsGiflibDecodesThem) {
   EXPECT_EQ(loaded.lines_code, dos::kIoOk);
   EXPECT_EQ(testing::FirstDifference(loaded.lines, picture), "");
   const auto colours = Colours(c.colours);
-  for (int i = 0; i < kPaletteColours; ++i) {
-    const RgbEntry expected = i < c.colours ? RgbEntry{static_cast<std::uint8_t>(colours[i][0] / 4),
-                                                       static_cast<std::uint8_t>(colours[i][1] / 4),
-                                                       static_cast<std::uint8_t>(colours[i][2] / 4)}
-                                            : RgbEntry{};
+  for (std::size_t i = 0; i < loaded.picture.Palette.size(); ++i) {
+    const RgbEntry expected = static_cast<int>(i) < c.colours
+                                  ? RgbEntry{static_cast<std::uint8_t>(colours[i][0] / 4),
+                                             static_cast<std::uint8_t>(colours[i][1] / 4),
+                                             static_cast<std::uint8_t>(colours[i][2] / 4)}
+                                  : RgbEntry{};
     EXPECT_EQ(loaded.picture.Palette[i], expected) << i;
   }
 }
@@ -106,7 +107,7 @@ TEST(GifReader, TwoColourTableLeavesTheOtherEntriesBlack) {
   EXPECT_EQ(loaded.picture.MinimumCodeSize, 2);
   EXPECT_EQ(loaded.picture.Palette[0], (RgbEntry{2, 5, 7}));
   EXPECT_EQ(loaded.picture.Palette[1], (RgbEntry{62, 37, 12}));
-  for (int i = 2; i < kPaletteColours; ++i)
+  for (std::size_t i = 2; i < loaded.picture.Palette.size(); ++i)
     EXPECT_EQ(loaded.picture.Palette[i], RgbEntry{}) << i;
   EXPECT_EQ(testing::FirstDifference(loaded.lines, picture), "");
 }
@@ -270,7 +271,8 @@ TEST(GifReader, ImageWidthsBeyondTheLineBufferStayInStep) {
     ASSERT_EQ(loaded.lines.size(), static_cast<std::size_t>(height)) << width;
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < 640; ++x) {
-        ASSERT_EQ(loaded.lines[y][x], pixels[static_cast<std::size_t>(y * width + x)])
+        ASSERT_EQ(loaded.lines[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)],
+                  pixels[static_cast<std::size_t>(y * width + x)])
             << width << " " << y << " " << x;
       }
     }

@@ -19,7 +19,7 @@ using testing::PictureFeeder;
 
 RgbPalette RampPalette() {
   RgbPalette palette{};
-  for (int i = 0; i < kPaletteColours; ++i) {
+  for (std::size_t i = 0; i < palette.size(); ++i) {
     const auto v = static_cast<std::uint8_t>(i * 4 + 3);
     palette[i] = {v, static_cast<std::uint8_t>(63 - v), static_cast<std::uint8_t>(i)};
   }
@@ -101,7 +101,7 @@ TEST(GifWriter, ElevenBlackLinesHaveTheDocumentedLayout) {
   EXPECT_EQ(b[13 + 4], 130);
   EXPECT_EQ(b[13 + 5], 0);
   EXPECT_EQ(b[61], 0x2C);
-  for (int i = 62; i < 66; ++i)
+  for (std::size_t i = 62; i < 66; ++i)
     EXPECT_EQ(b[i], 0) << i;
   EXPECT_EQ(b[66] | (b[67] << 8), 640);
   EXPECT_EQ(b[68] | (b[69] << 8), 11);
@@ -231,9 +231,10 @@ TEST(GifWriter, LongUniformRunsUseCodesOfAtMost96Pixels) {
   for (std::size_t i = 1; i + 1 < trace.codes.size(); ++i) {
     const int code = trace.codes[i];
     ASSERT_NE(code, 16) << "no reset for 12,800 pixels of one colour";
-    auto known = [&](int c) { return c < 16 ? 1 : length[c]; };
+    auto known = [&](int c) { return c < 16 ? 1 : length[static_cast<std::size_t>(c)]; };
     const int n = code < next ? known(code) : known(previous) + 1;
-    if (previous >= 0 && next < 4096) length[next++] = known(previous) + 1;
+    if (previous >= 0 && next < 4096)
+      length[static_cast<std::size_t>(next++)] = known(previous) + 1;
     longest = std::max(longest, n);
     previous = code;
   }

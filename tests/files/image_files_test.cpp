@@ -55,7 +55,7 @@ int Pattern(int x, int y) {
 
 RgbPalette ColourfulPalette() {
   RgbPalette palette{};
-  for (int i = 0; i < kPaletteColours; ++i) {
+  for (std::size_t i = 0; i < palette.size(); ++i) {
     palette[i] = {static_cast<std::uint8_t>(i * 4 + 3), static_cast<std::uint8_t>(63 - i * 2),
                   static_cast<std::uint8_t>((i * 11) % 64)};
   }
@@ -67,7 +67,7 @@ RgbPalette ColourfulPalette() {
 // to the names).
 void SetDosClock(unsigned month, unsigned day, int hour, int minute) {
   using namespace std::chrono;
-  const sys_days date = year{2024} / month / day;
+  const sys_days date = year{2024} / std::chrono::month{month} / std::chrono::day{day};
   const auto at = date + hours{hour} + minutes{minute} + seconds{31};
   const std::int64_t millis = duration_cast<milliseconds>(at.time_since_epoch()).count();
   dos::SetHostClock([millis] { return millis; });
@@ -112,8 +112,8 @@ class ImageFiles : public ::testing::Test {
   // DAC registers 0 to 15 as a palette.
   RgbPalette Dac() const {
     RgbPalette palette{};
-    for (int i = 0; i < kPaletteColours; ++i) {
-      const vga::DacEntry& e = station_.card().dac().Entry(i);
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+      const vga::DacEntry& e = station_.card().dac().Entry(static_cast<int>(i));
       palette[i] = {e.red, e.green, e.blue};
     }
     return palette;

@@ -117,7 +117,7 @@ TEST(TifFormat, LibtiffReadsOurFiles) {
 
 TEST(TifFormat, GreyRampPalette) {
   const std::uint8_t greys[] = {0, 7, 11, 15, 18, 24, 28, 31, 34, 37, 40, 45, 49, 54, 58, 63};
-  for (int i = 0; i < kPaletteColours; ++i) {
+  for (std::size_t i = 0; i < GreyRampPalette.size(); ++i) {
     EXPECT_EQ(GreyRampPalette[i], (RgbEntry{greys[i], greys[i], greys[i]})) << i;
   }
 }

@@ -46,7 +46,8 @@ inline bool WriteWithLibtiff(const std::string& path, const LibtiffOptions& o,
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, o.compression);
   TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP,
-               o.rows_per_strip > 0 ? o.rows_per_strip : TIFFDefaultStripSize(tiff, 0));
+               o.rows_per_strip > 0 ? static_cast<std::uint32_t>(o.rows_per_strip)
+                                    : TIFFDefaultStripSize(tiff, 0));
   const std::size_t row_bytes = static_cast<std::size_t>(o.width * o.bits + 7) / 8;
   std::vector<std::uint8_t> row(row_bytes);
   bool ok = true;

@@ -77,8 +77,9 @@ TEST(OpenScreenImage, VgaSetsTheGeometryAndTheSettingsPalette) {
   for (int i = 0; i < kPaletteColours; ++i) {
     // Colour i uses DAC register i, which holds the palette's entry i.
     EXPECT_EQ(station.card().attribute().Register(static_cast<std::uint8_t>(i)), i);
-    const vga::DacEntry& dac = station.card().dac().state().entries[i];
-    EXPECT_EQ((RgbEntry{dac.red, dac.green, dac.blue}), CurrentPalette[i]) << "colour " << i;
+    const vga::DacEntry& dac = station.card().dac().state().entries[static_cast<std::size_t>(i)];
+    EXPECT_EQ((RgbEntry{dac.red, dac.green, dac.blue}), CurrentPalette[static_cast<std::size_t>(i)])
+        << "colour " << i;
   }
   EXPECT_EQ(station.PagePixel(100, 100), 0);
   CloseScreenImage();
@@ -106,7 +107,7 @@ TEST(OpenScreenImage, EgaShowsFourGreysAndKeepsAGreyRampAsItsPalette) {
   EXPECT_DOUBLE_EQ(PrintAspect, 1.0);
   for (int i = 0; i < kPaletteColours; ++i) {
     const auto level = static_cast<std::uint8_t>(i);
-    EXPECT_EQ(CurrentPalette[i], (RgbEntry{level, level, level}));
+    EXPECT_EQ(CurrentPalette[static_cast<std::size_t>(i)], (RgbEntry{level, level, level}));
   }
   constexpr std::uint8_t kGreys[4] = {0x00, 0x38, 0x07, 0x3F};
   for (int reg = 0; reg < kPaletteColours; ++reg) {

@@ -37,7 +37,7 @@ class DisplayWindow : public testing::Test {
       const long p = first + x;
       const int colour = station_.PagePixel(static_cast<int>(p % kPageWidth),
                                             static_cast<int>(p / kPageWidth % kPageHeight));
-      if (!(frame.At(x, line) == colours[colour])) {
+      if (!(frame.At(x, line) == colours[static_cast<std::size_t>(colour)])) {
         return ::testing::AssertionFailure() << "line " << line << " differs at x " << x;
       }
     }
@@ -96,9 +96,9 @@ TEST(DisplayWindowEga, SplitShowsTheKeyMenuInTheLastTenOf350Lines) {
   ASSERT_EQ(frame.height, 350);
   const auto colours = display::OutputColours(ega.card());
   for (int x = 0; x < 640; x += 37) {
-    EXPECT_EQ(frame.At(x, 339), colours[ega.PagePixel(x, 450 + 339)]);
-    EXPECT_EQ(frame.At(x, 340), colours[ega.PagePixel(x, 0)]);
-    EXPECT_EQ(frame.At(x, 349), colours[ega.PagePixel(x, 9)]);
+    EXPECT_EQ(frame.At(x, 339), colours[static_cast<std::size_t>(ega.PagePixel(x, 450 + 339))]);
+    EXPECT_EQ(frame.At(x, 340), colours[static_cast<std::size_t>(ega.PagePixel(x, 0))]);
+    EXPECT_EQ(frame.At(x, 349), colours[static_cast<std::size_t>(ega.PagePixel(x, 9))]);
   }
   CloseScreenImage();
 }
@@ -188,7 +188,7 @@ TEST_F(DisplayWindow, ScrollingOneFrameAtATimeTakesOneRetracePerStep) {
   for (int y = 11; y <= 42; ++y)
     SetDisplayOrigin(0, static_cast<std::uint16_t>(y));
   const double frames = static_cast<double>(station_.machine().Now() - before) /
-                        station_.card().input_status().timing().frame_ns;
+                        static_cast<double>(station_.card().input_status().timing().frame_ns);
   EXPECT_NEAR(frames, 32.0, 1.0);
 }
 

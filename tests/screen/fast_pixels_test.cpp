@@ -68,7 +68,7 @@ TEST_F(FastPixels, WritePixelRowOfAWholeRowMatchesThePixels) {
   PixelRow row;
   row.count_minus_one = 639;
   for (int x = 0; x < 640; ++x)
-    row.pixels[x] = static_cast<std::uint8_t>(Pattern(x, 55));
+    row.pixels[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(Pattern(x, 55));
   WritePixelRow(0, 55, row);
   for (int x = 0; x < 640; ++x)
     ASSERT_EQ(station_.PagePixel(x, 55), Pattern(x, 55)) << x;
@@ -132,7 +132,7 @@ TEST_F(FastPixels, ReadPixelRowGivesTheColoursAndTheCount) {
   EXPECT_EQ(row.count_minus_one, 87);
   EXPECT_EQ(row.reserved, 0);
   for (int k = 0; k <= 87; ++k)
-    ASSERT_EQ(row.pixels[k], Pattern(13 + k, 222)) << k;
+    ASSERT_EQ(row.pixels[static_cast<std::size_t>(k)], Pattern(13 + k, 222)) << k;
 }
 
 TEST_F(FastPixels, ReadPixelRowPastColumn639ContinuesOnTheNextPageRow) {
@@ -141,12 +141,12 @@ TEST_F(FastPixels, ReadPixelRowPastColumn639ContinuesOnTheNextPageRow) {
   ReadPixelRow(640, 300, 1279, row);  // the savers' widest offset
   EXPECT_EQ(row.count_minus_one, 639);
   for (int k = 0; k < 640; ++k)
-    ASSERT_EQ(row.pixels[k], Pattern(k, 301)) << k;
+    ASSERT_EQ(row.pixels[static_cast<std::size_t>(k)], Pattern(k, 301)) << k;
   ReadPixelRow(600, 300, 1239, row);
   for (int k = 0; k < 40; ++k)
-    ASSERT_EQ(row.pixels[k], Pattern(600 + k, 300)) << k;
+    ASSERT_EQ(row.pixels[static_cast<std::size_t>(k)], Pattern(600 + k, 300)) << k;
   for (int k = 40; k < 640; ++k)
-    ASSERT_EQ(row.pixels[k], Pattern(k - 40, 301)) << k;
+    ASSERT_EQ(row.pixels[static_cast<std::size_t>(k)], Pattern(k - 40, 301)) << k;
 }
 
 TEST_F(FastPixels, ReadPixelRowCutsASpanWiderThanTheRowBuffer) {

@@ -58,7 +58,7 @@ void WriteFig(const std::string& path, int lines, const RgbPalette& palette,
   bytes[41] = kPageWidth >> 8;
   bytes[42] = static_cast<std::uint8_t>(lines & 0xFF);
   bytes[43] = static_cast<std::uint8_t>(lines >> 8);
-  for (int i = 0; i < kPaletteColours; ++i) {
+  for (std::size_t i = 0; i < palette.size(); ++i) {
     bytes[44 + 3 * i] = palette[i].red;
     bytes[45 + 3 * i] = palette[i].green;
     bytes[46 + 3 * i] = palette[i].blue;
@@ -80,7 +80,7 @@ int PictureColour(int x, int line) {
 
 RgbPalette ColourRamp() {
   RgbPalette p{};
-  for (int i = 0; i < kPaletteColours; ++i)
+  for (std::size_t i = 0; i < p.size(); ++i)
     p[i] = {static_cast<std::uint8_t>(4 * i), static_cast<std::uint8_t>(63 - 4 * i),
             static_cast<std::uint8_t>(i * 3)};
   return p;

@@ -30,7 +30,7 @@ class KeyMenu : public testing::Test {
     const graph::Glyph& glyph = graph::kFont8x8[ch];
     for (int gy = 0; gy < 8; ++gy) {
       for (int gx = 0; gx < 8; ++gx) {
-        const bool on = (glyph[gy] >> (7 - gx)) & 1;
+        const bool on = (glyph[static_cast<std::size_t>(gy)] >> (7 - gx)) & 1;
         const int got = station_.PagePixel(left + gx, 2 + gy);
         if (got != (on ? colour : 0)) {
           return ::testing::AssertionFailure()
@@ -84,8 +84,8 @@ TEST_F(KeyMenu, TheSplitShowsTheLineAtTheBottomOfTheScreen) {
     ASSERT_EQ(frame.At(x, 470), colours[15]) << x;
   for (int gy = 0; gy < 8; ++gy) {
     for (int gx = 0; gx < 8; ++gx) {
-      const bool a_on = (a[gy] >> (7 - gx)) & 1;
-      const bool b_on = (b[gy] >> (7 - gx)) & 1;
+      const bool a_on = (a[static_cast<std::size_t>(gy)] >> (7 - gx)) & 1;
+      const bool b_on = (b[static_cast<std::size_t>(gy)] >> (7 - gx)) & 1;
       EXPECT_EQ(frame.At(2 + gx, 472 + gy), colours[a_on ? 9 : 0]);
       EXPECT_EQ(frame.At(10 + gx, 472 + gy), colours[b_on ? 15 : 0]);
     }
@@ -124,7 +124,7 @@ TEST_F(KeyMenu, PngOfATestPictureWithTheMenuLine) {
   // A grey ramp picture, the capture aspect's rows, and the menu at the
   // bottom through the split: what the operator sees in the viewer.
   station_.FillPage([](int x, int y) { return y < 10 ? 0 : (x / 40 + (y / 60)) % 16; });
-  for (int i = 0; i < 16; ++i)
+  for (std::size_t i = 0; i < CurrentPalette.size(); ++i)
     CurrentPalette[i] = {static_cast<std::uint8_t>(i * 4 + 3), static_cast<std::uint8_t>(i * 4 + 3),
                          static_cast<std::uint8_t>(i * 4 + 3)};
   ApplyPalette(CurrentPalette);

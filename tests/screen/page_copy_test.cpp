@@ -38,7 +38,8 @@ class PageCopy : public testing::Test {
     int differing = 0;
     for (int y = 0; y < kPageHeight; ++y) {
       for (int x = 0; x < kPageWidth; ++x) {
-        const int expected = y < 10 ? menu[y * kPageWidth + x] : Pattern(x, y);
+        const int expected =
+            y < 10 ? menu[static_cast<std::size_t>(y * kPageWidth + x)] : Pattern(x, y);
         if (station_.PagePixel(x, y) != expected) {
           ++differing;
           break;
@@ -51,7 +52,7 @@ class PageCopy : public testing::Test {
     std::vector<int> menu(10 * kPageWidth);
     for (int y = 0; y < 10; ++y) {
       for (int x = 0; x < kPageWidth; ++x)
-        menu[y * kPageWidth + x] = station_.PagePixel(x, y);
+        menu[static_cast<std::size_t>(y * kPageWidth + x)] = station_.PagePixel(x, y);
     }
     return menu;
   }
@@ -79,7 +80,7 @@ TEST_F(PageCopy, EachBandIsAPlanarBlockOf640By25) {
   std::ifstream in(scratch_, std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
   ASSERT_EQ(bytes.size(), kScratchBytes);
-  for (int band = 0; band < 32; ++band) {
+  for (std::size_t band = 0; band < 32; ++band) {
     const unsigned char* b = bytes.data() + band * kBandBytes;
     ASSERT_EQ(b[0] | (b[1] << 8), 639) << band;
     ASSERT_EQ(b[2] | (b[3] << 8), 24) << band;

@@ -46,7 +46,7 @@ constexpr pc::PcKey kKeyP{0x19};
 // others and none is at a limit.
 RgbPalette StartPalette() {
   RgbPalette p{};
-  for (int i = 0; i < kPaletteColours; ++i)
+  for (std::size_t i = 0; i < p.size(); ++i)
     p[i] = {static_cast<std::uint8_t>(1 + i), static_cast<std::uint8_t>(20 + i),
             static_cast<std::uint8_t>(40 + i)};
   return p;

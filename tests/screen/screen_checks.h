@@ -31,8 +31,8 @@ inline int Pattern(int x, int y) {
 // DAC registers 0..15 as a palette.
 inline RgbPalette DacPalette(const vga::VgaCard& card) {
   RgbPalette palette{};
-  for (int i = 0; i < kPaletteColours; ++i) {
-    const vga::DacEntry& e = card.dac().Entry(i);
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    const vga::DacEntry& e = card.dac().Entry(static_cast<int>(i));
     palette[i] = {e.red, e.green, e.blue};
   }
   return palette;
@@ -53,7 +53,7 @@ inline ::testing::AssertionResult ShowsWindow(const HeadlessStation& station,
       const long p = first + column;
       const int colour = station.PagePixel(static_cast<int>(p % kPageWidth),
                                            static_cast<int>(p / kPageWidth % kPageHeight));
-      if (!(frame.At(column, line) == colours[colour])) {
+      if (!(frame.At(column, line) == colours[static_cast<std::size_t>(colour)])) {
         return ::testing::AssertionFailure()
                << "screen line " << line << " differs at x " << column << " from the window (" << x
                << ", " << y << ")" << (split_on ? " with the split" : " without the split");

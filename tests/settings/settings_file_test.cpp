@@ -127,7 +127,7 @@ TEST_F(SettingsFileTest, SavingTheDefaultsGivesTheirBytes) {
   ASSERT_EQ(file.size(), kSettingsRecordSize);
   const Bytes start = {0, 0, 0, 0, 0xDC, 0x34, 0x12, 0, 2, 0, 0, 0, 0, 0,
                        1, 0, 1, 0, 0,    0,    1,    0, 1, 0, 1, 0, 0};
-  EXPECT_EQ(Bytes(file.begin(), file.begin() + start.size()), start);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(start.size())), start);
   EXPECT_EQ(file[110] | file[111] << 8, 1000);
   EXPECT_EQ(file[112] | file[113] << 8, 5000);
   EXPECT_EQ(file[116 + 3 * 15], 63);

@@ -35,7 +35,7 @@ TEST(DefaultSettings, AreTheBuiltInStation) {
   EXPECT_EQ(s.WhiteFrequency, 5000);
   EXPECT_EQ(s.FrequencySpan, 0);
   const int ramp[] = {0, 7, 11, 15, 18, 24, 28, 31, 34, 37, 40, 45, 49, 54, 58, 63};
-  for (int colour = 0; colour < kPaletteColours; ++colour) {
+  for (std::size_t colour = 0; colour < s.ColourPalette.size(); ++colour) {
     const auto grey = static_cast<std::uint8_t>(ramp[colour]);
     EXPECT_EQ(s.ColourPalette[colour], (RgbEntry{grey, grey, grey})) << "colour " << colour;
   }
@@ -48,7 +48,7 @@ TEST(SettingsRecord, FieldsSitAtTheirByteOffsetsLittleEndian) {
   Put16(bytes, 2, 1);       // PrinterIndex
   Put16(bytes, 4, 0x34DC);  // InternalClock = 0x001234DC
   Put16(bytes, 6, 0x0012);
-  for (std::uint16_t i = 0; i < 9; ++i)
+  for (std::size_t i = 0; i < 9; ++i)
     Put16(bytes, 8 + 2 * i, static_cast<std::uint16_t>(0x0100 + i));
   bytes[26] = 4;  // BufferPath "/fax"
   std::memcpy(&bytes[27], "/fax", 4);

@@ -26,11 +26,15 @@ struct Frame {
     height = new_height;
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Rgb{});
   }
-  const Rgb& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  Rgb& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  const Rgb* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
-  Rgb* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
+  const Rgb& At(int x, int y) const { return pixels[Index(x, y)]; }
+  Rgb& At(int x, int y) { return pixels[Index(x, y)]; }
+  const Rgb* Row(int y) const { return pixels.data() + Index(0, y); }
+  Rgb* Row(int y) { return pixels.data() + Index(0, y); }
   int row_bytes() const { return width * static_cast<int>(sizeof(Rgb)); }
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
+  }
 };
 
 }  // namespace orvex::display

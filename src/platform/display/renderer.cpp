@@ -25,9 +25,9 @@ constexpr std::uint8_t kEgaSecondary = 0x55;
 // pixel values, leftmost pixel in the lowest nibble.
 const std::array<std::uint32_t, 256> kSpread = [] {
   std::array<std::uint32_t, 256> table{};
-  for (int byte = 0; byte < 256; ++byte)
+  for (std::size_t byte = 0; byte < table.size(); ++byte)
     for (int i = 0; i < kPixelsPerByte; ++i)
-      if (byte & (0x80 >> i)) table[byte] |= 1u << (4 * i);
+      if (byte & (0x80u >> i)) table[byte] |= 1u << (4 * i);
   return table;
 }();
 
@@ -87,7 +87,7 @@ std::array<Rgb, kPixelValues> OutputColours(const vga::VgaCard& card) {
   const std::uint8_t colour_select = attribute.Register(vga::ac::kColourSelect);
   const std::uint8_t pixel_mask = card.dac().ReadPixelMask();
   std::array<Rgb, kPixelValues> colours{};
-  for (int value = 0; value < kPixelValues; ++value) {
+  for (std::size_t value = 0; value < colours.size(); ++value) {
     const std::uint8_t palette =
         attribute.Register(static_cast<std::uint8_t>(value & plane_enable));
     if (!card.is_vga()) {

@@ -82,7 +82,7 @@ constexpr std::array<std::uint8_t, 26> kLetterCodes{
 
 bool PcKeyFor(SDL_Scancode s, pc::PcKey& key) {
   if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) {
-    key = Main(kLetterCodes[s - SDL_SCANCODE_A]);
+    key = Main(kLetterCodes[static_cast<std::size_t>(s - SDL_SCANCODE_A)]);
     return true;
   }
   // SDL orders the digit row 1..9, 0 as the PC does (02h..0Bh).

@@ -34,7 +34,7 @@ void DrawText(int x, int y, std::string_view text) {
     if (Fits(x, y)) {
       const Glyph& glyph = kFont8x8[static_cast<unsigned char>(c)];
       for (int row = 0; row < kGlyphSize; ++row)
-        DrawGlyphRow(x, y + row, glyph[row]);
+        DrawGlyphRow(x, y + row, glyph[static_cast<std::size_t>(row)]);
     }
     x += kGlyphSize;
   }

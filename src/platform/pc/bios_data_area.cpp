@@ -22,7 +22,8 @@ double HostSecondOfDay() {
   tm local{};
   const time_t seconds = ts.tv_sec;
   localtime_r(&seconds, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec * 1e-9;
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+         static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 }  // namespace

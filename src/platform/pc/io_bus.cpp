@@ -5,9 +5,12 @@ namespace orvex::pc {
 IoBus::IoBus() = default;
 
 void IoBus::Map(Port first, Port last, IoDevice* device) {
-  for (unsigned p = first; p <= last; ++p) devices_[p] = device;
+  for (unsigned p = first; p <= last; ++p)
+    devices_[p] = device;
 }
 
-void IoBus::Unmap(Port first, Port last) { Map(first, last, nullptr); }
+void IoBus::Unmap(Port first, Port last) {
+  Map(first, last, nullptr);
+}
 
 }  // namespace orvex::pc

@@ -48,7 +48,8 @@ Machine::Machine(TimeBase time_base)
 // keyboard devices announcing their events.
 void Machine::InstallBios() {
   for (int irq = 0; irq < pic::kIrqCount; ++irq) {
-    vectors_[pic::kVectorBase + irq] = InterruptHandler{&UnexpectedInterrupt, this};
+    vectors_[static_cast<std::size_t>(pic::kVectorBase + irq)] =
+        InterruptHandler{&UnexpectedInterrupt, this};
   }
   vectors_[kTimerVector] = BiosTimerHandler(*this);
   vectors_[kKeyboardVector] = BiosKeyboardHandler(*this);

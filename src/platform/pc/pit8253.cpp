@@ -102,7 +102,8 @@ void Pit8253::WriteControl(std::uint8_t value) {
     return;
   }
   std::uint8_t mode = (value >> kModeShift) & kThreeBits;
-  if (mode > static_cast<std::uint8_t>(PitMode::kHardwareStrobe)) mode &= ~kModeAliasBit;
+  if (mode > static_cast<std::uint8_t>(PitMode::kHardwareStrobe))
+    mode = static_cast<std::uint8_t>(mode & ~kModeAliasBit);
   state_.held_count = CountAt(machine_.Now());
   state_.mode = static_cast<PitMode>(mode);
   state_.access = access;

@@ -44,7 +44,7 @@ class Dac {
 
   // The BIOS: one register at once.
   void SetEntry(int index, DacEntry entry);
-  const DacEntry& Entry(int index) const { return state_.entries[index]; }
+  const DacEntry& Entry(int index) const { return state_.entries[static_cast<std::size_t>(index)]; }
 
  private:
   DacState state_;

@@ -26,7 +26,7 @@ std::uint32_t Combine(std::uint32_t data, std::uint32_t latches, std::uint8_t fu
 
 const std::array<std::uint32_t, 16> kPlaneBitWords = [] {
   std::array<std::uint32_t, 16> words{};
-  for (int bits = 0; bits < 16; ++bits)
+  for (std::size_t bits = 0; bits < words.size(); ++bits)
     words[bits] = ExpandPlaneBits(static_cast<std::uint8_t>(bits));
   return words;
 }();

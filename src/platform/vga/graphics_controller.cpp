@@ -23,7 +23,7 @@ namespace {
 
 const std::array<std::uint32_t, 16> kPlaneWords = [] {
   std::array<std::uint32_t, 16> words{};
-  for (int bits = 0; bits < 16; ++bits)
+  for (std::size_t bits = 0; bits < words.size(); ++bits)
     words[bits] = ExpandPlaneBits(static_cast<std::uint8_t>(bits));
   return words;
 }();

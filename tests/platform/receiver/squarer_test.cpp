@@ -20,8 +20,9 @@ std::vector<float> Tone(double tone_hz, double rate_hz, double seconds, double a
                         double offset = 0) {
   std::vector<float> out(static_cast<std::size_t>(seconds * rate_hz));
   for (std::size_t n = 0; n < out.size(); ++n)
-    out[n] = static_cast<float>(
-        offset + amplitude * std::sin(2 * std::numbers::pi * tone_hz * n / rate_hz + 0.3));
+    out[n] = static_cast<float>(offset + amplitude * std::sin(2 * std::numbers::pi * tone_hz *
+                                                                  static_cast<double>(n) / rate_hz +
+                                                              0.3));
   return out;
 }
 

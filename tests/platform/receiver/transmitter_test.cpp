@@ -173,8 +173,8 @@ TEST_P(TransmitterPhasingTest, PulseIsFivePercentOfTheLine) {
     // 25 ms of a 500 ms line, starting with the line; the runs are measured
     // in whole half periods of the carrier.
     EXPECT_NEAR(static_cast<double>(pulses[line].length), Ms(25), Ms(0.7));
-    EXPECT_NEAR(static_cast<double>(pulses[line].start), Ms(500.0 * static_cast<double>(line)),
-                Ms(0.5));
+    EXPECT_NEAR(static_cast<double>(pulses[line].start),
+                static_cast<double>(Ms(500.0 * static_cast<double>(line))), Ms(0.5));
   }
 }
 

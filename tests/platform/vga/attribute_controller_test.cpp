@@ -64,7 +64,8 @@ TEST(DacTest, WritesAndReadsAutoIncrementOverSixBitComponents) {
   pc::Machine machine(pc::TimeBase::kVirtual);
   VgaCard card(machine, CardKind::kVga);
   machine.Out8(kDacWriteIndex, 14);
-  for (std::uint8_t v : {1, 2, 3, 0xFF, 0x40, 63})
+  for (std::uint8_t v : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}, std::uint8_t{0xFF},
+                         std::uint8_t{0x40}, std::uint8_t{63}})
     machine.Out8(kDacData, v);
   EXPECT_EQ(card.dac().Entry(14), (DacEntry{1, 2, 3}));
   EXPECT_EQ(card.dac().Entry(15), (DacEntry{63, 0, 63}));

@@ -12,9 +12,9 @@ class CrtControllerTest : public CardTest {
   // overflow and bit 9 into the maximum scan line, read-modify-write.
   void SetSplit(unsigned n) {
     Indexed(kCrtcIndex, crtc::kLineCompare, static_cast<std::uint8_t>(n & 0xFF));
-    std::uint8_t overflow = ReadCrtc(crtc::kOverflow) & ~0x10;
+    const auto overflow = static_cast<std::uint8_t>(ReadCrtc(crtc::kOverflow) & ~0x10);
     Indexed(kCrtcIndex, crtc::kOverflow, static_cast<std::uint8_t>(overflow | ((n >> 8) & 1) << 4));
-    std::uint8_t max_scan = ReadCrtc(crtc::kMaximumScanLine) & ~0x40;
+    const auto max_scan = static_cast<std::uint8_t>(ReadCrtc(crtc::kMaximumScanLine) & ~0x40);
     Indexed(kCrtcIndex, crtc::kMaximumScanLine,
             static_cast<std::uint8_t>(max_scan | ((n >> 9) & 1) << 6));
   }

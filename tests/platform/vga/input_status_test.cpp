@@ -29,8 +29,10 @@ int RetracesInOneSecond(pc::Machine& machine) {
 TEST(DisplayTimingTest, VgaRetracesAt70HzAndEgaAt60Hz) {
   const DisplayTiming vga = TimingFor(CardKind::kVga);
   const DisplayTiming ega = TimingFor(CardKind::kEga);
-  EXPECT_NEAR(static_cast<double>(pc::kNanosPerSecond) / vga.frame_ns, 70.0, 0.01);
-  EXPECT_NEAR(static_cast<double>(pc::kNanosPerSecond) / ega.frame_ns, 60.0, 0.01);
+  EXPECT_NEAR(static_cast<double>(pc::kNanosPerSecond) / static_cast<double>(vga.frame_ns), 70.0,
+              0.01);
+  EXPECT_NEAR(static_cast<double>(pc::kNanosPerSecond) / static_cast<double>(ega.frame_ns), 60.0,
+              0.01);
   EXPECT_EQ(vga.visible_lines, 480);
   EXPECT_EQ(ega.visible_lines, 350);
   // The retrace lies after the visible lines, a short pulse.
