@@ -11,29 +11,34 @@ constexpr std::int32_t kSecondsPerHour = 3600;
 constexpr std::int32_t kSecondsPerMinute = 60;
 constexpr std::uint16_t kMarch = 3;
 
-// One term in the 16-bit unsigned arithmetic of the DOS program (modulo
-// 65536), taken into the 32-bit sum as it stands.
-constexpr std::int32_t Word(unsigned value) {
+// One step of the 16-bit unsigned arithmetic of the DOS program (modulo
+// 65536).
+constexpr std::uint16_t Low16(unsigned value) {
   return static_cast<std::uint16_t>(value);
+}
+
+// A 16-bit term taken into the 32-bit sum as it stands.
+constexpr std::int32_t Word(unsigned value) {
+  return Low16(value);
 }
 
 }  // namespace
 
 std::int32_t DayNumber(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
   const std::uint16_t y = year;
-  const std::uint16_t before = Word(y - 1u);
+  const std::uint16_t before = Low16(y - 1u);
   std::int32_t n = kDaysPerYear * static_cast<std::int32_t>(y) + day +
-                   Word(kDaysPerLongMonth * Word(month - 1u));
+                   Word(unsigned{kDaysPerLongMonth} * Low16(month - 1u));
   if (month < kMarch) {
     // The leap days of the years before this one.
     n += Word(before / 4u);
-    n -= Word(Word(3u * Word(before / 100u + 1u)) / 4u);
+    n -= Word(Low16(3u * Low16(before / 100u + 1u)) / 4u);
   } else {
     // The months so far were not all 31 days long; the leap days up to and
     // with this year.
-    n -= Word(Word(4u * month + 23u) / 10u);
+    n -= Word(Low16(4u * month + 23u) / 10u);
     n += Word(y / 4u);
-    n -= Word(Word(3u * Word(y / 100u + 1u)) / 4u);
+    n -= Word(Low16(3u * Low16(y / 100u + 1u)) / 4u);
   }
   return n;
 }
