@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <langinfo.h>
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -36,6 +37,10 @@ constexpr int kBaseColours = 8;
 constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED |
                                  BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED |
                                  REPORT_MOUSE_POSITION;
+// xterm's button-event tracking: moves with a button held are reported
+// too (for drags), which the terminal descriptions' mouse mode leaves out.
+constexpr const char* kDragReportsOn = "\033[?1002h";
+constexpr const char* kDragReportsOff = "\033[?1002l";
 
 // Extended key names of xterm-like terminal descriptions: Ctrl (5) and
 // Alt (3) with the cursor block.
@@ -149,13 +154,13 @@ class NcursesTerminal : public Terminal {
     video_on_ = true;
     cursor_shape_ = CursorShape::kHidden;
     curs_set(0);
-    if (input_on_) mousemask(kMouseEvents, nullptr);
+    if (input_on_) MouseOn();
     return true;
   }
 
   void StopVideo() override {
     if (!video_on_) return;
-    mousemask(0, nullptr);
+    MouseOff();
     curs_set(1);
     endwin();
     video_on_ = false;
@@ -211,15 +216,12 @@ class NcursesTerminal : public Terminal {
 
   void StartInput() override {
     input_on_ = true;
-    if (video_on_) {
-      mousemask(kMouseEvents, nullptr);
-      mouseinterval(0);
-    }
+    if (video_on_) MouseOn();
   }
 
   void StopInput() override {
     input_on_ = false;
-    if (video_on_) mousemask(0, nullptr);
+    if (video_on_) MouseOff();
     queued_.clear();
   }
 
@@ -253,6 +255,27 @@ class NcursesTerminal : public Terminal {
  private:
   enum class ColourMode { kNone, kEight, kSixteen };
 
+  void MouseOn() {
+    if (mouse_on_) return;
+    mousemask(kMouseEvents, nullptr);
+    mouseinterval(0);
+    if (xterm_mouse_) {
+      std::fputs(kDragReportsOn, out_);
+      std::fflush(out_);
+    }
+    mouse_on_ = true;
+  }
+
+  void MouseOff() {
+    if (!mouse_on_) return;
+    if (xterm_mouse_) {
+      std::fputs(kDragReportsOff, out_);
+      std::fflush(out_);
+    }
+    mousemask(0, nullptr);
+    mouse_on_ = false;
+  }
+
   bool Open() {
     if (isatty(output_fd_) == 0) return false;
     // The terminal's characters are the user's locale's; the program may not
@@ -284,6 +307,10 @@ class NcursesTerminal : public Terminal {
     nodelay(stdscr, TRUE);
     set_escdelay(kEscDelayMs);
     SetUpColours();
+    // An xterm-like mouse (its reports start "Esc ["): drags can be asked for.
+    const char* mouse_key = tigetstr("kmous");
+    xterm_mouse_ = mouse_key != nullptr && mouse_key != reinterpret_cast<char*>(-1) &&
+                   std::strncmp(mouse_key, "\033[", 2) == 0;
     decoder_ = NcursesKeyDecoder(utf8_);
     for (const NamedKey& named : kNamedKeys) {
       const int code = key_defined(named.name);
@@ -424,6 +451,8 @@ class NcursesTerminal : public Terminal {
   ColourMode colour_mode_ = ColourMode::kNone;
   bool video_on_ = false;
   bool input_on_ = false;
+  bool mouse_on_ = false;
+  bool xterm_mouse_ = false;
   NcursesKeyDecoder decoder_{false};
   std::deque<Event> queued_;
   Point cursor_at_;
