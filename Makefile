@@ -58,4 +58,4 @@ packages:
 	fi
 
 clean:
-	rm -rf $(BUILD) build-asan demo
+	rm -rf $(BUILD) build-asan build-tsan demo

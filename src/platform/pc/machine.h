@@ -15,7 +15,8 @@
 // The display adapter maps itself onto the bus and memory map later.
 //
 // The program uses one machine at a time, the active one (the free functions
-// in ports.h, cpu.h and memory.h reach it). A test builds its own.
+// of ports.h reach it: ports, the interrupt flag and vectors, memory). A test
+// builds its own.
 #pragma once
 
 #include <array>

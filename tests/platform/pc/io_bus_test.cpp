@@ -9,7 +9,9 @@ namespace {
 
 class Latch : public IoDevice {
  public:
-  std::uint8_t ReadPort(Port port) override { return static_cast<std::uint8_t>(value + (port & 1)); }
+  std::uint8_t ReadPort(Port port) override {
+    return static_cast<std::uint8_t>(value + (port & 1));
+  }
   void WritePort(Port, std::uint8_t v) override { value = v; }
   std::uint8_t value = 0;
 };
@@ -26,7 +28,8 @@ TEST(IoBus, UnmappedPortsReadFFAndMappedPortsReachTheDevice) {
 
 TEST(IoBus, PortAccessCostsAMicrosecondOfVirtualTime) {
   Machine machine(TimeBase::kVirtual);
-  for (int i = 0; i < 1000; ++i) machine.In8(0x3F8 + 6);
+  for (int i = 0; i < 1000; ++i)
+    machine.In8(0x3F8 + 6);
   EXPECT_EQ(machine.Now(), 1000 * Machine::kPortAccessCost);
 }
 

@@ -1,5 +1,17 @@
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/pc/dsr_line.h"
+#include "platform/pc/machine.h"
 #include "platform/receiver/live_edge_queue.h"
 #include "platform/receiver/open_source.h"
 #include "platform/receiver/serial_dsr_source.h"
@@ -46,6 +58,68 @@ TEST(SoundCardSourceTest, AMissingDeviceFailsCleanly) {
       OpenSignalSource({SourceKind::kSoundCard, "orvex test: no such device", 0}, {});
   EXPECT_FALSE(opened.error.empty());
   EXPECT_EQ(opened.source->description(), "none");
+}
+
+// The edges a live source drives, as the machine's DSR line receives them.
+class RecordingLine : public pc::DsrLine {
+ public:
+  void SetDsr(bool high, pc::MachineTime t) override {
+    if (!levels.empty()) in_order = in_order && t >= times.back();
+    levels.push_back(high);
+    times.push_back(t);
+  }
+  std::vector<bool> levels;
+  std::vector<pc::MachineTime> times;
+  bool in_order = true;
+};
+
+// A sound card's input on SDL's own audio thread, with no card needed: SDL's
+// disk driver captures a file of a 1 kHz tone, as fast as it can read it.
+// The edges cross from that thread to the machine's, alternating and in
+// time order, two for every cycle of the tone.
+TEST(SoundCardSourceTest, EdgesOfACapturedToneCrossToTheMachinesThread) {
+  constexpr int kRateHz = 48000;
+  constexpr double kToneHz = 1000;
+  constexpr double kSeconds = 0.5;
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("orvex-sound-card-test-" + std::to_string(getpid()) + ".f32");
+  {
+    std::vector<float> tone(static_cast<std::size_t>(kRateHz * kSeconds));
+    for (std::size_t n = 0; n < tone.size(); ++n)
+      tone[n] = static_cast<float>(
+          0.5 * std::sin(2 * std::numbers::pi * kToneHz * static_cast<double>(n) / kRateHz));
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(tone.data(), sizeof(float), tone.size(), out);
+    std::fclose(out);
+  }
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILEIN", file.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  std::string error;
+  std::unique_ptr<SoundCardSource> source = SoundCardSource::Open("", {}, error);
+  unsetenv("SDL_AUDIODRIVER");
+  if (!source) {
+    std::filesystem::remove(file);
+    GTEST_SKIP() << "SDL's disk audio driver cannot capture here: " << error;
+  }
+  ASSERT_EQ(source->sample_rate_hz(), kRateHz);
+
+  pc::Machine machine(pc::TimeBase::kHost);
+  RecordingLine line;
+  source->Connect(machine, line);
+  const std::size_t expected = static_cast<std::size_t>(2 * kToneHz * kSeconds);
+  const std::int64_t give_up_ns = HostMonotonicNs() + 20 * pc::kNanosPerSecond;
+  while (line.levels.size() < expected * 9 / 10 && HostMonotonicNs() < give_up_ns)
+    machine.Idle();
+  source->Disconnect();
+  std::filesystem::remove(file);
+
+  ASSERT_GE(line.levels.size(), expected * 9 / 10);
+  EXPECT_LE(line.levels.size(), expected + 2);
+  EXPECT_TRUE(line.in_order);
+  for (std::size_t i = 1; i < line.levels.size(); ++i)
+    ASSERT_NE(line.levels[i], line.levels[i - 1]) << "edge " << i;
 }
 
 TEST(SerialDsrSourceTest, RefusesWhatIsNotASerialPort) {
