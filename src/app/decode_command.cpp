@@ -76,10 +76,6 @@ struct DecodeRequest {
   OptionList receiver_options;  // applied over the station's settings
 };
 
-bool SourceEnded(void* context) {
-  return static_cast<receiver::SignalSource*>(context)->Ended();
-}
-
 // What was not heard when a reception ended before its first picture line.
 std::string NothingReceivedText(DecodeStage stage, bool stop_requested) {
   if (stop_requested) return "stopped before any picture line was received";
@@ -168,7 +164,7 @@ struct Reception {
 Reception Receive(Station& station, DecodeInput& input, ProgressStyle progress) {
   const int port = TheReceiverParams.ComPort;
   station.SetSource(port, std::move(input.source));
-  SetSourceEndedProbe(&SourceEnded, &station.source(port));
+  SetSourceEndedProbe(&SignalSourceEnded, &station.source(port));
   station.ConnectSources();
   Reception reception;
   {

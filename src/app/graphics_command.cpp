@@ -1,9 +1,12 @@
 #include "app/graphics_command.h"
 
+#include <csignal>
 #include <string>
 
 #include "app/fax_application.h"
 #include "app/station.h"
+#include "app/stop_as_esc.h"
+#include "app/stop_signal.h"
 #include "capture/signal_watch.h"
 #include "platform/receiver/station_wiring.h"
 #include "platform/tv/message_box.h"
@@ -15,10 +18,6 @@ namespace {
 
 // The framework's control character that centres a message's lines.
 constexpr char kCentre = '\x03';
-
-bool SourceEnded(void* context) {
-  return static_cast<receiver::SignalSource*>(context)->Ended();
-}
 
 // The receiver's port hears its source only while a receiver command runs:
 // the source is opened afresh for each one, matched to the receiver
@@ -35,7 +34,7 @@ class ConnectedSource {
     for (const std::string& message :
          station_.OpenWiring(only_port, StationSourceOptions(TheReceiverParams)))
       tv::MessageBox(kCentre + message, tv::mfError | tv::mfOKButton);
-    SetSourceEndedProbe(&SourceEnded, &station_.source(port));
+    SetSourceEndedProbe(&SignalSourceEnded, &station_.source(port));
     station_.ConnectSources();
   }
   ~ConnectedSource() {
@@ -59,8 +58,18 @@ void ReportResult(ResultTable table, std::uint16_t code) {
 
 std::uint16_t RunGraphicsCommand(FaxApplication& app, ResultTable table,
                                  const std::function<std::uint16_t()>& entry) {
-  const std::uint16_t result = entry();
+  std::uint16_t result = 0;
+  {
+    const EscOnStopSignal esc(app.station().machine());
+    result = entry();
+  }
   app.Redraw();
+  if (StopSignalled()) {
+    // The signal came while the text interface was away; now that it is
+    // back, the signal ends the shell's loops as it would have there.
+    std::raise(SIGTERM);
+    return result;
+  }
   ReportResult(table, result);
   return result;
 }

@@ -6,6 +6,7 @@
 #include "app/fax_application.h"
 #include "app/result_text.h"
 #include "app/schedule.h"
+#include "app/stop_signal.h"
 #include "screen/display_driver.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
@@ -14,13 +15,31 @@ namespace orvex {
 
 int RunShell(Station& station, const receiver::StationWiring& wiring) {
   Schedule schedule;
+  // Caught before the framework starts: the framework's own handling while
+  // the text screens run gives these back while a picture command has the
+  // screen, so that the command is ended with Esc and the shell afterwards.
+  CatchStopSignals(true);
   std::unique_ptr<FaxApplication> app = FaxApplication::Create(station, schedule);
-  if (!app) return kExitNoCard;
+  if (!app) {
+    ReleaseStopSignals();
+    return kExitNoCard;
+  }
+  if (!app->ScreenStarted()) {
+    // Without a terminal the event loop would end at once and look like a
+    // normal end; the settings are left alone.
+    app.reset();
+    ReleaseStopSignals();
+    std::fprintf(stderr,
+                 "orvex: the station needs a terminal (standard input and output); the "
+                 "commands for scripts are in 'orvex --help'\n");
+    return kExitNoTerminal;
+  }
   app->wiring = wiring;
   LoadSettings();
   app->Run();
   const std::uint16_t saved = SaveSettings();
   app.reset();
+  ReleaseStopSignals();
   if (saved != 0)
     std::fprintf(stderr, "orvex: the settings could not be written to %s%s: %s\n",
                  ProgramDir.c_str(), kSettingsFileName, ResultText(saved).c_str());

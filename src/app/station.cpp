@@ -118,6 +118,10 @@ std::vector<std::string> Station::OpenWiring(const receiver::StationWiring& wiri
 }
 
 void Station::ConnectSources() {
+  // On the host's clock machine time stands still while nothing runs on
+  // the machine (the text screens); it catches up first, so that a signal
+  // connected after a while begins now and not where the machine last was.
+  machine_.Spend(0);
   for (std::size_t slot = 0; slot < sources_.size(); ++slot) {
     // Nothing behind a port drives nothing; the machine need not ask it.
     if (dynamic_cast<receiver::NoneSource*>(sources_[slot].get())) continue;
@@ -142,6 +146,10 @@ void Station::CloseGraphics() {
   if (!graphics_open_) return;
   CloseScreenImage();
   graphics_open_ = false;
+}
+
+bool SignalSourceEnded(void* source) {
+  return static_cast<receiver::SignalSource*>(source)->Ended();
 }
 
 void LoadStationSettings() {

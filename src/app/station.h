@@ -104,6 +104,10 @@ class Station {
 // file leaves the defaults), and the receiver parameters derived.
 void LoadStationSettings();
 
+// Whether a station's signal source (the context) has run out: the probe
+// the receiver's signal watch asks (SetSourceEndedProbe).
+bool SignalSourceEnded(void* source);
+
 // The wiring: the defaults, then orvex.ini from the station directory. False
 // with `error` naming the first bad line (the good lines are applied).
 bool LoadStationWiring(receiver::StationWiring& wiring, std::string& error);

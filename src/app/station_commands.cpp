@@ -15,7 +15,7 @@
 #include "app/arguments.h"
 #include "app/result_text.h"
 #include "app/station.h"
-#include "app/stop_signal.h"
+#include "app/stop_as_esc.h"
 #include "app/subcommands.h"
 #include "app/timing_log.h"
 #include "capture/receiver_commands.h"
@@ -23,7 +23,6 @@
 #include "files/files_state.h"
 #include "platform/display/station_display.h"
 #include "platform/dos/dos_file.h"
-#include "platform/pc/scan_codes.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 
@@ -67,11 +66,6 @@ constexpr OptionSpec kStationOptions[] = {
     {"com1", 0, true},     {"com2", 0, true},    {"display", 0, true},
     {"graphics", 0, true}, {"help", 'h', false},
 };
-
-// While the signal asks the command to stop, Esc is pressed every so often,
-// so that every screen (the waits, the capture, the pan menu) ends as the
-// operator would end it.
-constexpr std::int64_t kStopKeyIntervalNs = 300'000'000;
 
 struct StationRequest {
   receiver::StationWiring wiring;
@@ -124,39 +118,6 @@ int ParseRequest(const CommandInfo& command, std::span<char* const> args, bool w
   return kExitSuccess;
 }
 
-bool SourceEnded(void* context) {
-  return static_cast<receiver::SignalSource*>(context)->Ended();
-}
-
-// Ctrl+C or SIGTERM: Esc, again and again, until the command has ended.
-class StopAsEsc {
- public:
-  explicit StopAsEsc(pc::Machine& machine) : machine_(machine) {
-    CatchStopSignals();
-    hook_ = machine_.AddIdleHook([this] { OnIdle(); });
-  }
-  ~StopAsEsc() {
-    machine_.RemoveIdleHook(hook_);
-    ReleaseStopSignals();
-  }
-  StopAsEsc(const StopAsEsc&) = delete;
-  StopAsEsc& operator=(const StopAsEsc&) = delete;
-
- private:
-  void OnIdle() {
-    if (!StopSignalled()) return;
-    const pc::MachineTime now = machine_.Now();
-    if (pressed_ && now - last_press_ < kStopKeyIntervalNs) return;
-    pressed_ = true;
-    last_press_ = now;
-    machine_.keyboard().StrokeKey(pc::keys::kEsc);
-  }
-  pc::Machine& machine_;
-  int hook_ = 0;
-  bool pressed_ = false;
-  pc::MachineTime last_press_ = 0;
-};
-
 using EntryPoint = std::uint16_t (*)(const StationRequest& request);
 
 int RunOnStation(const CommandInfo& command, const StationRequest& request, EntryPoint entry,
@@ -175,7 +136,7 @@ int RunOnStation(const CommandInfo& command, const StationRequest& request, Entr
     std::fprintf(stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()),
                  command.name.data(), message.c_str());
   receiver::SignalSource& source = station.source(port);
-  SetSourceEndedProbe(&SourceEnded, &source);
+  SetSourceEndedProbe(&SignalSourceEnded, &source);
   station.ConnectSources();
 
   const std::string last_name = LastImageName;

@@ -6,6 +6,7 @@ namespace orvex {
 namespace {
 
 volatile std::sig_atomic_t stop_signal = 0;
+bool hang_up_caught = false;
 
 void OnStopSignal(int) {
   stop_signal = 1;
@@ -13,8 +14,9 @@ void OnStopSignal(int) {
 
 }  // namespace
 
-void CatchStopSignals() {
+void CatchStopSignals(bool hang_up) {
   stop_signal = 0;
+  hang_up_caught = hang_up;
   struct sigaction action {};
   action.sa_handler = &OnStopSignal;
   // No SA_RESTART: a read from a pipe that waits for more audio returns.
@@ -22,11 +24,14 @@ void CatchStopSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  if (hang_up) sigaction(SIGHUP, &action, nullptr);
 }
 
 void ReleaseStopSignals() {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+  if (hang_up_caught) std::signal(SIGHUP, SIG_DFL);
+  hang_up_caught = false;
 }
 
 bool StopSignalled() {

@@ -94,6 +94,39 @@ TEST_P(SignalEnd, EndsTheLoopAsQuitDoesAndSavesTheSettings) {
 INSTANTIATE_TEST_SUITE_P(HangUpTerminateInterrupt, SignalEnd,
                          ::testing::Values(SIGHUP, SIGTERM, SIGINT));
 
+class SignalInGraphics : public MainFlowTest, public ::testing::WithParamInterface<int> {};
+
+// While a capture has the screen the framework is away: the signal ends the
+// capture as Esc does, then the event loop, and the settings are saved.
+TEST_P(SignalInGraphics, EndsTheCommandWithEscThenTheLoop) {
+  wiring.com1 = receiver::SourceSpec{receiver::SourceKind::kTransmitter, {}, 0};
+  const pc::MachineTime signal_at = station.machine().Now() + pc::kNanosPerSecond;
+  bool raised = false;
+  const int hook = station.machine().AddIdleHook([&] {
+    if (raised || station.machine().Now() < signal_at) return;
+    raised = true;
+    std::raise(GetParam());
+  });
+  term.Idle(tv::kIdleIntervalMs);
+  term.Then([&] { TheSettings.BlackFrequency = 1212; });
+  term.Key(tv::kbF4);
+  term.Key(tv::kbF10);  // never reached
+  term.Idle(60'000);
+  EXPECT_EQ(RunMainFlow(), 0);
+  station.machine().RemoveIdleHook(hook);
+  EXPECT_TRUE(raised);
+  EXPECT_FALSE(term.script_done());
+  EXPECT_FALSE(term.video_on());
+  SettingsRecord record{};
+  const std::string saved = ReadSettingsFile();
+  ASSERT_EQ(saved.size(), kSettingsRecordSize);
+  std::memcpy(&record, saved.data(), sizeof record);
+  EXPECT_EQ(record.BlackFrequency, 1212);
+}
+
+INSTANTIATE_TEST_SUITE_P(HangUpTerminateInterrupt, SignalInGraphics,
+                         ::testing::Values(SIGHUP, SIGTERM, SIGINT));
+
 TEST_F(MainFlowTest, ASettingsFileThatCannotBeWrittenIsToldAfterTheTerminalAndExitIsZero) {
   // The station directory's place is taken by a file.
   std::ofstream(home / "taken") << "x";
