@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Idle CPU of a program on the text framework: the demonstration program
-# (menu bar, status line, a clock the idle hook keeps) runs in a detached
-# tmux session with nothing happening, and its user + system time over
-# SECONDS of wall time is reported as a share of one core (target: under 1%).
+# (menu bar, status line, a clock the idle hook keeps), or the COMMAND given,
+# runs in a detached tmux session with nothing happening, and its user +
+# system time over SECONDS of wall time is reported as a share of one core
+# (target: under 1%).
 #
-# Usage: bench/tv_idle_cpu.sh [BUILD_DIR] [SECONDS]   (default: build, 10)
+# Usage: bench/tv_idle_cpu.sh [BUILD_DIR] [SECONDS] [COMMAND]
+#        (default: build, 10, the demonstration program)
+#   e.g. bench/tv_idle_cpu.sh build 30 "ORVEX_HOME=$(mktemp -d) build/src/orvex --com2 none"
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-10}
-demo="$build/tests/orvex_tv_demo"
-[ -x "$demo" ] || { echo "no $demo: build the tests first" >&2; exit 1; }
+demo=${3:-"$build/tests/orvex_tv_demo"}
+[ -n "${3:-}" ] || [ -x "$demo" ] || { echo "no $demo: build the tests first" >&2; exit 1; }
 command -v tmux > /dev/null || { echo "tmux is not installed" >&2; exit 1; }
 
 socket="orvex-idle-$$"

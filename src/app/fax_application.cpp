@@ -22,7 +22,7 @@ constexpr int kTimeViewWidth = 9;
 
 std::unique_ptr<FaxApplication> FaxApplication::Create(Station& station, Schedule& schedule) {
   if (DetectDisplay() != 0) {
-    std::printf("%s\n\n", kNoCardText.data());
+    std::printf("%.*s\n\n", static_cast<int>(kNoCardText.size()), kNoCardText.data());
     std::fflush(stdout);
     return nullptr;
   }
