@@ -95,8 +95,6 @@ void ChooseEdgeMode(bool both_edges, ReceiverConfig& config) {
   // periods): delta DSR, and delta DSR with DSR.
   constexpr std::uint8_t kAnyEdgeMask = 0x02;
   constexpr std::uint8_t kRisingEdgeMask = 0x22;
-  constexpr std::uint32_t kHalfPeriodConstant = 595000;   // 9 * 65536 + 5176
-  constexpr std::uint32_t kFullPeriodConstant = 1190000;  // 18 * 65536 + 10352
   if (both_edges) {
     config.EdgeMask = kAnyEdgeMask;
     config.FrequencyConstant = kHalfPeriodConstant;

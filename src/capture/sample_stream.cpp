@@ -17,7 +17,6 @@ constexpr std::uint16_t kRingPositionMask = 0x7FF;
 constexpr std::uint16_t kEntryBytes = 2;
 constexpr std::uint16_t kFractionOne = 256;
 constexpr std::uint16_t kFractionMask = 0xFF;
-constexpr std::uint16_t kShortestPeriod = 19;  // keeps the quotient within 16 bits
 
 }  // namespace
 

@@ -1,0 +1,63 @@
+// The frequencies the receiver would read from a stretch of squared audio,
+// laid on an even grid of kTrackRateHz cells: each cell holds the reading
+// of the edge period that runs at its time, as EdgeInterrupt's resampler
+// would store it and ReadFrequency would turn it into Hz (FrequencyConstant
+// div the period in timer ticks). The look-ahead of a decode measures the
+// signal on it, so that what it settles is in the receiver's own numbers.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/pc/pit8253.h"
+#include "platform/receiver/edge_comparator.h"
+
+namespace orvex {
+
+inline constexpr double kTrackRateHz = 4000;
+
+// The timer, reloaded with 65535 during a reception, counts one tick more
+// in every period across a reload: the receiver's ticks run this much
+// faster than the timer's input clock.
+inline constexpr double kReadTicksPerSecond =
+    static_cast<double>(pc::pit::kInputHz) * pc::pit::kFullReload / (pc::pit::kFullReload - 1);
+
+// Two readings: of black and of white.
+struct BlackWhite {
+  std::uint16_t black_hz = 0;
+  std::uint16_t white_hz = 0;
+};
+
+class ReadingTrack {
+ public:
+  // `both_edges`: every edge is timed (half periods), as with the 50% duty
+  // cycle setting; otherwise rising edges only (full periods).
+  ReadingTrack(double sample_rate_hz, bool both_edges);
+
+  // The next edges of the stream, in order; cells up to the last counted
+  // edge are filled.
+  void Add(std::span<const receiver::SquaredEdge> edges);
+
+  // One reading per cell; 0 before the first period and where a period is
+  // too long for the timer's 16 bits (no signal).
+  const std::vector<std::uint16_t>& cells() const { return cells_; }
+  // The readings are this div a period in timer ticks.
+  std::uint32_t frequency_constant() const { return frequency_constant_; }
+  // Seconds of the stream at a (fractional) cell index, and back.
+  static double CellSeconds(double cell) { return cell / kTrackRateHz; }
+  double CellOfSample(double sample_position) const {
+    return sample_position / sample_rate_hz_ * kTrackRateHz;
+  }
+  double SampleOfCell(double cell) const { return cell / kTrackRateHz * sample_rate_hz_; }
+
+ private:
+  double sample_rate_hz_;
+  bool both_edges_;
+  std::uint32_t frequency_constant_;
+  std::vector<std::uint16_t> cells_;
+  bool have_edge_ = false;
+  std::int64_t last_tick_ = 0;  // timer ticks at the last counted edge
+};
+
+}  // namespace orvex
