@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "app/arguments.h"
+#include "app/auto_receiver.h"
 #include "app/decode_input.h"
 #include "app/decode_monitor.h"
+#include "app/look_ahead.h"
 #include "app/page_picture.h"
 #include "app/receiver_options.h"
 #include "app/receiver_presets.h"
@@ -15,6 +17,7 @@
 #include "capture/capture_state.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
+#include "files/image_name.h"
 #include "platform/console/console.h"
 #include "platform/display/station_display.h"
 #include "screen/key_read.h"
@@ -66,7 +69,7 @@ constexpr double kHighestRateHz = 1'000'000;
 
 struct DecodeRequest {
   std::string input;
-  std::string output;
+  std::string output;  // empty: named after the date and time when saved
   PictureFormat format = PictureFormat::kGif;
   std::optional<double> rate_hz;
   vga::CardKind card = vga::CardKind::kVga;
@@ -74,6 +77,7 @@ struct DecodeRequest {
   std::string screenshot;  // PNG of the monitor at the end; empty for none
   ProgressStyle progress = ProgressStyle::kLines;
   OptionList receiver_options;  // applied over the station's settings
+  ReceiverFields given;         // the receiver fields the options set; auto settles the rest
 };
 
 // What was not heard when a reception ended before its first picture line.
@@ -104,6 +108,27 @@ const std::string* LastPreset(const OptionList& options) {
   return preset;
 }
 
+// The presets that are not the receiver dialog's: "auto", the default, and
+// "station", the station's settings as they are. Taken out of `options`.
+bool TakePresetWords(OptionList& options, ReceiverFields& given, std::string& error) {
+  bool station = false;
+  std::erase_if(options, [&](const auto& option) {
+    if (option.first != "preset") return false;
+    if (option.second == kAutoPreset) return true;
+    if (option.second == kStationPreset) return station = true;
+    return false;
+  });
+  for (const auto& [name, value] : options) {
+    if (name == "preset" && !FindReceiverPreset(value)) {
+      error = "--preset: '" + value + "' is not one of auto|station|" + PresetNames();
+      return false;
+    }
+  }
+  given = GivenReceiverFields(options);
+  if (station) given.set();
+  return true;
+}
+
 int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help) {
   Arguments parsed;
   std::string error;
@@ -117,19 +142,26 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
   request.input = parsed.positional[0];
   if (request.input == "-" && !parsed.Value("rate"))
     return UsageError(kDecodeCommand, "standard input needs its sample rate (--rate N)");
-  const std::string* output = parsed.Value("output");
-  if (!output) return UsageError(kDecodeCommand, "no OUTPUT given (-o FILE)");
-  request.output = *output;
-  const std::optional<PictureFormat> format = PictureFormatOf(request.output);
-  if (!format)
-    return UsageError(kDecodeCommand,
-                      "'" + request.output + "': the extension must be .gif, .fig, .tif or .png");
-  request.format = *format;
+  if (const std::string* output = parsed.Value("output")) {
+    request.output = *output;
+    const std::optional<PictureFormat> format = PictureFormatOf(request.output);
+    if (!format)
+      return UsageError(kDecodeCommand,
+                        "'" + request.output + "': the extension must be .gif, .fig, .tif or .png");
+    request.format = *format;
+  }
   if (const std::string* rate = parsed.Value("rate")) {
     request.rate_hz = ParseNumberIn(*rate, kLowestRateHz, kHighestRateHz);
     if (!request.rate_hz)
       return UsageError(kDecodeCommand,
                         "--rate: '" + *rate + "' is not a rate from 1000 to 1000000 Hz");
+    // An audio file carries its own rate; --rate is for raw PCM.
+    const std::optional<double> file_rate = AudioFileRate(request.input);
+    if (file_rate && *file_rate != *request.rate_hz)
+      return UsageError(kDecodeCommand, "--rate " + *rate + ": \"" + request.input +
+                                            "\" is audio at " +
+                                            std::to_string(static_cast<long>(*file_rate)) +
+                                            " Hz; --rate is for raw PCM");
   }
   if (const std::string* display = parsed.Value("display")) {
     if (!vga::ParseCardKind(*display, request.card) || request.card == vga::CardKind::kNone)
@@ -151,7 +183,33 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
     request.progress = ProgressStyle::kBar;
   }
   request.receiver_options = parsed.receiver_options;
+  if (!TakePresetWords(request.receiver_options, request.given, error))
+    return UsageError(kDecodeCommand, error);
   return kExitSuccess;
+}
+
+bool KeepLookingAhead() {
+  return !StopSignalled();
+}
+
+// Settles what the user left to auto from the start of the input.
+void SettleFromInput(DecodeInput& input, const DecodeRequest& request,
+                     const receiver::SourceOptions& options) {
+  if (request.given.all()) return;
+  std::string line;
+  if (receiver::LookAheadReader* reader = input.look_ahead()) {
+    const LookAheadResult ahead =
+        LookAhead(*reader, options.interface, TheReceiverParams.BothEdges, &KeepLookingAhead);
+    const AutoSettled settled =
+        SettleReceiver(ahead.survey, ahead.sample_rate_hz, request.given, TheSettings);
+    DeriveReceiverParams();
+    reader->Skip(settled.skip_samples);
+    line = settled.line;
+  } else if (input.live) {
+    line = "auto: a live input cannot be looked ahead into; the station's settings";
+  }
+  if (!line.empty() && request.progress != ProgressStyle::kQuiet)
+    std::fprintf(stderr, "orvex decode: %s\n", line.c_str());
 }
 
 struct Reception {
@@ -169,10 +227,8 @@ Reception Receive(Station& station, DecodeInput& input, ProgressStyle progress) 
   Reception reception;
   {
     DecodeMonitor monitor(station.machine(), input, progress, stderr);
-    CatchStopSignals();
     std::uint16_t pan_x = 0;
     reception.result_key = Capture(pan_x, CaptureAspect);
-    ReleaseStopSignals();
     reception.stage = monitor.Finish();
     // A signal during a read from a pipe may end the input before the
     // monitor passes the stop on.
@@ -205,15 +261,26 @@ int RunDecode(std::span<char* const> args) {
   if (!ApplyReceiverOptions(request.receiver_options, TheSettings, error))
     return UsageError(kDecodeCommand, error);
   DeriveReceiverParams();
+  if (request.output.empty()) {
+    // As the station names a picture saved without a name, in its saving format.
+    request.format = TheReceiverParams.SaveFormat == kFormatGif   ? PictureFormat::kGif
+                     : TheReceiverParams.SaveFormat == kFormatTif ? PictureFormat::kTif
+                                                                  : PictureFormat::kFig;
+  }
 
   DecodeInput input;
   receiver::SourceOptions options = StationSourceOptions(TheReceiverParams);
   options.interface.kind = request.interface;
   if (!OpenDecodeInput(request.input, request.rate_hz, options, input, error))
     return Failure(kDecodeCommand, error);
+  // Without -o the picture is named when it is saved; the temporary file
+  // waits in the current directory.
+  const std::string output_place = request.output.empty() ? "./picture" : request.output;
   std::optional<PendingOutput> output =
-      PendingOutput::Create(request.output, UpperExtension(request.format), error);
-  if (!output) return Failure(kDecodeCommand, "\"" + request.output + "\": " + error);
+      PendingOutput::Create(output_place, UpperExtension(request.format), error);
+  if (!output) return Failure(kDecodeCommand, "\"" + output_place + "\": " + error);
+  const StopSignalScope stop_signals;
+  SettleFromInput(input, request, options);
 
   if (station.driver_result() < 0 || station.OpenGraphics() != 0)
     return Failure(kDecodeCommand, "the emulated display card cannot show the page");
@@ -235,10 +302,12 @@ int RunDecode(std::span<char* const> args) {
   if (request.progress != ProgressStyle::kQuiet)
     std::fprintf(stderr, "orvex decode: %s\n",
                  EndText(reception.result_key, reception.stop_requested).c_str());
+  if (request.output.empty())
+    output->set_path(MakeDefaultImageName() + std::string(UpperExtension(request.format)));
   if (const std::string saved = SavePictureFile(*output, request.format); !saved.empty())
-    return Failure(kDecodeCommand, "\"" + request.output + "\": " + saved);
+    return Failure(kDecodeCommand, "\"" + output->path() + "\": " + saved);
   if (!output->Commit(error))
-    return Failure(kDecodeCommand, "\"" + request.output + "\": " + error);
+    return Failure(kDecodeCommand, "\"" + output->path() + "\": " + error);
   if (!read_error.empty())
     return Failure(kDecodeCommand, read_error + "; the picture received so far is saved");
   return kExitSuccess;

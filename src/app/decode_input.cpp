@@ -56,6 +56,21 @@ std::string OpenProblem(const std::string& path) {
   return directory ? "is a directory" : "";
 }
 
+}  // namespace
+
+std::optional<double> AudioFileRate(const std::string& path) {
+  // libsndfile takes "-" for standard input.
+  if (path == "-") return std::nullopt;
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return std::nullopt;
+  sf_close(file);
+  if (info.samplerate <= 0) return std::nullopt;
+  return info.samplerate;
+}
+
+namespace {
+
 double AudioFileSeconds(const std::string& path) {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
@@ -108,7 +123,7 @@ bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
   } else if (!receiver::ParseSourceSpec(text, spec, error)) {
     return false;
   }
-  if (rate_hz && spec.kind == receiver::SourceKind::kAudioFile)
+  if (rate_hz && spec.kind == receiver::SourceKind::kAudioFile && !AudioFileRate(spec.path))
     spec = {receiver::SourceKind::kRawPcm, spec.path, *rate_hz};
 
   std::unique_ptr<receiver::SampleReader> reader;
@@ -139,7 +154,9 @@ bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
   }
 
   if (reader) {
-    auto counter = std::make_unique<CountingReader>(std::move(reader));
+    auto look_ahead = std::make_unique<receiver::LookAheadReader>(std::move(reader));
+    input.look_ahead_ = look_ahead.get();
+    auto counter = std::make_unique<CountingReader>(std::move(look_ahead));
     input.counter_ = counter.get();
     auto replay = std::make_unique<receiver::ReplaySource>(
         input.name == "standard input" ? input.name : "audio file " + Quoted(input.name),

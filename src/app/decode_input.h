@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/receiver/look_ahead_reader.h"
 #include "platform/receiver/open_source.h"
 #include "platform/receiver/replay_source.h"
 #include "platform/receiver/signal_source.h"
@@ -35,22 +36,30 @@ struct DecodeInput {
   double ConsumedSeconds() const;
   // Why reading stopped early, if it did; empty otherwise.
   std::string ReadError() const;
+  // A recording (a file or a pipe) can be read ahead of the reception;
+  // null for a live source or the test transmitter.
+  receiver::LookAheadReader* look_ahead() const { return look_ahead_; }
 
  private:
   friend bool OpenDecodeInput(const std::string&, std::optional<double>,
                               const receiver::SourceOptions&, DecodeInput&, std::string&);
   const CountingReader* counter_ = nullptr;
   const receiver::ReplaySource* replay_ = nullptr;
+  receiver::LookAheadReader* look_ahead_ = nullptr;
 };
 
 // Whether the INPUT word names a live source (the sound card, a serial
 // port), which runs on the host's clock; what OpenDecodeInput sets `live` to.
 bool IsLiveInput(const std::string& text);
 
+// The sample rate of an audio file that libsndfile reads; empty for
+// anything else (raw PCM, a missing file).
+std::optional<double> AudioFileRate(const std::string& path);
+
 // `text` is the INPUT word: "-" (standard input, which needs a rate), a file,
-// or a source as the wiring names them. With `rate_hz` a file is read as raw
-// PCM at that rate. False with `error` set to one line naming the input and
-// the reason.
+// or a source as the wiring names them. With `rate_hz` a file that is not
+// audio libsndfile reads is raw PCM at that rate. False with `error` set to one line naming the
+// input and the reason.
 bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
                      const receiver::SourceOptions& options, DecodeInput& input,
                      std::string& error);

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/result_text.h"
+#include "app/stop_signal.h"
 #include "files/files_state.h"
 #include "platform/dos/dos_file.h"
 
@@ -52,6 +53,7 @@ std::optional<PendingOutput> PendingOutput::Create(const std::string& path, std:
   umask(mask);
   fchmod(fd, static_cast<mode_t>(0666 & ~mask));
   close(fd);
+  RemoveOnSignalExit(pattern.c_str());
   return PendingOutput(path, pattern);
 }
 
@@ -61,7 +63,9 @@ PendingOutput::PendingOutput(PendingOutput&& other) noexcept
 }
 
 PendingOutput::~PendingOutput() {
-  if (!done_) unlink(temp_path_.c_str());
+  if (done_) return;
+  unlink(temp_path_.c_str());
+  RemoveOnSignalExit(nullptr);
 }
 
 bool PendingOutput::Commit(std::string& error) {
@@ -70,6 +74,7 @@ bool PendingOutput::Commit(std::string& error) {
     return false;
   }
   done_ = true;
+  RemoveOnSignalExit(nullptr);
   return true;
 }
 

@@ -2,7 +2,8 @@
 // the file is written under a temporary name in the same directory and
 // renamed onto its final name once complete. Creating the temporary file
 // first also proves, before a long decode, that the directory can be
-// written. An output that is not committed is removed.
+// written. An output that is not committed is removed, also when a second
+// stop signal ends the program (stop_signal.h).
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,9 @@ class PendingOutput {
   PendingOutput& operator=(const PendingOutput&) = delete;
 
   const std::string& path() const { return path_; }
+  // The final name, when it is known only at the end (in the same
+  // directory as the temporary file, so that the rename stays one step).
+  void set_path(std::string path) { path_ = std::move(path); }
   // The temporary file, with its suffix.
   const std::string& temp_path() const { return temp_path_; }
   // Renames the temporary file onto the final name.

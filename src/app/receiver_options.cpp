@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/receiver_presets.h"
+#include "capture/straight_clock.h"
 
 namespace orvex {
 namespace {
@@ -16,25 +17,29 @@ struct Choice {
   std::string_view option;
   std::array<std::string_view, 3> words;
   std::uint16_t SettingsRecord::*field;
+  ReceiverField given;
 };
 
 constexpr std::array<Choice, 9> kChoices{{
-    {"lpm", {"60", "120", "240"}, &SettingsRecord::LinesPerMinuteIndex},
-    {"compression", {"1:1", "3:4", "5:12"}, &SettingsRecord::CompressionIndex},
-    {"duty", {"unknown", "50", ""}, &SettingsRecord::DutyCycleIndex},
-    {"x", {"left-right", "right-left", ""}, &SettingsRecord::XAxesIndex},
-    {"y", {"up-down", "down-up", ""}, &SettingsRecord::YAxesIndex},
-    {"palette", {"color", "bw", ""}, &SettingsRecord::PaletteIndex},
-    {"start-tone", {"off", "300", ""}, &SettingsRecord::StartToneIndex},
-    {"stop-tone", {"off", "450", "200"}, &SettingsRecord::StopToneIndex},
-    {"phasing", {"none", "black", "white"}, &SettingsRecord::PhasingIndex},
+    {"lpm",
+     {"60", "120", "240"},
+     &SettingsRecord::LinesPerMinuteIndex,
+     ReceiverField::kLinesPerMinute},
+    {"compression",
+     {"1:1", "3:4", "5:12"},
+     &SettingsRecord::CompressionIndex,
+     ReceiverField::kCompression},
+    {"duty", {"unknown", "50", ""}, &SettingsRecord::DutyCycleIndex, ReceiverField::kDutyCycle},
+    {"x", {"left-right", "right-left", ""}, &SettingsRecord::XAxesIndex, ReceiverField::kXAxes},
+    {"y", {"up-down", "down-up", ""}, &SettingsRecord::YAxesIndex, ReceiverField::kYAxes},
+    {"palette", {"color", "bw", ""}, &SettingsRecord::PaletteIndex, ReceiverField::kPalette},
+    {"start-tone", {"off", "300", ""}, &SettingsRecord::StartToneIndex, ReceiverField::kStartTone},
+    {"stop-tone", {"off", "450", "200"}, &SettingsRecord::StopToneIndex, ReceiverField::kStopTone},
+    {"phasing", {"none", "black", "white"}, &SettingsRecord::PhasingIndex, ReceiverField::kPhasing},
 }};
 
 // Frequencies the receiver can show: the 16-bit range of the record.
 constexpr long kMaxFrequencyHz = 65535;
-// The hardware dialog's accepted clock range (exclusive bounds).
-constexpr long kMinClockHz = 1000000;
-constexpr long kMaxClockHz = 1500000;
 
 std::optional<long> ParseNumber(std::string_view text) {
   long value = 0;
@@ -77,7 +82,7 @@ bool ApplyOne(const std::string& name, const std::string& value, SettingsRecord&
     return true;
   }
   if (name == "clock") {
-    if (!number || *number <= kMinClockHz || *number >= kMaxClockHz) {
+    if (!number || *number <= kLowestClockHz || *number >= kHighestClockHz) {
       error = "--clock: '" + value + "' is not a timer clock in Hz (1000001 to 1499999)";
       return false;
     }
@@ -108,6 +113,25 @@ bool IsReceiverOption(std::string_view name) {
   for (const Choice& choice : kChoices)
     if (choice.option == name) return true;
   return false;
+}
+
+ReceiverFields GivenReceiverFields(const OptionList& options) {
+  ReceiverFields given;
+  for (const auto& [name, value] : options) {
+    if (name == "preset") {
+      for (const Choice& choice : kChoices)
+        given.set(Bit(choice.given));
+    } else if (name == "black") {
+      given.set(Bit(ReceiverField::kBlack));
+    } else if (name == "white") {
+      given.set(Bit(ReceiverField::kWhite));
+    } else if (name == "clock") {
+      given.set(Bit(ReceiverField::kClock));
+    }
+    for (const Choice& choice : kChoices)
+      if (choice.option == name) given.set(Bit(choice.given));
+  }
+  return given;
 }
 
 bool ApplyReceiverOptions(const OptionList& options, SettingsRecord& settings, std::string& error) {

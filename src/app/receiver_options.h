@@ -5,6 +5,7 @@
 // whatever their order on the line.
 #pragma once
 
+#include <bitset>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,30 @@ bool IsReceiverOption(std::string_view name);
 // Applies the options to `settings`; false with a message naming the option
 // when a value is not one of its choices.
 bool ApplyReceiverOptions(const OptionList& options, SettingsRecord& settings, std::string& error);
+
+// The receiver fields of the settings record that the options can set.
+enum class ReceiverField {
+  kLinesPerMinute,
+  kCompression,
+  kDutyCycle,
+  kXAxes,
+  kYAxes,
+  kPalette,
+  kStartTone,
+  kStopTone,
+  kPhasing,
+  kBlack,
+  kWhite,
+  kClock,
+  kCount
+};
+using ReceiverFields = std::bitset<static_cast<std::size_t>(ReceiverField::kCount)>;
+inline std::size_t Bit(ReceiverField field) {
+  return static_cast<std::size_t>(field);
+}
+// The fields that `options` set: a preset sets the nine choices of the
+// receiver dialog, each single option its own field.
+ReceiverFields GivenReceiverFields(const OptionList& options);
 
 // The help text lines for these options.
 extern const char* const kReceiverOptionsHelp;

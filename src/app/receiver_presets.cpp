@@ -8,6 +8,13 @@ std::optional<ReceiverPreset> FindReceiverPreset(std::string_view name) {
   return std::nullopt;
 }
 
+std::string PresetNames() {
+  std::string names;
+  for (const ReceiverPreset& preset : kReceiverPresets)
+    names += (names.empty() ? "" : "|") + std::string(preset.name);
+  return names;
+}
+
 void ApplyReceiverPreset(const ReceiverPreset& preset, SettingsRecord& settings) {
   settings.LinesPerMinuteIndex = preset.LinesPerMinuteIndex;
   settings.CompressionIndex = preset.CompressionIndex;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/receiver/receiver_interface.h"
@@ -34,7 +35,15 @@ inline constexpr std::array<ReceiverPreset, 5> kReceiverPresets{{
     {"polar", 1, 2, 0, 0, 0, 0, 0, 0, 0},
 }};
 
+// Two more words that `orvex decode --preset` takes: "auto" (its default:
+// every choice not given is settled from the signal) and "station" (the
+// station's settings as they are).
+inline constexpr std::string_view kAutoPreset = "auto";
+inline constexpr std::string_view kStationPreset = "station";
+
 std::optional<ReceiverPreset> FindReceiverPreset(std::string_view name);
+// "fax120|fax240|chart|meteosat|polar"
+std::string PresetNames();
 void ApplyReceiverPreset(const ReceiverPreset& preset, SettingsRecord& settings);
 
 // The receiver interface a preset's kind of transmission needs: the

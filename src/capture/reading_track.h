@@ -7,11 +7,9 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "platform/pc/pit8253.h"
-#include "platform/receiver/edge_comparator.h"
 
 namespace orvex {
 
@@ -35,9 +33,10 @@ class ReadingTrack {
   // cycle setting; otherwise rising edges only (full periods).
   ReadingTrack(double sample_rate_hz, bool both_edges);
 
-  // The next edges of the stream, in order; cells up to the last counted
+  // The next edge of the squared stream (its position a fractional sample
+  // index from the start, rising when `high`); cells up to the last counted
   // edge are filled.
-  void Add(std::span<const receiver::SquaredEdge> edges);
+  void AddEdge(double sample_position, bool high);
 
   // One reading per cell; 0 before the first period and where a period is
   // too long for the timer's 16 bits (no signal).
@@ -55,6 +54,8 @@ class ReadingTrack {
   double sample_rate_hz_;
   bool both_edges_;
   std::uint32_t frequency_constant_;
+  double ticks_per_sample_;
+  double cells_per_sample_;
   std::vector<std::uint16_t> cells_;
   bool have_edge_ = false;
   std::int64_t last_tick_ = 0;  // timer ticks at the last counted edge

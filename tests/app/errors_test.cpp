@@ -108,7 +108,7 @@ TEST_F(ErrorTest, BadUsageExitsTwoWithTheUsage) {
   };
   const Case cases[] = {
       {{"decode"}, "no INPUT given"},
-      {{"decode", "x.wav"}, "no OUTPUT given"},
+      {{"decode", "x.wav", "--preset", "weather"}, "--preset: 'weather'"},
       {{"decode", "x.wav", "-o", "out.jpg"}, "extension must be"},
       {{"decode", "x.wav", "-o", "out.gif", "--lpm", "100"}, "--lpm: '100'"},
       {{"decode", "x.wav", "-o", "out.gif", "--display", "none"}, "--display"},

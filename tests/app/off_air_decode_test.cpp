@@ -8,6 +8,7 @@
 #include "app_fixtures.h"
 #include "program_run.h"
 #include "screen/display_driver.h"
+#include "settings/settings_record.h"
 #include "settings/settings_state.h"
 #include "support/headless_station.h"
 #include "support/off_air_reception.h"
@@ -22,7 +23,7 @@ TEST(OffAirDecodeCommand, GivesThePictureTheCaptureReceives) {
                  << " (the recordings folder is not part of the project)";
 
   // The capture on a headless station, set as the preset and the options
-  // below set the decode's receiver.
+  // below set the decode's receiver (the clock left at the built-in one).
   OffAirReception received;
   {
     HeadlessStation station;
@@ -36,7 +37,8 @@ TEST(OffAirDecodeCommand, GivesThePictureTheCaptureReceives) {
   test_env::TempDir dir;
   const ProgramResult result =
       RunOrvex({"decode", recording, "-o", dir / "gya.fig", "--preset", "fax120", "--black",
-                std::to_string(kOffAirBlackHz), "--white", std::to_string(kOffAirWhiteHz)},
+                std::to_string(kOffAirBlackHz), "--white", std::to_string(kOffAirWhiteHz),
+                "--clock", std::to_string(DefaultSettings().InternalClock)},
                dir.path());
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.err.find("the input ended"), std::string::npos) << result.err;
