@@ -23,7 +23,7 @@ constexpr double kLongestPulseShare = 0.15;
 // lines by up to this share.
 constexpr double kPeriodTolerance = 0.02;
 // The stretch after a pulse is of the other colour; noise may colour some
-// of it.
+// of it, and so may the last line's end running into a picture.
 constexpr double kMostPulseColourBetween = 0.2;
 // The pulses of one run of phasing lines are alike; a picture whose lines
 // begin with a bar of the same colour (a line-start marker) has other ones.
@@ -93,9 +93,21 @@ std::vector<Run> LongestChain(const Colours& c, std::uint16_t colour, double lin
   std::vector<Run> pulses;
   const double shortest =
       std::max(kShortestPulseSeconds * kTrackRateHz, kShortestPulseShare * line_cells);
-  for (const Run& run : c.runs[colour])
-    if (run.length >= shortest && run.length <= kLongestPulseShare * line_cells)
-      pulses.push_back(run);
+  // A pulse that heads a phasing line: the rest of its line, up to where
+  // the next pulse may begin, is of the other colour, but for specks of
+  // noise, none of them half as long as the pulse.
+  const double stretch = (1 - 2 * kPeriodTolerance) * line_cells;
+  const std::vector<Run>& runs = c.runs[colour];
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const Run& run = runs[r];
+    if (run.length < shortest || run.length > kLongestPulseShare * line_cells) continue;
+    const auto stretch_end = std::min(c.raw.size(), run.start + static_cast<std::size_t>(stretch));
+    if (ShareOf(c, colour, run.start + run.length, stretch_end) > kMostPulseColourBetween) continue;
+    bool speckled = true;
+    for (std::size_t k = r + 1; k < runs.size() && runs[k].start < stretch_end && speckled; ++k)
+      speckled = 2 * runs[k].length < run.length;
+    if (speckled) pulses.push_back(run);
+  }
 
   std::vector<std::ptrdiff_t> next(pulses.size(), -1);
   std::vector<bool> linked_to(pulses.size(), false);
@@ -109,12 +121,10 @@ std::vector<Run> LongestChain(const Colours& c, std::uint16_t colour, double lin
       double best = reach;
       for (; it != pulses.end() && static_cast<double>(it->start) <= target + reach; ++it) {
         const double miss = std::fabs(static_cast<double>(it->start) - target);
-        const std::size_t stretch_from = pulses[i].start + pulses[i].length;
         const double lengths = static_cast<double>(std::max(it->length, pulses[i].length));
         const double difference =
             std::fabs(static_cast<double>(it->length) - static_cast<double>(pulses[i].length));
-        if (miss <= best && difference <= kMostPulseDifference * lengths &&
-            ShareOf(c, colour, stretch_from, it->start) <= kMostPulseColourBetween * gap) {
+        if (miss <= best && difference <= kMostPulseDifference * lengths) {
           best = miss;
           next[i] = it - pulses.begin();
         }
@@ -156,7 +166,8 @@ PhasingLines FitLines(const Colours& c, std::uint16_t colour, const std::vector<
   const double rough_period = span / std::round(span / shortest);
   double length_sum = 0;
   for (const Run& pulse : chain) {
-    const std::size_t margin = pulse.length / 2;
+    // The majority may have moved the run's ends by half its width.
+    const std::size_t margin = kSmoothCells;
     const std::size_t from = pulse.start >= margin ? pulse.start - margin : 0;
     const std::size_t to = std::min(c.raw.size(), pulse.start + pulse.length + margin);
     double mass = 0, moment = 0;

@@ -33,6 +33,7 @@ std::string CheckParams(const TransmitterParams& p, const FaxPicture& picture) {
     return p.modulation == Modulation::kAm
                ? "the AM carrier must lie below half the sample rate"
                : "the black and white frequencies must lie between 0 and half the sample rate";
+  if (p.start_tone && !(p.start_tone_hz > 0)) return "the start tone must be above 0 Hz";
   if (p.start_tone_s < 0 || p.phasing_s < 0 || p.stop_tone_s < 0 || p.repeat_gap_s < 0)
     return "durations cannot be negative";
   if (!(std::fabs(p.clock_error_ppm) < 1e5)) return "the clock error is out of range";
@@ -121,7 +122,7 @@ double Transmitter::PictureValue(double t_s) const {
 double Transmitter::ValueAt(double t_s) const {
   const TransmissionTimeline& t = timeline_;
   if (params_.repeat && t.cycle_s > 0) t_s = std::fmod(t_s, t.cycle_s);
-  if (t_s < t.phasing_start_s) return ToneValue(t_s, kStartToneHz);
+  if (t_s < t.phasing_start_s) return ToneValue(t_s, params_.start_tone_hz);
   if (t_s < t.picture_start_s) {
     const double in_line = std::fmod(t_s - t.phasing_start_s, t.line_s) / t.line_s;
     const bool pulse = in_line < kPhasingPulseOfLine;

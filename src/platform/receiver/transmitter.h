@@ -2,7 +2,7 @@
 // audio, by a continuous-phase FM oscillator (HF radio-fax) or as the
 // amplitude of a 2400 Hz subcarrier (the weather satellites' AM).
 //
-//   start tone  black and white alternating at 300 Hz
+//   start tone  black and white alternating at 300 Hz (or 675 Hz)
 //   phasing     whole lines: a pulse of 5% of the line in the phasing colour
 //               at the line start, the rest in the other colour
 //   picture     one line per picture row, the row spread evenly over the line
@@ -45,6 +45,7 @@ struct TransmitterParams {
   double white_hz = 2300;
   PhasingColour phasing_colour = PhasingColour::kWhite;
   bool start_tone = true;
+  double start_tone_hz = 300;  // 675 before an IOC 288 transmission
   StopTone stop_tone = StopTone::k450Hz;
   double sample_rate_hz = 11025;
   // kFm: black_hz to white_hz; kAm: the 2400 Hz subcarrier's amplitude from
@@ -65,8 +66,6 @@ struct TransmitterParams {
   bool repeat = false;
   double repeat_gap_s = 10;
 };
-
-inline constexpr double kStartToneHz = 300;
 
 // A polar-orbiting satellite's picture transmission: AM, the APT line format
 // at two lines a second, no tones, no phasing.
