@@ -10,14 +10,12 @@ namespace orvex {
 namespace {
 
 // Edges of a steady tone: rising at every period, falling half-way.
-std::vector<receiver::SquaredEdge> ToneEdges(double tone_hz, double rate_hz, double seconds,
-                                             double from_s = 0) {
-  std::vector<receiver::SquaredEdge> edges;
+void AddTone(ReadingTrack& track, double tone_hz, double rate_hz, double seconds,
+             double from_s = 0) {
   for (double t = from_s; t < from_s + seconds; t += 1 / tone_hz) {
-    edges.push_back({t * rate_hz, true});
-    edges.push_back({(t + 0.5 / tone_hz) * rate_hz, false});
+    track.AddEdge(t * rate_hz, true);
+    track.AddEdge((t + 0.5 / tone_hz) * rate_hz, false);
   }
-  return edges;
 }
 
 // The reading of one period of `tone_hz`, as the receiver's integer
@@ -37,7 +35,7 @@ TEST(ReadingTrack, EachCellReadsThePeriodRunningAtItsTime) {
   for (const Case c : {Case{false, kFullPeriodConstant, 1 / 2000.0},
                        Case{true, kHalfPeriodConstant, 0.5 / 2000.0}}) {
     ReadingTrack track(8000, c.both_edges);
-    track.Add(ToneEdges(2000, 8000, 1, 0.01));
+    AddTone(track, 2000, 8000, 1, 0.01);
     const auto [low, high] = Quotients(c.constant, c.period_s);
     const std::vector<std::uint16_t>& cells = track.cells();
     ASSERT_GE(cells.size(), 4030u);
@@ -50,8 +48,8 @@ TEST(ReadingTrack, EachCellReadsThePeriodRunningAtItsTime) {
 
 TEST(ReadingTrack, ALongGapReadsAsNoSignal) {
   ReadingTrack track(11025, false);
-  track.Add(ToneEdges(1500, 11025, 0.5));
-  track.Add(ToneEdges(1500, 11025, 0.5, 0.6));  // 100 ms without an edge
+  AddTone(track, 1500, 11025, 0.5);
+  AddTone(track, 1500, 11025, 0.5, 0.6);  // 100 ms without an edge
   const std::vector<std::uint16_t>& cells = track.cells();
   ASSERT_GT(cells.size(), 4000u);
   EXPECT_EQ(cells[2200], 0);  // 0.55 s, inside the gap

@@ -70,7 +70,8 @@ SignalSurvey Survey(const Case& c, double seconds) {
     read += static_cast<double>(got);
     edges.clear();
     squarer.Process(std::span<const float>(block.data(), got), edges);
-    track.Add(edges);
+    for (const receiver::SquaredEdge& edge : edges)
+      track.AddEdge(edge.sample_position, edge.high);
   }
   return SurveySignal(track);
 }
