@@ -37,6 +37,23 @@ constexpr double kPrintAspect24Pin = 0.75;
 // EGA shows the picture in four greys: palette registers 0-3, 4-7, 8-11 and
 // 12-15 take black, dark grey, light grey and white.
 constexpr std::uint8_t kEgaGreys[4] = {0x00, 0x38, 0x07, 0x3F};
+// A palette register value is rgbRGB: bits 0-2 add two thirds of blue,
+// green and red, bits 3-5 one third; on the 0..63 scale of a palette entry.
+constexpr int kEgaPrimaryLevel = 42;
+constexpr int kEgaSecondaryLevel = 21;
+constexpr int kEgaSecondaryShift = 3;
+
+std::uint8_t EgaIntensity(std::uint8_t value, int primary_bit) {
+  return static_cast<std::uint8_t>(((value >> primary_bit) & 1) * kEgaPrimaryLevel +
+                                   ((value >> (primary_bit + kEgaSecondaryShift)) & 1) *
+                                       kEgaSecondaryLevel);
+}
+
+// The colour a palette register value shows, so that the palette the
+// savers write holds the greys of the screen.
+RgbEntry EgaRegisterColour(std::uint8_t value) {
+  return {EgaIntensity(value, 2), EgaIntensity(value, 1), EgaIntensity(value, 0)};
+}
 
 void SetGeometry() {
   const bool ega = DisplayKind == graph::kEgaDriver;
@@ -50,10 +67,8 @@ void SetGeometry() {
 }
 
 void SetEgaGreys() {
-  for (std::size_t i = 0; i < CurrentPalette.size(); ++i) {
-    const auto level = static_cast<std::uint8_t>(i);
-    CurrentPalette[i] = {level, level, level};
-  }
+  for (std::size_t i = 0; i < CurrentPalette.size(); ++i)
+    CurrentPalette[i] = EgaRegisterColour(kEgaGreys[i / 4]);
   for (int reg = 0; reg < kPaletteColours; ++reg) {
     pc::CpuRegisters regs;
     regs.ax = kSetPaletteRegister;

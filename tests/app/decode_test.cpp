@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <png.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 #include "app/picture_match.h"
 #include "app_fixtures.h"
 #include "capture/capture_run.h"
+#include "files/gif_writer.h"
 #include "program_run.h"
 #include "settings/settings_record.h"
 
@@ -251,6 +254,50 @@ TEST_F(DecodeTest, ScreenshotShowsTheMonitorWithTheCaptureMenu) {
   // row) on screen lines 470..479.
   const std::vector<std::uint8_t>& rule = screen.pixels.rows[470];
   EXPECT_GT(std::count_if(rule.begin(), rule.end(), [](std::uint8_t v) { return v > 8; }), 600);
+}
+
+// The colours of a PNG as the eye sees them (RGB, 8 bits each).
+std::vector<std::uint8_t> RgbPixels(const std::string& path, png_uint_32& width) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  width = image.width;
+  return pixels;
+}
+
+// A picture received on an EGA keeps the greys the EGA shows: in the saved
+// GIF's and PNG's palettes colours 0-3, 4-7, 8-11 and 12-15 are black, a
+// third, two thirds and white, the very colours of the monitor's screen.
+TEST_F(DecodeTest, AnEgaPictureSavesTheGreysTheEgaShows) {
+  Reception r = kCards[0];
+  r.decode.push_back("--screenshot");
+  r.decode.push_back(dir_ / "screen.png");
+  ASSERT_EQ(TransmitAndDecode(r, dir_ / "ega.gif").exit_code, 0);
+  ASSERT_EQ(RunOrvex(Concat(Concat({"decode", dir_ / "fax.wav", "-o", dir_ / "ega.png"}, r.decode),
+                            kCalibrated),
+                     dir_.path())
+                .exit_code,
+            0);
+  const std::uint8_t kMonitorGreys[4] = {0x00, 0x55, 0xAA, 0xFF};
+  for (const char* name : {"ega.gif", "ega.png"}) {
+    const IndexedPicture saved = ReadBack(dir_ / name);
+    for (std::size_t i = 0; i < 16; ++i) {
+      const std::uint8_t grey = kMonitorGreys[i / 4];
+      EXPECT_EQ(GifColourValue(saved.palette[i].red), grey) << name << " colour " << i;
+      EXPECT_EQ(saved.palette[i].red, saved.palette[i].green);
+      EXPECT_EQ(saved.palette[i].red, saved.palette[i].blue);
+    }
+  }
+  png_uint_32 width = 0;
+  const std::vector<std::uint8_t> screen = RgbPixels(dir_ / "screen.png", width);
+  ASSERT_FALSE(screen.empty());
+  std::set<std::uint8_t> shown;
+  for (std::uint8_t v : screen)
+    shown.insert(v);
+  EXPECT_EQ(shown, (std::set<std::uint8_t>{0x00, 0x55, 0xAA, 0xFF}));
 }
 
 // The receiver settings come from the station's ORVEX.CNF; the decode

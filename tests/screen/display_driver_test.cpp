@@ -97,7 +97,9 @@ TEST(OpenScreenImage, VgaTakesTheFixedPaletteForBlackAndWhiteAndHalvesPrintsFor2
   CloseScreenImage();
 }
 
-TEST(OpenScreenImage, EgaShowsFourGreysAndKeepsAGreyRampAsItsPalette) {
+// The palette holds the greys the EGA shows (so that a saved picture has
+// them): black, a third, two thirds and all of 63.
+TEST(OpenScreenImage, EgaShowsFourGreysAndItsPaletteHoldsThem) {
   HeadlessStation station(StationConfig{vga::CardKind::kEga});
   TheReceiverParams.Printer24Pin = true;  // no effect on EGA
   ASSERT_EQ(OpenScreenImage(), 0);
@@ -105,9 +107,10 @@ TEST(OpenScreenImage, EgaShowsFourGreysAndKeepsAGreyRampAsItsPalette) {
   EXPECT_EQ(MaxOriginY, 450);
   EXPECT_DOUBLE_EQ(CaptureAspect, 0.546);
   EXPECT_DOUBLE_EQ(PrintAspect, 1.0);
+  constexpr std::uint8_t kLevels[4] = {0, 21, 42, 63};
   for (int i = 0; i < kPaletteColours; ++i) {
-    const auto level = static_cast<std::uint8_t>(i);
-    EXPECT_EQ(CurrentPalette[static_cast<std::size_t>(i)], (RgbEntry{level, level, level}));
+    const std::uint8_t level = kLevels[i / 4];
+    EXPECT_EQ(CurrentPalette[static_cast<std::size_t>(i)], (RgbEntry{level, level, level})) << i;
   }
   constexpr std::uint8_t kGreys[4] = {0x00, 0x38, 0x07, 0x3F};
   for (int reg = 0; reg < kPaletteColours; ++reg) {
