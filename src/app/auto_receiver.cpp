@@ -83,9 +83,12 @@ class Settler {
     Picture();
     AutoSettled out;
     out.skip_samples = skip_samples_;
+    if (settled_.empty()) {
+      out.line = "auto: no start tone, no phasing lines and no picture in the " + Seconds() +
+                 " looked at: the station's settings";
+      return out;
+    }
     std::string text = Join(settled_);
-    if (settled_.empty())
-      text = "nothing heard in the first " + Seconds() + " to settle; the station's settings";
     for (const std::string& note : missing_)
       text += "; " + note;
     out.line = "auto: " + text;
@@ -190,16 +193,16 @@ class Settler {
   void Picture() {
     if (!Fax()) {
       if (Free(ReceiverField::kLinesPerMinute) || Free(ReceiverField::kPhasing))
-        missing_.push_back("no start tone and no phasing lines in the first " + Seconds() + ": " +
-                           std::to_string(LinesPerMinuteOf(s_)) + " lpm, phasing " +
+        missing_.push_back("no start tone and no phasing lines in the " + Seconds() + " looked at" +
+                           ": " + std::to_string(LinesPerMinuteOf(s_)) + " lpm, phasing " +
                            PhasingWord(s_.PhasingIndex) + ", stop tone " +
                            StopToneWords(s_.StopToneIndex) + " are the station's");
       return;
     }
     if (!survey_.phasing && (Free(ReceiverField::kLinesPerMinute) ||
                              Free(ReceiverField::kPhasing) || Free(ReceiverField::kClock)))
-      missing_.push_back("no phasing lines in the first " + Seconds() + ": " +
-                         std::to_string(LinesPerMinuteOf(s_)) + " lpm, phasing " +
+      missing_.push_back("no phasing lines in the " + Seconds() +
+                         " looked at: " + std::to_string(LinesPerMinuteOf(s_)) + " lpm, phasing " +
                          PhasingWord(s_.PhasingIndex) + " and clock " +
                          std::to_string(s_.InternalClock) + " are the station's");
     std::vector<std::string> parts;

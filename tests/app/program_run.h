@@ -30,10 +30,11 @@ inline std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
-// Runs ORVEX_PROGRAM with `args`; `home` becomes ORVEX_HOME and holds the
-// caught output; `stdin_path` empty means /dev/null.
-inline ProgramResult RunOrvex(const std::vector<std::string>& args, const std::string& home,
-                              const std::string& stdin_path = "") {
+// Runs the program `words[0]` with the rest of `words` as its arguments;
+// `home` becomes ORVEX_HOME and holds the caught output; `stdin_path` empty
+// means /dev/null.
+inline ProgramResult RunProgram(std::vector<std::string> words, const std::string& home,
+                                const std::string& stdin_path = "") {
   const std::string out_path = home + "/.stdout";
   const std::string err_path = home + "/.stderr";
   posix_spawn_file_actions_t actions;
@@ -44,8 +45,6 @@ inline ProgramResult RunOrvex(const std::vector<std::string>& args, const std::s
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> words{ORVEX_PROGRAM};
-  words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words)
     argv.push_back(word.data());
@@ -61,7 +60,7 @@ inline ProgramResult RunOrvex(const std::vector<std::string>& args, const std::s
   envp.push_back(nullptr);
   ProgramResult result;
   pid_t pid = 0;
-  if (posix_spawn(&pid, ORVEX_PROGRAM, &actions, nullptr, argv.data(), envp.data()) == 0) {
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -72,6 +71,14 @@ inline ProgramResult RunOrvex(const std::vector<std::string>& args, const std::s
   unlink(out_path.c_str());
   unlink(err_path.c_str());
   return result;
+}
+
+// Runs ORVEX_PROGRAM with `args`, as RunProgram.
+inline ProgramResult RunOrvex(const std::vector<std::string>& args, const std::string& home,
+                              const std::string& stdin_path = "") {
+  std::vector<std::string> words{ORVEX_PROGRAM};
+  words.insert(words.end(), args.begin(), args.end());
+  return RunProgram(std::move(words), home, stdin_path);
 }
 
 }  // namespace orvex::test
