@@ -16,6 +16,7 @@
 #include "app/result_text.h"
 #include "app/subcommands.h"
 #include "platform/dos/dos_file.h"
+#include "platform/receiver/audio_format.h"
 #include "platform/receiver/test_chart.h"
 #include "platform/receiver/transmitter.h"
 #include "platform/receiver/wav_writer.h"
@@ -26,18 +27,21 @@ namespace {
 constexpr char kTransmitHelp[] =
     "Usage: orvex transmit PICTURE -o OUT.wav [OPTION]...\n"
     "Sends PICTURE through the station's test transmitter: start tone, phasing\n"
-    "lines, one line per picture row, stop tone, as 16-bit mono audio.\n"
+    "lines, one line per picture row, stop tone, as mono audio.\n"
     "\n"
     "PICTURE: a .FIG, .GIF, .TIF or .PNG file (colour index = grey level, 0 black,\n"
     "15 white; other PNGs by their brightness), or 'chart' for the built-in test chart.\n"
-    "OUT: a WAV file, or - for raw signed 16-bit little-endian PCM on standard output.\n"
+    "OUT: an audio file in the format its extension names, as libsndfile writes it\n"
+    "(.wav, .flac, .ogg, .opus, .aiff, .mp3, .au, .caf, .w64, .raw, ...), or - for\n"
+    "raw signed 16-bit little-endian PCM on standard output.\n"
     "\n"
     "Options:\n"
     "  -o, --output FILE          where the audio goes\n"
-    "  --lpm N                    lines per minute (120)\n"
+    "  --lpm 60|120|240           lines per minute (120)\n"
     "  --black HZ  --white HZ     the frequencies of black and white (1500, 2300)\n"
     "  --phasing black|white|none the colour of the phasing pulse (white)\n"
-    "  --start-tone on|off        the 300 Hz start tone (on)\n"
+    "  --start-tone on|off|300|675  the start tone: on is 300 Hz (IOC 576), 675 Hz\n"
+    "                             comes before IOC 288 transmissions (on)\n"
     "  --stop-tone off|450|200    the stop tone (450)\n"
     "  --rate HZ                  samples a second (11025)\n"
     "  --snr DB                   add white noise at this signal-to-noise ratio\n"
@@ -58,7 +62,6 @@ struct NumberOption {
   std::string_view what;
 };
 
-constexpr NumberOption kLpm{"lpm", 10, 1000, "lines per minute from 10 to 1000"};
 constexpr NumberOption kBlack{"black", 100, 20000, "frequency from 100 to 20000 Hz"};
 constexpr NumberOption kWhite{"white", 100, 20000, "frequency from 100 to 20000 Hz"};
 constexpr NumberOption kRate{"rate", 4000, 192000, "sample rate from 4000 to 192000 Hz"};
@@ -105,8 +108,7 @@ bool TakeWord(const Arguments& parsed, std::string_view name,
 bool TakeParams(const Arguments& parsed, receiver::TransmitterParams& params, std::string& error) {
   double seed = -1;
   double snr = std::numeric_limits<double>::quiet_NaN();
-  if (!TakeNumber(parsed, kLpm, params.lines_per_minute, error) ||
-      !TakeNumber(parsed, kBlack, params.black_hz, error) ||
+  if (!TakeNumber(parsed, kBlack, params.black_hz, error) ||
       !TakeNumber(parsed, kWhite, params.white_hz, error) ||
       !TakeNumber(parsed, kRate, params.sample_rate_hz, error) ||
       !TakeNumber(parsed, kSnr, snr, error) ||
@@ -121,17 +123,24 @@ bool TakeParams(const Arguments& parsed, receiver::TransmitterParams& params, st
     }
     params.random_seed = static_cast<std::uint32_t>(seed);
   }
+  int lpm = 1;
   int phasing = 1;
   int start_tone = 0;
   int stop_tone = 1;
-  if (!TakeWord(parsed, "phasing", {"black", "white", "none"}, phasing, error) ||
-      !TakeWord(parsed, "start-tone", {"on", "off"}, start_tone, error) ||
+  // The station's line rates, as the receiver takes them.
+  if (!TakeWord(parsed, "lpm", {"60", "120", "240"}, lpm, error) ||
+      !TakeWord(parsed, "phasing", {"black", "white", "none"}, phasing, error) ||
+      !TakeWord(parsed, "start-tone", {"on", "off", "300", "675"}, start_tone, error) ||
       !TakeWord(parsed, "stop-tone", {"off", "450", "200"}, stop_tone, error))
     return false;
+  constexpr double kLineRates[] = {60, 120, 240};
+  constexpr double kStartTones[] = {300, 0, 300, 675};
+  params.lines_per_minute = kLineRates[lpm];
   params.phasing_colour =
       phasing == 0 ? receiver::PhasingColour::kBlack : receiver::PhasingColour::kWhite;
   if (phasing == 2) params.phasing_s = 0;
-  params.start_tone = start_tone == 0;
+  params.start_tone = kStartTones[start_tone] > 0;
+  if (params.start_tone) params.start_tone_hz = kStartTones[start_tone];
   params.stop_tone = static_cast<receiver::StopTone>(stop_tone);
   if (params.black_hz == params.white_hz) {
     error = "--black and --white must differ";
@@ -227,9 +236,17 @@ int RunTransmit(std::span<char* const> args) {
       return Failure(kTransmitCommand, error);
     return kExitSuccess;
   }
-  std::optional<PendingOutput> pending = PendingOutput::Create(*output, ".wav", error);
+  const std::optional<receiver::AudioFormat> format =
+      receiver::AudioFormatForName(*output, params.sample_rate_hz);
+  if (!format)
+    return UsageError(kTransmitCommand, "'" + *output +
+                                            "': libsndfile cannot write audio of that extension "
+                                            "at this rate (.wav, .flac, .ogg, .aiff, ...)");
+  std::optional<PendingOutput> pending =
+      PendingOutput::Create(*output, "." + format->extension, error);
   if (!pending) return Failure(kTransmitCommand, "\"" + *output + "\": " + error);
-  if (!receiver::WriteTransmissionWav(pending->temp_path(), params, std::move(picture), error))
+  if (!receiver::WriteTransmissionWav(pending->temp_path(), params, std::move(picture), error,
+                                      *format))
     return Failure(kTransmitCommand, "\"" + *output + "\": " + error);
   if (!pending->Commit(error)) return Failure(kTransmitCommand, "\"" + *output + "\": " + error);
   return kExitSuccess;

@@ -121,6 +121,8 @@ TEST_F(ErrorTest, BadUsageExitsTwoWithTheUsage) {
       {{"transmit", "chart", "-o", "x.wav", "--phasing", "grey"}, "--phasing: 'grey'"},
       {{"transmit", "chart", "-o", "x.wav", "--white", "6000"}, "below"},
       {{"transmit", "chart", "-o", "x.wav", "--seed", "1.5"}, "--seed"},
+      // The receiver's line rates only, as decode takes them.
+      {{"transmit", "chart", "-o", "x.wav", "--lpm", "77"}, "--lpm: '77' is not one of 60|120|240"},
   };
   for (const Case& c : cases) {
     const ProgramResult result = RunOrvex(c.args, dir_.path());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "app_fixtures.h"
@@ -56,6 +57,41 @@ TEST(Transmit, ParametersChangeTheTransmission) {
   EXPECT_EQ(audio.rate, 8000);
   EXPECT_NEAR(static_cast<double>(audio.samples.size()) / 8000.0, 240 * 0.25,
               0.1);  // the picture lines only
+}
+
+// The extension names the format, as libsndfile writes it; one that it
+// cannot write is refused, and no file is made under that name.
+TEST(Transmit, TheOutputsExtensionNamesItsFormat) {
+  struct Case {
+    const char* name;
+    int major;  // 0: refused
+  };
+  const Case cases[] = {{"t.flac", SF_FORMAT_FLAC},
+                        {"t.ogg", SF_FORMAT_OGG},
+                        {"T.AIFF", SF_FORMAT_AIFF},
+                        {"t.mp3", SF_FORMAT_MPEG},
+                        {"t.au", SF_FORMAT_AU},
+                        {"t.wav", SF_FORMAT_WAV},
+                        {"t.xyz", 0},
+                        {"t", 0}};
+  test_env::TempDir dir;
+  WritePng(dir / "top.png", ChartTop());
+  for (const Case& c : cases) {
+    const ProgramResult result = RunOrvex(
+        {"transmit", dir / "top.png", "-o", dir / c.name, "--lpm", "240", "--phasing", "none"},
+        dir.path());
+    if (c.major == 0) {
+      EXPECT_EQ(result.exit_code, 2) << c.name << ": " << result.err;
+      EXPECT_NE(result.err.find("libsndfile cannot write"), std::string::npos) << result.err;
+      EXPECT_FALSE(std::filesystem::exists(dir / c.name));
+      continue;
+    }
+    ASSERT_EQ(result.exit_code, 0) << c.name << ": " << result.err;
+    const Audio audio = ReadWav(dir / c.name);
+    EXPECT_EQ(audio.format & SF_FORMAT_TYPEMASK, c.major) << c.name;
+    EXPECT_NEAR(audio.samples.size() / 11025.0, 5 + 240 * 0.25 + 5, 0.2) << c.name;
+  }
+  EXPECT_EQ(FilesIn(dir.path()).size(), 7u);  // the picture and six audio files
 }
 
 TEST(Transmit, RawOnStandardOutputHoldsTheSameSamplesAsTheWav) {

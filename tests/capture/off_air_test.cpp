@@ -28,6 +28,7 @@
 #include "settings/settings_state.h"
 #include "support/headless_station.h"
 #include "support/off_air_reception.h"
+#include "support/phasing_rows.h"
 
 namespace orvex {
 namespace {
@@ -82,49 +83,6 @@ test::ReferenceMatch MatchReference(const test::RecordingPhase& phase,
   m.added_specks = static_cast<double>(specks) / static_cast<double>(paper);
   m.lost_ink = static_cast<double>(lost) / static_cast<double>(ink);
   return m;
-}
-
-// A phasing row: black but for one short white pulse. Where the pulse
-// begins, as a column from -320 to 319 (a pulse that begins just before the
-// line start shows at the end of the row before and wraps), or nothing when
-// the row is not a phasing row.
-constexpr int kShortestPulse = 20;  // the pulse is 5% of a line, 32 pixels
-constexpr int kLongestPulse = 45;
-constexpr int kPhasingDark = 3;
-constexpr int kPhasingLight = 12;
-
-std::optional<int> PhasingPulseStart(const std::vector<std::uint8_t>& row) {
-  const int width = static_cast<int>(row.size());
-  int light = 0;
-  for (std::uint8_t v : row)
-    light += v >= kPhasingLight;
-  int dark = 0;
-  for (std::uint8_t v : row)
-    dark += v <= kPhasingDark;
-  if (light < kShortestPulse || light > kLongestPulse || dark + light + 4 < width) return {};
-  // The start of the light run: a light pixel after a dark one, circularly.
-  for (int x = 0; x < width; ++x) {
-    const bool here = row[static_cast<std::size_t>(x)] >= kPhasingLight;
-    const bool before = row[static_cast<std::size_t>((x + width - 1) % width)] >= kPhasingLight;
-    if (here && !before) return x < width / 2 ? x : x - width;
-  }
-  return {};
-}
-
-struct PhasingRows {
-  int rows = 0;  // phasing rows at the top of the page, one after another
-  std::vector<int> pulse_starts;
-};
-
-PhasingRows TopPhasingRows(const LevelRows& rows) {
-  PhasingRows top;
-  for (const auto& row : rows) {
-    const std::optional<int> start = PhasingPulseStart(row);
-    if (!start) break;
-    ++top.rows;
-    top.pulse_starts.push_back(*start);
-  }
-  return top;
 }
 
 int Median(std::vector<int> values) {
@@ -199,7 +157,7 @@ TEST_F(OffAirChart, StartsOnTheToneAndPhasingAndDrawsEveryLine) {
 TEST_F(OffAirChart, LinesBeginOnThePhasingPulse) {
   // The phasing lines sent after the skip stand at the top of the page:
   // the white pulse at each line start begins within 3 pixels of column 0.
-  const PhasingRows top = TopPhasingRows(reception_->rows);
+  const test::PhasingRows top = test::TopPhasingRows(reception_->rows);
   ASSERT_GE(top.rows, 8) << "page " << png_;
   const int start = Median(top.pulse_starts);
   std::printf("%d phasing rows at the top, pulse from column %d\n", top.rows, start);
@@ -216,7 +174,8 @@ TEST_F(OffAirChart, LooksLikeAChart) {
   // needs the white frequency itself. The dark pixels in the paper include
   // the chart's own dotted lines; an ideal demodulator of this recording
   // shows as many.
-  const std::size_t chart_top = static_cast<std::size_t>(TopPhasingRows(reception_->rows).rows) + 4;
+  const std::size_t chart_top =
+      static_cast<std::size_t>(test::TopPhasingRows(reception_->rows).rows) + 4;
   const test::ChartQuality q = test::MeasureChart(reception_->rows, chart_top);
   RecordProperty("quality", test::Describe(q));
   std::printf("%s\n", test::Describe(q).c_str());
@@ -236,7 +195,8 @@ TEST_F(OffAirChart, HoldsWhatTheSignalHolds) {
   const test::RecordingPhase phase =
       test::RecordingPhase::Of(test::OffAirRecordingPath(ORVEX_RECORDINGS_DIR));
   ASSERT_FALSE(phase.empty());
-  const std::size_t chart_top = static_cast<std::size_t>(TopPhasingRows(reception_->rows).rows) + 4;
+  const std::size_t chart_top =
+      static_cast<std::size_t>(test::TopPhasingRows(reception_->rows).rows) + 4;
   // Placed where it matches best, within two pixels: the receiver's sample
   // is the signal period that runs out at the sample time, not one centred
   // on it.

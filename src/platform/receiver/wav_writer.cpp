@@ -14,11 +14,11 @@ constexpr std::size_t kBlockSamples = 8192;
 }  // namespace
 
 bool WriteWav(const std::string& path, SampleReader& reader, std::int64_t max_samples,
-              std::string& error) {
+              std::string& error, const AudioFormat& format) {
   SF_INFO info{};
   info.samplerate = static_cast<int>(std::lround(reader.sample_rate_hz()));
   info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  info.format = format.sndfile_format;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
   if (!file) {
     error = "cannot create audio file \"" + path + "\": " + sf_strerror(nullptr);
@@ -54,11 +54,11 @@ bool WriteWav(const std::string& path, SampleReader& reader, std::int64_t max_sa
 }
 
 bool WriteTransmissionWav(const std::string& path, TransmitterParams params, FaxPicture picture,
-                          std::string& error) {
+                          std::string& error, const AudioFormat& format) {
   params.repeat = false;
   const auto transmitter = Transmitter::Create(params, std::move(picture), error);
   if (!transmitter) return false;
-  return WriteWav(path, *transmitter, transmitter->transmission_samples(), error);
+  return WriteWav(path, *transmitter, transmitter->transmission_samples(), error, format);
 }
 
 }  // namespace orvex::receiver
