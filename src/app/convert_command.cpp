@@ -1,7 +1,10 @@
 // orvex convert: a picture file into another format, through the page of a
 // headless screen image with the station's own loaders and savers.
+#include <cstdio>
+
 #include "app/arguments.h"
 #include "app/page_picture.h"
+#include "app/picture_reader.h"
 #include "app/station.h"
 #include "app/subcommands.h"
 #include "settings/settings_state.h"
@@ -14,12 +17,25 @@ constexpr char kConvertHelp[] =
     "Loads the picture IN with the station's own readers and saves it as OUT\n"
     "with its savers. The formats follow the extensions (any case): .fig, .gif\n"
     "(GIF87a), .tif (4-bit grey) and .png. A picture keeps at most the 790 rows\n"
-    "of 640 pixels that the page holds.\n"
+    "of 640 pixels that the page holds: a wider one is cropped, a narrower one\n"
+    "padded with colour 0 (one line on standard error says so).\n"
     "\n"
     "Options:\n"
     "  -h, --help    show this help\n";
 
 constexpr OptionSpec kConvertOptions[] = {{"help", 'h', false}};
+
+// What the page does to a picture of `size`, in one line; empty when it
+// fits as it is.
+std::string FitText(const PictureSize& size) {
+  std::string text;
+  auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+  if (size.width > kPagePictureWidth) add("cropped to the page's 640 pixels a line");
+  if (size.width < kPagePictureWidth) add("padded to the page's 640 pixels a line with colour 0");
+  if (size.height > kPagePictureRows) add("cropped to the page's 790 rows");
+  if (text.empty()) return text;
+  return std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels, " + text;
+}
 
 }  // namespace
 
@@ -48,6 +64,11 @@ int RunConvert(std::span<char* const> args) {
   TheReceiverParams.DownToUp = false;
   if (station.driver_result() < 0 || station.OpenGraphics() != 0)
     return Failure(kConvertCommand, "the emulated display card cannot show the page");
+  PictureSize size;
+  if (ReadPictureSize(in, *in_format, size, error)) {
+    if (const std::string fit = FitText(size); !fit.empty())
+      std::fprintf(stderr, "orvex convert: \"%s\": %s\n", in.c_str(), fit.c_str());
+  }
   if (const std::string loaded = LoadPictureFile(in, *in_format); !loaded.empty())
     return Failure(kConvertCommand, "\"" + in + "\": " + loaded);
   std::optional<PendingOutput> output =

@@ -295,7 +295,7 @@ int RunDecode(std::span<char* const> args) {
   if (ImageLines == 0) {
     return Failure(
         kDecodeCommand,
-        "\"" + input.name + "\": " +
+        input.label + ": " +
             (read_error.empty() ? NothingReceivedText(reception.stage, reception.stop_requested)
                                 : read_error));
   }

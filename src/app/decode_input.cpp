@@ -127,7 +127,8 @@ bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
     spec = {receiver::SourceKind::kRawPcm, spec.path, *rate_hz};
 
   std::unique_ptr<receiver::SampleReader> reader;
-  input.name = spec.path == "-" ? "standard input" : spec.path;
+  const bool standard_input = spec.path == "-";
+  input.label = Quoted(standard_input ? "standard input" : spec.path);
   if (spec.kind == receiver::SourceKind::kAudioFile ||
       (spec.kind == receiver::SourceKind::kRawPcm && spec.path != "-")) {
     if (const std::string problem = OpenProblem(spec.path); !problem.empty()) {
@@ -159,8 +160,8 @@ bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
     auto counter = std::make_unique<CountingReader>(std::move(look_ahead));
     input.counter_ = counter.get();
     auto replay = std::make_unique<receiver::ReplaySource>(
-        input.name == "standard input" ? input.name : "audio file " + Quoted(input.name),
-        std::move(counter), options.interface);
+        standard_input ? "standard input" : "audio file " + input.label, std::move(counter),
+        options.interface);
     input.replay_ = replay.get();
     input.source = std::move(replay);
     return true;
@@ -174,7 +175,7 @@ bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
     error = opened.error;
     return false;
   }
-  input.name = opened.source->description();
+  input.label = opened.source->description();
   input.live = receiver::IsLiveSource(spec.kind);
   input.source = std::move(opened.source);
   return true;

@@ -25,8 +25,9 @@ struct DecodeInput {
   DecodeInput& operator=(DecodeInput&&) noexcept;
 
   std::unique_ptr<receiver::SignalSource> source;
-  // The input as messages name it: the file as given, "standard input".
-  std::string name;
+  // The input as a message begins with it: the file as given or "standard
+  // input", quoted; a source by its description (serial port "/dev/ttyS0").
+  std::string label;
   // A live source runs on the host's clock; a recording on virtual time.
   bool live = false;
   // Length of a recording in seconds; 0 when not known (a pipe, live).

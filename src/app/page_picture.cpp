@@ -16,7 +16,8 @@
 namespace orvex {
 namespace {
 
-constexpr std::uint16_t kPageWidth = kMaxPixelRow;
+constexpr std::uint16_t kPageWidth = kPagePictureWidth;
+static_assert(kPageWidth == kMaxPixelRow);
 constexpr std::uint16_t kPageRows = 800;
 
 std::uint16_t FirstPictureRow() {

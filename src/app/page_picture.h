@@ -13,8 +13,10 @@
 
 namespace orvex {
 
-// Rows of the page that a picture can fill: ImageTop (10) to 799.
+// Rows of the page that a picture can fill: ImageTop (10) to 799, of 640
+// pixels each.
 inline constexpr std::uint16_t kPagePictureRows = 790;
+inline constexpr std::uint16_t kPagePictureWidth = 640;
 
 IndexedPicture ReadPagePicture();
 // Draws the picture from ImageTop down (at most kPagePictureRows rows, 640

@@ -2,7 +2,12 @@
 
 #include "app/png_picture.h"
 #include "app/result_text.h"
+#include "files/fig_format.h"
+#include "files/gif_reader.h"
+#include "files/image_file.h"
 #include "files/image_reader.h"
+#include "files/tif_format.h"
+#include "platform/dos/dos_file.h"
 
 namespace orvex {
 namespace {
@@ -35,7 +40,54 @@ class RowCollector final : public ImageReadSink {
   std::size_t lines_ = 0;
 };
 
+std::uint16_t ReadSize(ImageByteSource& file, PictureFormat format, PictureSize& size) {
+  std::uint16_t result = 0;
+  switch (format) {
+    case PictureFormat::kFig: {
+      FigHeader header;
+      result = ReadFigHeader(file, header);
+      size = {header.Width, header.Lines};
+      break;
+    }
+    case PictureFormat::kGif: {
+      GifPicture gif;
+      result = ReadGifHeader(file, gif);
+      size = {gif.Width, gif.Height};
+      break;
+    }
+    case PictureFormat::kTif: {
+      TiffInfo info;
+      result = ReadTifHeader(file, info);
+      size = {info.Width, info.Height};
+      break;
+    }
+    case PictureFormat::kPng:
+      break;
+  }
+  return result;
+}
+
 }  // namespace
+
+bool ReadPictureSize(const std::string& path, PictureFormat format, PictureSize& size,
+                     std::string& error) {
+  if (format == PictureFormat::kPng) {
+    IndexedPicture picture;
+    if (!ReadPngPicture(path, picture, error)) return false;
+    size = {picture.pixels.width, picture.pixels.height()};
+    return true;
+  }
+  dos::DosFile file;
+  std::uint16_t result = OpenImageFile(file, path, kOpenImageFile);
+  if (result == 0) {
+    ImageFileSource source(file);
+    result = ReadSize(source, format, size);
+  }
+  CloseImageFile(file);
+  if (result == 0) return true;
+  error = format == PictureFormat::kGif ? GifLoadResultText(result) : ResultText(result);
+  return false;
+}
 
 bool ReadPictureFile(const std::string& path, PictureFormat format, IndexedPicture& picture,
                      std::string& error) {

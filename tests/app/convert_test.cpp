@@ -66,6 +66,46 @@ TEST(Convert, ExtensionsInAnyCaseAndTheSaversOwnFiles) {
             (std::vector<std::string>{"CHART.TIF", "Chart.Fig", "sample.png"}));
 }
 
+// A picture that does not fit the page is cropped or padded, and one line
+// says so; one that fits says nothing.
+TEST(Convert, SaysWhenThePageCropsOrPadsAPicture) {
+  struct Case {
+    std::size_t width, height;
+    const char* says;  // "" for nothing
+  };
+  const Case cases[] = {
+      {800, 100, "800 x 100 pixels, cropped to the page's 640 pixels a line"},
+      {320, 100, "320 x 100 pixels, padded to the page's 640 pixels a line with colour 0"},
+      {640, 900, "640 x 900 pixels, cropped to the page's 790 rows"},
+      {700, 800,
+       "700 x 800 pixels, cropped to the page's 640 pixels a line; cropped to the "
+       "page's 790 rows"},
+      {640, 100, ""},
+  };
+  for (const Case& c : cases) {
+    test_env::TempDir dir;
+    IndexedPicture picture = Sample();
+    picture.pixels.width = c.width;
+    picture.pixels.rows.assign(c.height, std::vector<std::uint8_t>(c.width, 9));
+    WritePng(dir / "in.png", picture);
+    const ProgramResult result = RunOrvex({"convert", dir / "in.png", dir / "out.gif"}, dir.path());
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    if (*c.says == 0) {
+      EXPECT_EQ(result.err, "");
+    } else {
+      EXPECT_EQ(result.err, "orvex convert: \"" + (dir / "in.png") + "\": " + c.says + "\n");
+    }
+    const IndexedPicture out = ReadBack(dir / "out.gif");
+    EXPECT_EQ(out.pixels.width, 640u);
+    EXPECT_EQ(out.pixels.height(), std::min<std::size_t>(c.height, 790));
+    // The padding is colour 0.
+    if (c.width < 640) {
+      EXPECT_EQ(out.pixels.rows[0][c.width - 1], 9);
+      EXPECT_EQ(out.pixels.rows[0][c.width], 0);
+    }
+  }
+}
+
 TEST(Convert, AGreyPngIsReadByItsBrightness) {
   // An 8-bit grey PNG, not a palette picture: level = brightness x 15 / 255.
   test_env::TempDir dir;

@@ -1,6 +1,8 @@
 #include "platform/receiver/sound_card_source.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,29 @@ namespace {
 // card offers instead.
 constexpr int kWantedRateHz = 48000;
 constexpr Uint16 kBlockFrames = 1024;
+
+// The audio library's own lines (ALSA's "cannot find card '0'" and the
+// like) are not the program's: while it opens and closes a device, standard
+// error goes to /dev/null. What failed is said by the program itself, from
+// SDL's error text.
+class LibraryQuiet {
+ public:
+  LibraryQuiet() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~LibraryQuiet() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  LibraryQuiet(const LibraryQuiet&) = delete;
+  LibraryQuiet& operator=(const LibraryQuiet&) = delete;
+
+ private:
+  int saved_;
+};
 
 }  // namespace
 
@@ -48,6 +73,7 @@ SoundCardSource::SoundCardSource(std::string description, const InterfaceParams&
     : SignalSource(std::move(description)), interface_params_(interface) {}
 
 bool SoundCardSource::OpenDevice(const std::string& device, std::string& error) {
+  const LibraryQuiet quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = "no sound card for " + description() + ": " + SDL_GetError();
     return false;
@@ -78,6 +104,7 @@ bool SoundCardSource::OpenDevice(const std::string& device, std::string& error) 
 
 SoundCardSource::~SoundCardSource() {
   Disconnect();
+  const LibraryQuiet quiet;
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (audio_initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
