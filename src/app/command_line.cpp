@@ -22,7 +22,7 @@ constexpr std::string_view kUsage =
     "\n"
     "Commands:\n"
     "  decode INPUT -o OUTPUT   receive a recording or a live input into a picture\n"
-    "                           e.g. orvex decode fax.wav -o chart.gif --preset fax120\n"
+    "                           e.g. orvex decode fax.wav -o chart.gif\n"
     "  convert IN OUT           convert a picture between FIG, GIF, TIF and PNG\n"
     "                           e.g. orvex convert 21121405.FIG chart.png\n"
     "  transmit PICTURE -o OUT  send a picture through the test transmitter as audio\n"

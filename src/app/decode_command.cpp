@@ -28,12 +28,40 @@ namespace orvex {
 namespace {
 
 constexpr char kDecodeHelp[] =
-    "Usage: orvex decode INPUT -o OUTPUT [OPTION]...\n"
+    "Usage: orvex decode INPUT [-o OUTPUT] [OPTION]...\n"
     "Receives one fax transmission from INPUT with the station's receiver and\n"
-    "saves the picture as OUTPUT. The receiver settings are the station's\n"
-    "(ORVEX.CNF in the station directory), changed by the options below; a\n"
-    "decode never writes them back. The end of the input ends the reception\n"
-    "and keeps what was received; so does Ctrl+C.\n"
+    "saves the picture as OUTPUT; without -o, under the date and time (DDMMHHMM)\n"
+    "in the current directory, in the station's saving format. The end of the\n"
+    "input ends the reception and keeps what was received; so do Ctrl+C,\n"
+    "SIGTERM, SIGHUP and a closed standard error.\n"
+    "\n"
+    "Receiver settings: what no option gives, auto (--preset auto) settles from\n"
+    "the first seconds of a recording or a pipe (up to 60 s, read ahead, then\n"
+    "received unchanged):\n"
+    "  the line rate      from the period of the phasing lines: 60, 120 or 240\n"
+    "  the start tone     300 Hz (IOC 576) is waited for; 675 Hz (IOC 288), or\n"
+    "                     none, and the reception begins at the phasing lines\n"
+    "  the phasing        the colour of the pulse\n"
+    "  black and white    as the receiver reads them, in the phasing lines (or\n"
+    "                     the picture's extremes)\n"
+    "  the clock          the one that makes the lines straight\n"
+    "  the stop tone      450 Hz after either start tone (200 Hz at 60 lpm,\n"
+    "                     where 450 Hz is too fast for the receiver)\n"
+    "  the picture        left to right, top down; 5:12 for IOC 576, 1:1 for\n"
+    "                     IOC 288, the compressions nearest their aspect\n"
+    "One line says what was settled, in the words of the options that repeat\n"
+    "it, and what could not be, which stays as the station's settings (ORVEX.CNF\n"
+    "in the station directory) have it. An option or a preset keeps auto from\n"
+    "what it sets; --preset station takes the station's settings as they are.\n"
+    "A decode never writes the settings back.\n"
+    "\n"
+    "Rows: every received line is 640 pixels; the page's rows take them by the\n"
+    "compression and the display's aspect. At 1:1 on VGA 4 lines give 3 rows\n"
+    "(the fourth is blended into the third), at 3:4 16 lines give 9, at 5:12\n"
+    "16 lines give 5; an EGA's rows are taller (1:1: 140 rows for 256 lines).\n"
+    "The page holds 789 rows. Once the capture recognises the phasing it skips\n"
+    "20 lines; the phasing lines after them are the picture's first rows, black\n"
+    "with the white pulse at the left, where every line begins.\n"
     "\n"
     "INPUT:\n"
     "  FILE                 an audio file (WAV, FLAC, ... anything libsndfile reads)\n"
@@ -46,7 +74,8 @@ constexpr char kDecodeHelp[] =
     "\n"
     "Options:\n"
     "  -o, --output FILE    the picture file to write\n"
-    "  --rate HZ            INPUT is raw 16-bit PCM at HZ samples a second\n"
+    "  --rate HZ            INPUT is raw 16-bit PCM at HZ samples a second (an\n"
+    "                       audio file has its own rate)\n"
     "  --display vga|ega    the card whose page receives the picture (vga)\n"
     "  --interface fm|am|squarer\n"
     "                       what turns the audio into the receiver's signal: fm\n"
@@ -54,8 +83,15 @@ constexpr char kDecodeHelp[] =
     "                       subcarrier, squarer squares the audio as the DOS\n"
     "                       interface box did (fm; am with --preset meteosat|polar)\n"
     "  --screenshot FILE    also write what the monitor shows at the end, as PNG\n"
-    "  -q, --quiet          no progress on standard error\n"
-    "  -h, --help           show this help\n";
+    "  -q, --quiet          no progress (and no auto line) on standard error\n"
+    "  -h, --help           show this help\n"
+    "  --preset auto|station, or one of the receiver dialog's below\n"
+    "\n"
+    "Examples:\n"
+    "  orvex decode fax.wav -o chart.png\n"
+    "  orvex decode fax.wav -o chart.gif --compression 3:4\n"
+    "  rtl_fm -M usb -f 4608.1k -s 11025 - | orvex decode - --rate 11025 -o chart.png\n"
+    "\n";
 
 constexpr OptionSpec kDecodeOptions[] = {
     {"output", 'o', true},   {"rate", 0, true},     {"display", 0, true}, {"interface", 0, true},
@@ -241,7 +277,7 @@ Reception Receive(Station& station, DecodeInput& input, ProgressStyle progress) 
 
 }  // namespace
 
-const CommandInfo kDecodeCommand{"decode", "Usage: orvex decode INPUT -o OUTPUT [OPTION]...",
+const CommandInfo kDecodeCommand{"decode", "Usage: orvex decode INPUT [-o OUTPUT] [OPTION]...",
                                  kDecodeHelp};
 
 int RunDecode(std::span<char* const> args) {
