@@ -1,9 +1,11 @@
 // The whole of `orvex decode` on a 10-minute recording at 120 lines a minute
 // and 11025 Hz (the test chart and more of it, 1120 lines, with the fax120
 // preset so that the page takes every line): opening the file, the capture
-// on virtual time, saving the GIF. Target: under 0.5 s and 64 MB. Beside it,
-// only reading the same file through libsndfile, which is what `sox FILE -n`
-// does.
+// on virtual time, saving the GIF. Target: under 0.5 s and 64 MB. The same
+// decode with no receiver options (auto), and its look-ahead alone (the
+// first seconds read, squared and surveyed): target under 20% of the auto
+// decode. Beside them, only reading the same file through libsndfile, which
+// is what `sox FILE -n` does.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <stdlib.h>
@@ -13,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "app/look_ahead.h"
 #include "app/subcommands.h"
+#include "platform/receiver/band_pass.h"
+#include "platform/receiver/look_ahead_reader.h"
+#include "platform/receiver/sndfile_reader.h"
 #include "platform/receiver/test_chart.h"
 #include "platform/receiver/wav_writer.h"
 
@@ -75,6 +81,37 @@ void BM_DecodeTenMinutes(benchmark::State& state) {
   state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_DecodeTenMinutes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_DecodeTenMinutesAuto(benchmark::State& state) {
+  const Recording& recording = TheRecording();
+  std::vector<std::string> words{recording.wav(), "-o", recording.gif(), "-q"};
+  std::vector<char*> args;
+  for (std::string& word : words)
+    args.push_back(word.data());
+  for (auto _ : state) {
+    if (RunDecode(args) != 0) state.SkipWithError("the decode failed");
+  }
+}
+BENCHMARK(BM_DecodeTenMinutesAuto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+bool KeepReading() {
+  return true;
+}
+
+void BM_LookAheadOfTheTenMinutes(benchmark::State& state) {
+  const Recording& recording = TheRecording();
+  double seconds = 0;
+  for (auto _ : state) {
+    std::string error;
+    receiver::LookAheadReader reader(receiver::SndfileReader::Open(recording.wav(), error));
+    const LookAheadResult result =
+        LookAhead(reader, receiver::FaxBand(1500, 2300), false, &KeepReading);
+    if (!result.survey.phasing) state.SkipWithError("no phasing found");
+    seconds = result.survey.seconds;
+  }
+  state.counters["seconds_read"] = seconds;
+}
+BENCHMARK(BM_LookAheadOfTheTenMinutes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadTenMinutesLikeSox(benchmark::State& state) {
   const Recording& recording = TheRecording();
