@@ -104,8 +104,9 @@ void BM_LookAheadOfTheTenMinutes(benchmark::State& state) {
   for (auto _ : state) {
     std::string error;
     receiver::LookAheadReader reader(receiver::SndfileReader::Open(recording.wav(), error));
-    const LookAheadResult result =
-        LookAhead(reader, receiver::FaxBand(1500, 2300), false, &KeepReading);
+    LookAheadSetup setup;
+    setup.keep_reading = &KeepReading;
+    const LookAheadResult result = LookAhead(reader, setup);
     if (!result.survey.phasing) state.SkipWithError("no phasing found");
     seconds = result.survey.seconds;
   }

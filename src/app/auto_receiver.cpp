@@ -70,8 +70,12 @@ std::string StopToneWords(std::uint16_t index) {
 class Settler {
  public:
   Settler(const SignalSurvey& survey, double sample_rate_hz, const ReceiverFields& given,
-          SettingsRecord& settings)
-      : survey_(survey), rate_hz_(sample_rate_hz), given_(given), s_(settings) {}
+          const std::string& interface_words, SettingsRecord& settings)
+      : survey_(survey),
+        rate_hz_(sample_rate_hz),
+        given_(given),
+        interface_words_(interface_words),
+        s_(settings) {}
 
   AutoSettled Run() {
     LineRate();
@@ -81,6 +85,7 @@ class Settler {
     Clock();
     StopTone();
     Picture();
+    if (!interface_words_.empty()) settled_.push_back(interface_words_);
     AutoSettled out;
     out.skip_samples = skip_samples_;
     if (settled_.empty()) {
@@ -224,6 +229,7 @@ class Settler {
   const SignalSurvey& survey_;
   double rate_hz_;
   const ReceiverFields& given_;
+  const std::string& interface_words_;
   SettingsRecord& s_;
   std::vector<std::string> settled_;
   std::vector<std::string> missing_;
@@ -233,8 +239,18 @@ class Settler {
 }  // namespace
 
 AutoSettled SettleReceiver(const SignalSurvey& survey, double sample_rate_hz,
-                           const ReceiverFields& given, SettingsRecord& settings) {
-  return Settler(survey, sample_rate_hz, given, settings).Run();
+                           const ReceiverFields& given, const std::string& interface_words,
+                           SettingsRecord& settings) {
+  return Settler(survey, sample_rate_hz, given, interface_words, settings).Run();
+}
+
+std::string InterfaceWords(receiver::InterfaceKind used, const std::string& heard) {
+  const std::string name(receiver::InterfaceName(used));
+  // The classifier's verdict without its reasons: "fm", "am", "neither am nor fm".
+  const std::string verdict = heard.substr(0, heard.find(" ("));
+  if (verdict.empty() || verdict == name) return "interface " + name;
+  if (verdict == "fm") return "interface " + name + " (fm heard; the HF fax interface)";
+  return "interface " + name + " (" + verdict + " heard)";
 }
 
 }  // namespace orvex

@@ -23,8 +23,9 @@
 #include <string>
 
 #include "app/receiver_options.h"
-#include "settings/settings_record.h"
 #include "capture/signal_survey.h"
+#include "platform/receiver/receiver_interface.h"
+#include "settings/settings_record.h"
 
 namespace orvex {
 
@@ -36,8 +37,14 @@ struct AutoSettled {
 };
 
 // Settles in `settings` the receiver fields that are not in `given`, from
-// `survey` of audio at `sample_rate_hz`.
+// `survey` of audio at `sample_rate_hz`. `interface_words` (when not empty)
+// join what the line says was settled.
 AutoSettled SettleReceiver(const SignalSurvey& survey, double sample_rate_hz,
-                           const ReceiverFields& given, SettingsRecord& settings);
+                           const ReceiverFields& given, const std::string& interface_words,
+                           SettingsRecord& settings);
+
+// "interface am", "interface squarer (fm heard; the HF fax interface)": the
+// interface a signal chose, from what the classifier `heard` of it.
+std::string InterfaceWords(receiver::InterfaceKind used, const std::string& heard);
 
 }  // namespace orvex

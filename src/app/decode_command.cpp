@@ -110,7 +110,8 @@ struct DecodeRequest {
   std::optional<double> rate_hz;
   vga::CardKind card = vga::CardKind::kVga;
   receiver::InterfaceKind interface = receiver::kHfFaxInterface;
-  std::string screenshot;  // PNG of the monitor at the end; empty for none
+  bool interface_given = false;  // by --interface or a preset; else auto hears it
+  std::string screenshot;        // PNG of the monitor at the end; empty for none
   ProgressStyle progress = ProgressStyle::kLines;
   OptionList receiver_options;  // applied over the station's settings
   ReceiverFields given;         // the receiver fields the options set; auto settles the rest
@@ -203,14 +204,18 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
     if (!vga::ParseCardKind(*display, request.card) || request.card == vga::CardKind::kNone)
       return UsageError(kDecodeCommand, "--display: '" + *display + "' is not vga or ega");
   }
-  if (const std::string* preset = LastPreset(parsed.receiver_options))
+  if (const std::string* preset = LastPreset(parsed.receiver_options);
+      preset && *preset != kAutoPreset) {
     request.interface = PresetInterface(*preset);
+    request.interface_given = true;
+  }
   if (const std::string* interface = parsed.Value("interface")) {
     const std::optional<receiver::InterfaceKind> kind = receiver::ParseInterfaceKind(*interface);
     if (!kind)
       return UsageError(kDecodeCommand,
                         "--interface: '" + *interface + "' is not fm, am or squarer");
     request.interface = *kind;
+    request.interface_given = true;
   }
   if (const std::string* screenshot = parsed.Value("screenshot")) request.screenshot = *screenshot;
   if (parsed.HasFlag("quiet")) {
@@ -230,15 +235,30 @@ bool KeepLookingAhead() {
 
 // Settles what the user left to auto from the start of the input.
 void SettleFromInput(DecodeInput& input, const DecodeRequest& request,
-                     const receiver::SourceOptions& options) {
+                     receiver::SourceOptions& options) {
   if (request.given.all()) return;
   std::string line;
   if (receiver::LookAheadReader* reader = input.look_ahead()) {
-    const LookAheadResult ahead =
-        LookAhead(*reader, options.interface, TheReceiverParams.BothEdges, &KeepLookingAhead);
-    const AutoSettled settled =
-        SettleReceiver(ahead.survey, ahead.sample_rate_hz, request.given, TheSettings);
+    LookAheadSetup setup{.interface = options.interface,
+                         .interface_given = request.interface_given,
+                         .both_edges = TheReceiverParams.BothEdges,
+                         .keep_reading = &KeepLookingAhead};
+    // Black and white not given are to be measured: until then the
+    // interface listens where radio-fax sends them.
+    const receiver::InterfaceParams hf_fax;
+    if (!request.given.test(Bit(ReceiverField::kBlack))) setup.interface.black_hz = hf_fax.black_hz;
+    if (!request.given.test(Bit(ReceiverField::kWhite))) setup.interface.white_hz = hf_fax.white_hz;
+    const LookAheadResult ahead = LookAhead(*reader, setup);
+    const std::string interface_words =
+        request.interface_given ? "" : InterfaceWords(ahead.interface, ahead.heard);
+    const AutoSettled settled = SettleReceiver(ahead.survey, ahead.sample_rate_hz, request.given,
+                                               interface_words, TheSettings);
     DeriveReceiverParams();
+    // The reception's interface, tuned to what was settled.
+    const receiver::InterfaceKind kind = ahead.interface;
+    options = StationSourceOptions(TheReceiverParams);
+    options.interface.kind = kind;
+    input.SetInterface(options.interface);
     reader->Skip(settled.skip_samples);
     line = settled.line;
   } else if (input.live) {

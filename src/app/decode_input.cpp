@@ -97,6 +97,10 @@ double DecodeInput::ConsumedSeconds() const {
   return static_cast<double>(counter_->samples()) / counter_->sample_rate_hz();
 }
 
+void DecodeInput::SetInterface(const receiver::InterfaceParams& interface) {
+  if (replay_) replay_->SetInterface(interface);
+}
+
 std::string DecodeInput::ReadError() const {
   // A stop signal interrupts a read that waits on a pipe; that is no error.
   if (!replay_ || StopSignalled()) return {};

@@ -40,12 +40,14 @@ struct DecodeInput {
   // A recording (a file or a pipe) can be read ahead of the reception;
   // null for a live source or the test transmitter.
   receiver::LookAheadReader* look_ahead() const { return look_ahead_; }
+  // A recording's interface, chosen (or tuned) after the look-ahead.
+  void SetInterface(const receiver::InterfaceParams& interface);
 
  private:
   friend bool OpenDecodeInput(const std::string&, std::optional<double>,
                               const receiver::SourceOptions&, DecodeInput&, std::string&);
   const CountingReader* counter_ = nullptr;
-  const receiver::ReplaySource* replay_ = nullptr;
+  receiver::ReplaySource* replay_ = nullptr;
   receiver::LookAheadReader* look_ahead_ = nullptr;
 };
 

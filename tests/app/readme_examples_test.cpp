@@ -1,8 +1,8 @@
 // The examples a user is told to type, run as they stand: every command in
-// the README's usage section, in order, in one empty directory (with
-// `build/src/orvex` there and an `rtl_fm` that sends the test chart), and
-// the examples of `orvex decode --help`. Each must succeed and make the
-// files it names.
+// the README's usage section, in order, in one directory (with
+// `build/src/orvex` there, the received chart in `demo/` as `make demo`
+// leaves it, and an `rtl_fm` that sends the test chart), and the examples
+// of `orvex decode --help`. Each must succeed and make the files it names.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -73,6 +73,11 @@ class ReadmeExamples : public ::testing::Test {
     std::ofstream(dir_ / "bin/rtl_fm")
         << "#!/bin/sh\nexec '" << ORVEX_PROGRAM << "' transmit chart -o - --lpm 240 --seed 1\n";
     chmod((dir_ / "bin/rtl_fm").c_str(), 0755);
+    std::filesystem::create_directories(dir_ / "demo");
+    WritePng(dir_ / "demo/chart.png", ChartTop());
+    ASSERT_EQ(RunOrvex({"convert", dir_ / "demo/chart.png", dir_ / "demo/chart.gif"}, dir_.path())
+                  .exit_code,
+              0);
   }
 
   void RunLine(const std::string& line) {

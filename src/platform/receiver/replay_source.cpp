@@ -16,6 +16,10 @@ ReplaySource::~ReplaySource() {
   Disconnect();
 }
 
+void ReplaySource::SetInterface(const InterfaceParams& interface) {
+  interface_ = MakeReceiverInterface(interface, reader_->sample_rate_hz());
+}
+
 void ReplaySource::Start(pc::MachineTime start) {
   start_ =
       start - static_cast<pc::MachineTime>(std::llround(delivered_position_ * nanos_per_sample_));

@@ -21,6 +21,10 @@ class ReplaySource : public SignalSource {
                const InterfaceParams& interface);
   ~ReplaySource() override;
 
+  // Another interface (or the same one tuned anew), before the replay has
+  // started: a decode chooses it from the start of the signal.
+  void SetInterface(const InterfaceParams& interface);
+
   pc::MachineTime NextEventTime() const override;
   void RunEvent() override;
   bool Ended() const override { return reader_ended_ && next_edge_ == edges_.size(); }
