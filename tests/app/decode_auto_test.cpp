@@ -15,6 +15,7 @@
 #include "app/picture_match.h"
 #include "app_fixtures.h"
 #include "capture/capture_run.h"
+#include "platform/receiver/receiver_interface.h"
 #include "program_run.h"
 #include "support/headless_station.h"
 #include "support/off_air_reception.h"
@@ -152,6 +153,11 @@ TEST(AutoOffAir, TheRecordingComesOutStraightAndUpright) {
   std::printf("%s\npicture %s\n", line.c_str(), png.c_str());
   EXPECT_NE(line.find("120 lpm, IOC 576"), std::string::npos) << line;
   EXPECT_NE(line.find("phasing white"), std::string::npos) << line;
+  // HF fax: a tone moving in the fax band, for the station's HF interface.
+  EXPECT_NE(
+      line.find("interface " + std::string(receiver::InterfaceName(receiver::kHfFaxInterface))),
+      std::string::npos)
+      << line;
   const std::optional<long> black = AutoNumber(result.err, "black");
   const std::optional<long> white = AutoNumber(result.err, "white");
   ASSERT_TRUE(black && white) << line;
