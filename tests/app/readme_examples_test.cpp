@@ -1,5 +1,6 @@
 // The examples a user is told to type, run as they stand: every command in
-// the README's usage section, in order, in one directory (with
+// the README's usage section that runs unattended, in order, in one
+// directory (with
 // `build/src/orvex` there, the received chart in `demo/` as `make demo`
 // leaves it, and an `rtl_fm` that sends the test chart), and the examples
 // of `orvex decode --help`. Each must succeed and make the files it names.
@@ -47,6 +48,15 @@ std::vector<std::string> HelpExamples(const std::string& help) {
   while (std::getline(in, line) && line.starts_with("  "))
     lines.push_back(line.substr(2));
   return lines;
+}
+
+// The station's own screens (show, capture, calibrate, free-show) want a
+// person at a terminal or a window; their terminal and window tests run
+// them.
+bool Interactive(const std::string& line) {
+  for (const char* command : {"show", "capture", "calibrate", "free-show"})
+    if (line.find(std::string("orvex ") + command) != std::string::npos) return true;
+  return false;
 }
 
 // What a line says it writes: the word after -o (unless -), convert's OUT.
@@ -100,7 +110,7 @@ TEST_F(ReadmeExamples, EveryUsageExampleRuns) {
   const std::vector<std::string> lines = ShellLines(text.str(), "## Usage");
   ASSERT_GE(lines.size(), 10u);
   for (const std::string& line : lines)
-    RunLine(line);
+    if (!Interactive(line)) RunLine(line);
   // The decode without -o: one picture named after the date and time.
   int named = 0;
   for (const std::string& name : FilesIn(dir_.path()))
