@@ -100,7 +100,8 @@ std::vector<Run> LongestChain(const Colours& c, std::uint16_t colour, double lin
   const std::vector<Run>& runs = c.runs[colour];
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const Run& run = runs[r];
-    if (run.length < shortest || run.length > kLongestPulseShare * line_cells) continue;
+    const auto length = static_cast<double>(run.length);
+    if (length < shortest || length > kLongestPulseShare * line_cells) continue;
     const auto stretch_end = std::min(c.raw.size(), run.start + static_cast<std::size_t>(stretch));
     if (ShareOf(c, colour, run.start + run.length, stretch_end) > kMostPulseColourBetween) continue;
     bool speckled = true;

@@ -161,8 +161,8 @@ TEST(AutoOffAir, TheRecordingComesOutStraightAndUpright) {
   const std::optional<long> black = AutoNumber(result.err, "black");
   const std::optional<long> white = AutoNumber(result.err, "white");
   ASSERT_TRUE(black && white) << line;
-  EXPECT_NEAR(*black, kOffAirBlackHz, 25);
-  EXPECT_NEAR(*white, kOffAirWhiteHz, 25);
+  EXPECT_LE(std::abs(*black - kOffAirBlackHz), 25) << line;
+  EXPECT_LE(std::abs(*white - kOffAirWhiteHz), 25) << line;
   // The clock of a line of 3559.0 to 3559.5 samples of 7119 Hz (measured:
   // 3559.0 to 3559.4): 1193032 to 1193200 Hz.
   const std::optional<long> clock = AutoNumber(result.err, "clock");

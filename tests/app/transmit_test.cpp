@@ -89,7 +89,8 @@ TEST(Transmit, TheOutputsExtensionNamesItsFormat) {
     ASSERT_EQ(result.exit_code, 0) << c.name << ": " << result.err;
     const Audio audio = ReadWav(dir / c.name);
     EXPECT_EQ(audio.format & SF_FORMAT_TYPEMASK, c.major) << c.name;
-    EXPECT_NEAR(audio.samples.size() / 11025.0, 5 + 240 * 0.25 + 5, 0.2) << c.name;
+    EXPECT_NEAR(static_cast<double>(audio.samples.size()) / 11025.0, 5 + 240 * 0.25 + 5, 0.2)
+        << c.name;
   }
   EXPECT_EQ(FilesIn(dir.path()).size(), 7u);  // the picture and six audio files
 }
