@@ -27,7 +27,8 @@ void ReadingTrack::AddEdge(double sample_position, bool high) {
   if (have_edge_) {
     const std::int64_t period = tick - last_tick_;
     if (period >= kShortestPeriod && period <= kLongestPeriod)
-      reading = static_cast<std::uint16_t>(frequency_constant_ / static_cast<std::uint32_t>(period));
+      reading =
+          static_cast<std::uint16_t>(frequency_constant_ / static_cast<std::uint32_t>(period));
   }
   if (end_cell > cells_.size()) cells_.resize(end_cell, reading);
   have_edge_ = true;
