@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,12 +51,20 @@ std::vector<std::string> HelpExamples(const std::string& help) {
   return lines;
 }
 
-// The station's own screens (show, capture, calibrate, free-show) want a
+// The station itself and its screens (show, capture, calibrate, ...) want a
 // person at a terminal or a window; their terminal and window tests run
-// them.
+// them. A line is for scripts when every orvex in it runs a script command.
 bool Interactive(const std::string& line) {
-  for (const char* command : {"show", "capture", "calibrate", "free-show"})
-    if (line.find(std::string("orvex ") + command) != std::string::npos) return true;
+  static const std::set<std::string> kForScripts{
+      "decode", "convert", "transmit", "compare", "print", "--help", "-h", "--version", "-V"};
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;)
+    words.push_back(word);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (!words[i].ends_with("orvex")) continue;
+    if (i + 1 == words.size() || !kForScripts.contains(words[i + 1])) return true;
+  }
   return false;
 }
 
