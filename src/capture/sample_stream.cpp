@@ -74,7 +74,7 @@ std::uint16_t ReadFrequency() {
 
   const std::uint16_t frequency =
       period < kShortestPeriod
-          ? 0
+          ? std::uint16_t{0}
           : static_cast<std::uint16_t>(TheReceiverConfig.FrequencyConstant / period);
   ToneStep(frequency);
   return frequency;
