@@ -94,6 +94,28 @@ void BM_DecodeTenMinutesAuto(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeTenMinutesAuto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The same settings as auto settles them, given: what the auto decode costs
+// beyond its look-ahead is the settings', not the looking.
+void BM_DecodeTenMinutesAsAutoSettles(benchmark::State& state) {
+  const Recording& recording = TheRecording();
+  std::vector<std::string> words{
+      recording.wav(), "-o",      recording.gif(), "-q",         "--lpm",       "120",
+      "--start-tone",  "300",     "--phasing",     "white",      "--black",     "1498",
+      "--white",       "2288",    "--clock",       "1193203",    "--stop-tone", "450",
+      "--compression", "5:12",    "--x",           "left-right", "--y",         "up-down",
+      "--duty",        "unknown", "--palette",     "color"};
+  std::vector<char*> args;
+  for (std::string& word : words)
+    args.push_back(word.data());
+  for (auto _ : state) {
+    if (RunDecode(args) != 0) state.SkipWithError("the decode failed");
+  }
+}
+BENCHMARK(BM_DecodeTenMinutesAsAutoSettles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
 bool KeepReading() {
   return true;
 }
