@@ -16,6 +16,14 @@ constexpr std::size_t kHighestHz = 8191;
 // level 0 or 15. Further in would move the greys between them out of their
 // steps.
 constexpr std::uint32_t kInwardTicks = 1;
+// Phasing lines are made of the signal's black and white: the middle of
+// each side lies within an eighth of the step between them of the most
+// common reading on its side of the signal's middle. Lines that only begin
+// like phasing (a satellite's sync, which reads as a grey) do not.
+constexpr double kFarthestFromModeOfStep = 1.0 / 8;
+// The most common readings are found in bins of 10 Hz, over 70 Hz.
+constexpr std::size_t kModeBinHz = 10;
+constexpr std::size_t kModeHalfWindowBins = 3;
 
 class Histogram {
  public:
@@ -51,6 +59,27 @@ std::uint16_t Inwards(const Histogram& h, int direction, std::uint32_t frequency
   return static_cast<std::uint16_t>(frequency_constant / inner);
 }
 
+// The most common reading below `mid_hz` and above it.
+BlackWhite Modes(std::span<const std::uint16_t> cells, std::uint16_t mid_hz) {
+  std::vector<std::uint32_t> bins(kHighestHz / kModeBinHz + 1);
+  for (const std::uint16_t v : cells)
+    if (v > 0 && v <= kHighestHz) ++bins[v / kModeBinHz];
+  BlackWhite modes;
+  std::uint64_t best_black = 0, best_white = 0;
+  for (std::size_t b = kModeHalfWindowBins; b + kModeHalfWindowBins < bins.size(); ++b) {
+    std::uint64_t around = 0;
+    for (std::size_t k = b - kModeHalfWindowBins; k <= b + kModeHalfWindowBins; ++k)
+      around += bins[k];
+    const auto hz = static_cast<std::uint16_t>(b * kModeBinHz + kModeBinHz / 2);
+    std::uint64_t& best = hz <= mid_hz ? best_black : best_white;
+    if (around > best) {
+      best = around;
+      (hz <= mid_hz ? modes.black_hz : modes.white_hz) = hz;
+    }
+  }
+  return modes;
+}
+
 void AddCells(std::span<const std::uint16_t> cells, double from, double to, Histogram& h) {
   const auto first = static_cast<std::size_t>(std::max(0.0, std::ceil(from)));
   const auto end = std::min(cells.size(), static_cast<std::size_t>(std::max(0.0, to)));
@@ -62,7 +91,8 @@ void AddCells(std::span<const std::uint16_t> cells, double from, double to, Hist
 
 std::optional<BlackWhite> LevelsOfPhasing(std::span<const std::uint16_t> cells,
                                           const PhasingLines& phasing,
-                                          std::uint32_t frequency_constant) {
+                                          std::uint32_t frequency_constant,
+                                          const BlackWhite& rough) {
   Histogram pulse, stretch;
   const double d = phasing.pulse_cells;
   const double t = phasing.line_cells;
@@ -74,6 +104,13 @@ std::optional<BlackWhite> LevelsOfPhasing(std::span<const std::uint16_t> cells,
   if (pulse.total() == 0 || stretch.total() == 0) return std::nullopt;
   const Histogram& black = phasing.pulse_colour == 1 ? stretch : pulse;
   const Histogram& white = phasing.pulse_colour == 1 ? pulse : stretch;
+  const double black_hz = black.Percentile(0.5);
+  const double white_hz = white.Percentile(0.5);
+  const BlackWhite modes =
+      Modes(cells, static_cast<std::uint16_t>((rough.black_hz + rough.white_hz) / 2));
+  const double reach = kFarthestFromModeOfStep * (white_hz - black_hz);
+  if (std::fabs(black_hz - modes.black_hz) > reach || std::fabs(white_hz - modes.white_hz) > reach)
+    return std::nullopt;
   BlackWhite levels{Inwards(black, +1, frequency_constant), Inwards(white, -1, frequency_constant)};
   if (levels.white_hz <= levels.black_hz) return std::nullopt;
   return levels;

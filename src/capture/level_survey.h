@@ -13,10 +13,12 @@
 namespace orvex {
 
 // From the middle of each phasing pulse and of each stretch after it; the
-// readings are `frequency_constant` div a period in timer ticks.
+// readings are `frequency_constant` div a period in timer ticks. Empty
+// unless the two lie near the signal's `rough` darkest and brightest.
 std::optional<BlackWhite> LevelsOfPhasing(std::span<const std::uint16_t> cells,
                                           const PhasingLines& phasing,
-                                          std::uint32_t frequency_constant);
+                                          std::uint32_t frequency_constant,
+                                          const BlackWhite& rough);
 
 // The readings of `cells` (a picture) below which `share` of them lie, and
 // above which `share` of them lie: its darkest and brightest.

@@ -1,5 +1,7 @@
 #include "capture/signal_survey.h"
 
+#include <algorithm>
+
 #include "capture/level_survey.h"
 
 namespace orvex {
@@ -28,21 +30,24 @@ SignalSurvey SurveySignal(const ReadingTrack& track) {
   if (!rough) return survey;
 
   survey.phasing = FindPhasingLines(cells, *rough);
+  std::size_t picture_from = 0;
   if (survey.phasing) {
     const PhasingLines& p = *survey.phasing;
-    survey.levels = LevelsOfPhasing(cells, p, track.frequency_constant());
+    survey.levels = LevelsOfPhasing(cells, p, track.frequency_constant(), *rough);
     survey.levels_of_phasing = survey.levels.has_value();
-    const double first = std::max(0.0, p.first_pulse_cell);
-    survey.start_tone = FindStartTone(cells.first(static_cast<std::size_t>(first)));
+    picture_from = static_cast<std::size_t>(std::max(0.0, p.first_pulse_cell));
+    survey.start_tone = FindStartTone(cells.first(picture_from));
     survey.wants_more =
         p.EndCell() + kLinesAfterPhasing * p.line_cells > static_cast<double>(cells.size());
-    return survey;
+  } else {
+    survey.start_tone = FindStartTone(cells);
+    if (survey.start_tone) picture_from = survey.start_tone->end_cell;
   }
-  survey.start_tone = FindStartTone(cells);
-  const std::size_t picture_from = survey.start_tone ? survey.start_tone->end_cell : 0;
-  survey.levels = LevelsOfPicture(cells.subspan(picture_from), kExtremeShare);
-  if (survey.levels && survey.levels->white_hz - survey.levels->black_hz < kNarrowestSpanHz)
-    survey.levels.reset();
+  if (!survey.levels) {
+    survey.levels = LevelsOfPicture(cells.subspan(picture_from), kExtremeShare);
+    if (survey.levels && survey.levels->white_hz - survey.levels->black_hz < kNarrowestSpanHz)
+      survey.levels.reset();
+  }
   return survey;
 }
 

@@ -21,6 +21,8 @@ std::vector<std::uint16_t> PhasingCells(std::uint16_t black_a, std::uint16_t bla
   return cells;
 }
 
+constexpr BlackWhite kRough{1450, 2350};
+
 PhasingLines Lines() {
   PhasingLines p;
   p.pulse_colour = 1;
@@ -35,7 +37,7 @@ PhasingLines Lines() {
 // so that both quotients of a clean tone show as level 0 or 15.
 TEST(LevelsOfPhasing, TheMiddleOfEachColourOneTickInwards) {
   const std::optional<BlackWhite> levels =
-      LevelsOfPhasing(PhasingCells(1496, 1494, 2292, 2297), Lines(), kFullPeriodConstant);
+      LevelsOfPhasing(PhasingCells(1496, 1494, 2292, 2297), Lines(), kFullPeriodConstant, kRough);
   ASSERT_TRUE(levels);
   // Black's middle 1496 = 1190000 div 795 -> div 794 = 1498; white's middle
   // 2297 = div 518 -> div 519 = 2292, which both quotients reach.
@@ -44,14 +46,28 @@ TEST(LevelsOfPhasing, TheMiddleOfEachColourOneTickInwards) {
   // Half periods read with half the constant: 595000 div 397 = 1498 ->
   // div 396 = 1502; 2297 = div 259 -> div 260 = 2288.
   const std::optional<BlackWhite> half =
-      LevelsOfPhasing(PhasingCells(1498, 1498, 2297, 2297), Lines(), kHalfPeriodConstant);
+      LevelsOfPhasing(PhasingCells(1498, 1498, 2297, 2297), Lines(), kHalfPeriodConstant, kRough);
   ASSERT_TRUE(half);
   EXPECT_EQ(half->black_hz, 1502);
   EXPECT_EQ(half->white_hz, 2288);
 }
 
 TEST(LevelsOfPhasing, NoReadingsNoLevels) {
-  EXPECT_FALSE(LevelsOfPhasing(std::vector<std::uint16_t>(50000, 0), Lines(), kFullPeriodConstant));
+  EXPECT_FALSE(
+      LevelsOfPhasing(std::vector<std::uint16_t>(50000, 0), Lines(), kFullPeriodConstant, kRough));
+}
+
+// Lines that only begin like phasing: a pulse of grey (a satellite's sync
+// as the interface reads it) before white, where the signal's black lies
+// elsewhere, give no black and white.
+TEST(LevelsOfPhasing, APulseOfGreyIsNoPhasing) {
+  // The pulse is the dark side here: white phasing's roles swapped.
+  std::vector<std::uint16_t> cells = PhasingCells(2292, 2292, 1900, 1900);
+  PhasingLines lines = Lines();
+  lines.pulse_colour = 0;
+  EXPECT_TRUE(LevelsOfPhasing(cells, lines, kFullPeriodConstant, kRough));
+  cells.insert(cells.end(), 20000, 1496);  // the picture's black
+  EXPECT_FALSE(LevelsOfPhasing(cells, lines, kFullPeriodConstant, kRough));
 }
 
 TEST(LevelsOfPicture, TheDarkestAndBrightestShares) {
