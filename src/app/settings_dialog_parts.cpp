@@ -1,0 +1,26 @@
+#include "app/settings_dialog_parts.h"
+
+#include <memory>
+
+#include "platform/tv/button.h"
+#include "platform/tv/label.h"
+
+namespace orvex {
+
+tv::RadioButtons* InsertRadioGroup(tv::Dialog& dialog, const RadioGroupSpec& spec) {
+  auto* group = dialog.Insert(std::make_unique<tv::RadioButtons>(spec.bounds, spec.items));
+  group->help_ctx = spec.help_ctx;
+  dialog.Insert(std::make_unique<tv::Label>(spec.label_bounds, spec.label, group));
+  return group;
+}
+
+void InsertOkCancelButtons(tv::Dialog& dialog, const OkCancelBounds& bounds) {
+  auto* ok =
+      dialog.Insert(std::make_unique<tv::Button>(bounds.ok, " O~k~", tv::cmOK, tv::bfNormal));
+  ok->help_ctx = hcSettingsOk;
+  auto* cancel = dialog.Insert(
+      std::make_unique<tv::Button>(bounds.cancel, " Cancel", tv::cmCancel, tv::bfNormal));
+  cancel->help_ctx = hcSettingsCancel;
+}
+
+}  // namespace orvex
