@@ -3,9 +3,13 @@
 #include "app/about_box.h"
 #include "app/fax_application.h"
 #include "app/graphics_command.h"
+#include "app/hardware_dialog.h"
+#include "app/preferences_dialog.h"
+#include "app/receiver_dialog.h"
 #include "app/set_clock.h"
 #include "app/shell_commands.h"
 #include "capture/receiver_commands.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 
@@ -25,6 +29,15 @@ bool DispatchCommand(FaxApplication& app, tv::Command command) {
       return true;
     case cmSetClock:
       SetClockCommand(app);
+      return true;
+    case cmHardware:
+      ExecuteHardwareDialog(app, TheSettings);
+      return true;
+    case cmReceiver:
+      ExecuteReceiverDialog(app, TheSettings);
+      return true;
+    case cmPreferences:
+      ExecutePreferencesDialog(app, TheSettings);
       return true;
     default:
       return false;

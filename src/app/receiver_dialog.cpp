@@ -4,13 +4,12 @@
 
 #include "app/settings_dialog_parts.h"
 #include "app/settings_slices.h"
+#include "app/shell_commands.h"
 
 namespace orvex {
 namespace {
 
-// The preset buttons' commands, in the table's order.
-constexpr tv::Command cmPresetFax120 = 200;
-constexpr tv::Command cmPresetPolar = 204;
+// The preset buttons' commands run from FAX 120 to Polar, in the table's order.
 static_assert(cmPresetPolar - cmPresetFax120 + 1 == kReceiverPresets.size());
 
 // Help contexts: the first item of each group, the others follow on.

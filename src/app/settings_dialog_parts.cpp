@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/shell_commands.h"
 #include "platform/tv/button.h"
 #include "platform/tv/label.h"
 
@@ -17,10 +18,10 @@ tv::RadioButtons* InsertRadioGroup(tv::Dialog& dialog, const RadioGroupSpec& spe
 void InsertOkCancelButtons(tv::Dialog& dialog, const OkCancelBounds& bounds) {
   auto* ok =
       dialog.Insert(std::make_unique<tv::Button>(bounds.ok, " O~k~", tv::cmOK, tv::bfNormal));
-  ok->help_ctx = hcSettingsOk;
+  ok->help_ctx = hcOkButton;
   auto* cancel = dialog.Insert(
       std::make_unique<tv::Button>(bounds.cancel, " Cancel", tv::cmCancel, tv::bfNormal));
-  cancel->help_ctx = hcSettingsCancel;
+  cancel->help_ctx = hcCancelButton;
 }
 
 }  // namespace orvex

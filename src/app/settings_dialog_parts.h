@@ -2,7 +2,8 @@
 // their labels one row above, linked so that the label's hot key moves the
 // focus there, and the " O~k~" and " Cancel" buttons at the bottom. Neither
 // button is the default one, so Enter on a radio-button group accepts
-// nothing; the status line offers Enter on OK (1500) and Esc on Cancel (1501).
+// nothing; the status line offers Enter on OK (hcOkButton) and Esc on Cancel
+// (hcCancelButton).
 #pragma once
 
 #include <string>
@@ -13,9 +14,6 @@
 #include "platform/tv/radio_buttons.h"
 
 namespace orvex {
-
-inline constexpr tv::HelpCtx hcSettingsOk = 1500;
-inline constexpr tv::HelpCtx hcSettingsCancel = 1501;
 
 struct RadioGroupSpec {
   tv::Rect bounds;

@@ -261,8 +261,8 @@ TEST_F(FaxApplicationTest, CommandsWhoseWorkIsNotThereChangeNothing) {
   std::string before;
   term.Then([&] { before = ScreenText(); });
   for (const tv::Command command :
-       {cmDeleteFile, cmChangeDir, cmDosShell, cmShowImage, cmSetSchedule, cmWaitImages, cmHardware,
-        cmReceiver, cmPreferences, tv::Command{104}, tv::Command{114}}) {
+       {cmDeleteFile, cmChangeDir, cmDosShell, cmShowImage, cmSetSchedule, cmWaitImages,
+        tv::Command{104}, tv::Command{114}}) {
     term.Then([&, command] { app().PutEvent(tv::Event::CommandEvent(command)); });
     term.Idle(1);
   }

@@ -19,11 +19,12 @@ constexpr tv::Point kClockText{4, 9};
 
 class HardwareDialogTest : public SettingsDialogTest {
  protected:
-  void RunDialog() { Run(&ExecuteHardwareDialog); }
+  void Open() { SettingsDialogTest::Open(&ExecuteHardwareDialog); }
   bool DialogOpen() const { return ScreenHas("Set hardware"); }
 };
 
 TEST_F(HardwareDialogTest, DefaultsShowCom1Epson9AndTheClockWithTheFocusOnThePort) {
+  Open();
   term.Then([&] {
     SaveScreen("hardware_dialog");
     EXPECT_TRUE(DialogOpen());
@@ -32,50 +33,64 @@ TEST_F(HardwareDialogTest, DefaultsShowCom1Epson9AndTheClockWithTheFocusOnThePor
     EXPECT_EQ(TextAt(kDialog, kClockText, 7), "1193180");
     EXPECT_EQ(TextAt(kDialog, {2, 2}, 12), " Serial Port");
     EXPECT_EQ(TextAt(kDialog, {2, 8}, 15), " Internal Clock");
-    EXPECT_EQ(Context(), 1060);
+    EXPECT_EQ(Hint(), "Hardware connected to COM1");
+    EXPECT_EQ(StatusRow().substr(0, 12), " ESC Cancel ");
   });
   term.Key(tv::kbRight);
-  term.Then([&] { EXPECT_EQ(Context(), 1061); });
+  term.Then([&] { EXPECT_EQ(Hint(), "Hardware connected to COM2"); });
   term.Key(tv::GetAltCode('p'));
-  term.Then([&] { EXPECT_EQ(Context(), 1062); });
+  term.Then([&] { EXPECT_EQ(Hint(), "Set printer EPSON 9 dot"); });
+  term.Key(tv::kbRight);
+  term.Then([&] { EXPECT_EQ(Hint(), "Set printer EPSON 24 dot"); });
   term.Key(tv::GetAltCode('c'));
-  term.Then([&] { EXPECT_EQ(Context(), 1064); });
+  term.Then([&] { EXPECT_EQ(Hint(), "Set internal clock frequency"); });
+  term.Key(tv::kbTab);
+  term.Then([&] {
+    EXPECT_EQ(Context(), 1500);
+    EXPECT_EQ(Hint(), "Accept the setting in this box");
+    EXPECT_EQ(StatusRow().substr(0, 5), " \x11\xC4\xD9 ");  // the Enter key
+  });
+  term.Key(tv::kbTab);
+  term.Then([&] {
+    EXPECT_EQ(Context(), 1501);
+    EXPECT_EQ(Hint(), "Close the box without making changes");
+  });
   term.Key(tv::kbEsc);
-  RunDialog();
+  Run();
   EXPECT_EQ(result, tv::cmCancel);
+  EXPECT_TRUE(SameRecord(settings, DefaultSettings()));
 }
 
 TEST_F(HardwareDialogTest, AcceptedChoicesReachTheirFieldsAndNothingElse) {
   settings.LinesPerMinuteIndex = 0;  // the first byte after the slice
-  const SettingsRecord before = settings;
+  SettingsRecord expected = settings;
+  expected.SerialPortIndex = 1;
+  expected.PrinterIndex = 1;
+  expected.InternalClock = 1193585;
+  Open();
   term.Key(tv::kbRight);  // COM2
   term.Key(tv::GetAltCode('p'));
   term.Key(tv::kbRight);  // EPSON 24
   term.Key(tv::GetAltCode('c'));
   term.Type("1193585");  // the focus selected the whole text
   term.Key(tv::GetAltCode('k'));
-  RunDialog();
+  Run();
   EXPECT_EQ(result, tv::cmOK);
-  EXPECT_EQ(Value(settings.SerialPortIndex), 1);
-  EXPECT_EQ(Value(settings.PrinterIndex), 1);
   EXPECT_EQ(Value(settings.InternalClock), 1193585);
-  SettingsRecord expected = before;
-  expected.SerialPortIndex = 1;
-  expected.PrinterIndex = 1;
-  expected.InternalClock = 1193585;
-  EXPECT_TRUE(SameRecord(expected));
+  EXPECT_TRUE(SameRecord(settings, expected));
 }
 
 TEST_F(HardwareDialogTest, AStoredZeroShowsRightAlignedAndCannotBeAcceptedUntilCorrected) {
   settings.InternalClock = 0;
   const SettingsRecord before = settings;
+  Open();
   term.Then([&] { EXPECT_EQ(TextAt(kDialog, kClockText, 7), "      0"); });
   term.Key(tv::GetAltCode('k'));
   term.Then([&] {
     // Still open, no message over it, the record as it was.
     EXPECT_TRUE(DialogOpen());
-    EXPECT_FALSE(ScreenHas("Error"));
-    EXPECT_TRUE(SameRecord(before));
+    EXPECT_FALSE(ScreenHas(" Error "));
+    EXPECT_TRUE(SameRecord(settings, before));
   });
   term.Key(tv::GetAltCode('c'));
   term.Type("1500000");  // the upper bound itself is refused too
@@ -84,23 +99,24 @@ TEST_F(HardwareDialogTest, AStoredZeroShowsRightAlignedAndCannotBeAcceptedUntilC
   term.Key(tv::kbCtrlY);  // the line kept the focus: clear it
   term.Type("1499999");
   term.Key(tv::GetAltCode('k'));
-  RunDialog();
+  Run();
   EXPECT_EQ(result, tv::cmOK);
   EXPECT_EQ(Value(settings.InternalClock), 1499999);
 }
 
 TEST_F(HardwareDialogTest, EscCancelsAnOutOfRangeClockAndLeavesTheRecord) {
-  const SettingsRecord before = settings;
+  Open();
   term.Key(tv::kbRight);
   term.Key(tv::GetAltCode('c'));
   term.Type("12");
   term.Key(tv::kbEsc);
-  RunDialog();
+  Run();
   EXPECT_EQ(result, tv::cmCancel);
-  EXPECT_TRUE(SameRecord(before));
+  EXPECT_TRUE(SameRecord(settings, DefaultSettings()));
 }
 
 TEST_F(HardwareDialogTest, EnterOnAGroupAcceptsNothingEnterOnOkAccepts) {
+  Open();
   term.Key(tv::kbRight);  // COM2
   term.Key(tv::kbEnter);  // no default button: nothing happens
   term.Then([&] {
@@ -110,14 +126,13 @@ TEST_F(HardwareDialogTest, EnterOnAGroupAcceptsNothingEnterOnOkAccepts) {
   term.Key(tv::kbTab);  // printer group
   term.Key(tv::kbTab);  // clock line
   term.Key(tv::kbTab);  // " Ok"
-  term.Then([&] { EXPECT_EQ(Context(), 1500); });
   term.Key(tv::kbEnter);
-  RunDialog();
+  Run();
   EXPECT_EQ(result, tv::cmOK);
   EXPECT_EQ(Value(settings.SerialPortIndex), 1);
 }
 
-TEST_F(HardwareDialogTest, TheButtonsHaveTheirContextsAndNeitherIsTheDefault) {
+TEST(HardwareDialog, TheButtonsHaveTheirContextsAndNeitherIsTheDefault) {
   auto dialog = MakeHardwareDialog();
   EXPECT_EQ(dialog->DataSize(), kHardwareSlice.size);
   int buttons = 0;

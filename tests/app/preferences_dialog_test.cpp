@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/settings_dialog_fixture.h"
 #include "app/settings_slices.h"
@@ -16,23 +17,24 @@ constexpr tv::Point kDialog{15, 3};
 
 class PreferencesDialogTest : public SettingsDialogTest {
  protected:
-  void RunDialog() { Run(&ExecutePreferencesDialog); }
+  void Open() { SettingsDialogTest::Open(&ExecutePreferencesDialog); }
 };
 
 TEST_F(PreferencesDialogTest, OpensOnThePathLineWithTheRecordShown) {
   SetBufferPath(settings, "/srv/fax/");
   settings.SavingFormatIndex = 2;
+  Open();
   term.Then([&] {
     SaveScreen("preferences_dialog");
-    EXPECT_EQ(Context(), 1100);
-    EXPECT_EQ(TextAt(kDialog, {4, 3}, 9), "/srv/fax/");
+    EXPECT_EQ(Hint(), "The directory that store buffer");
+    EXPECT_TRUE(ShowsAt(kDialog, {4, 3}, "/srv/fax/"));
     // One-row groups: the items side by side.
     EXPECT_TRUE(ShowsAt(kDialog, {3, 6}, " ( ) Figure  ( ) .GIF  (\x07) .TIF"));
     EXPECT_TRUE(ShowsAt(kDialog, {3, 9}, " (\x07) Normal  ( ) Inverted"));
-    EXPECT_EQ(TextAt(kDialog, {2, 5}, 14), " Saving format");
+    EXPECT_TRUE(ShowsAt(kDialog, {2, 5}, " Saving format"));
   });
   term.Key(tv::kbEsc);
-  RunDialog();
+  Run();
 }
 
 TEST_F(PreferencesDialogTest, AnAcceptedPathFollowsTheBufferPathRule) {
@@ -41,56 +43,57 @@ TEST_F(PreferencesDialogTest, AnAcceptedPathFollowsTheBufferPathRule) {
     std::string typed;
     std::string stored;
   };
-  for (const Case& c :
-       {Case{"PICS", "PICS/"}, Case{"PICS/", "PICS/"}, Case{"", ""},
-        Case{"/srv/fax.d", "/srv/fax.d/"}, Case{"pics.", "pics./"}, Case{"cam9", "cam9/"},
-        Case{"C:", "C:"}, Case{"a-", "a-"}, Case{full, full}}) {
-    SCOPED_TRACE(c.typed);
-    tv::HeadlessTerminal path_term;
-    tv::ScopedTerminal use(path_term);
-    SettingsRecord record = DefaultSettings();
-    SetBufferPath(record, "old");
-    path_term.Key(tv::kbCtrlY);
-    path_term.Type(c.typed);
-    path_term.Key(tv::GetAltCode('k'));
-    tv::test::TestApp app;
-    EXPECT_EQ(ExecutePreferencesDialog(app, record), tv::cmOK);
-    EXPECT_FALSE(path_term.ran_out());
-    EXPECT_EQ(BufferPathText(record), c.stored);
-    EXPECT_EQ(record.BufferPath[0], c.stored.size());
+  const std::vector<Case> cases = {
+      {"PICS", "PICS/"},   {"PICS/", "PICS/"}, {"", ""},     {"/srv/fax.d", "/srv/fax.d/"},
+      {"pics.", "pics./"}, {"cam9", "cam9/"},  {"C:", "C:"}, {"a-", "a-"},
+      {full, full}};
+  std::vector<SettingsRecord> records(cases.size(), DefaultSettings());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SetBufferPath(records[i], "old");
+    SettingsDialogTest::Open(&ExecutePreferencesDialog, records[i]);
+    term.Key(tv::kbCtrlY);
+    term.Type(cases[i].typed);
+    term.Key(tv::GetAltCode('k'));
+  }
+  Run();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].typed);
+    EXPECT_EQ(BufferPathText(records[i]), cases[i].stored);
+    EXPECT_EQ(records[i].BufferPath[0], cases[i].stored.size());
   }
 }
 
 TEST_F(PreferencesDialogTest, CancelLeavesTheRecordAndItsPathAsTheyWere) {
   SetBufferPath(settings, "PICS");  // not normalised: the rule runs only on acceptance
   const SettingsRecord before = settings;
+  Open();
   term.Type("elsewhere");
   term.Key(tv::GetAltCode('s'));
   term.Key(tv::kbRight);
   term.Key(tv::kbEsc);
-  RunDialog();
+  Run();
   EXPECT_EQ(result, tv::cmCancel);
-  EXPECT_TRUE(SameRecord(before));
+  EXPECT_TRUE(SameRecord(settings, before));
 }
 
 TEST_F(PreferencesDialogTest, TheFormatsReachTheirFieldsAndNothingElse) {
-  const SettingsRecord before = settings;
-  term.Key(tv::GetAltCode('s'));
-  term.Key(tv::kbRight);  // .GIF
-  term.Then([&] { EXPECT_EQ(Context(), 1102); });
-  term.Key(tv::GetAltCode('p'));
-  term.Key(tv::kbRight);  // Inverted
-  term.Then([&] { EXPECT_EQ(Context(), 1105); });
-  term.Key(tv::GetAltCode('k'));
-  RunDialog();
-  EXPECT_EQ(result, tv::cmOK);
-  SettingsRecord expected = before;
+  SettingsRecord expected = settings;
   expected.SavingFormatIndex = 1;
   expected.PrinterFormatIndex = 1;
-  EXPECT_TRUE(SameRecord(expected));
+  Open();
+  term.Key(tv::GetAltCode('s'));
+  term.Key(tv::kbRight);  // .GIF
+  term.Then([&] { EXPECT_EQ(Hint(), "Save image as GIF"); });
+  term.Key(tv::GetAltCode('p'));
+  term.Key(tv::kbRight);  // Inverted
+  term.Then([&] { EXPECT_EQ(Hint(), "Print inverted image"); });
+  term.Key(tv::GetAltCode('k'));
+  Run();
+  EXPECT_EQ(result, tv::cmOK);
+  EXPECT_TRUE(SameRecord(settings, expected));
 }
 
-TEST_F(PreferencesDialogTest, ItsDataIsThePreferencesSlice) {
+TEST(PreferencesDialog, ItsDataIsThePreferencesSlice) {
   EXPECT_EQ(MakePreferencesDialog()->DataSize(), kPreferencesSlice.size);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -58,12 +59,9 @@ SettingsRecord Unusual() {
   return s;
 }
 
-// The preset buttons' hot keys, in the table's order.
-constexpr char kPresetKeys[] = {'1', '2', 't', 'm', 'p'};
-
 class ReceiverDialogTest : public SettingsDialogTest {
  protected:
-  void RunDialog() { Run(&ExecuteReceiverDialog); }
+  void Open() { SettingsDialogTest::Open(&ExecuteReceiverDialog); }
   bool DialogOpen() const { return ScreenHas("Set receiver"); }
   // Whether the screen shows exactly `choices` chosen, group by group.
   void ExpectShown(const std::vector<std::uint16_t>& choices) const {
@@ -79,101 +77,118 @@ class ReceiverDialogTest : public SettingsDialogTest {
 
 TEST_F(ReceiverDialogTest, OpensWithTheRecordShownAndTheFocusOnFax120) {
   settings = Unusual();
+  Open();
   term.Then([&] {
     SaveScreen("receiver_dialog");
     ExpectShown(Choices(settings));
     EXPECT_EQ(Context(), 1092);
+    EXPECT_EQ(Hint(), "Set receiver to FAX 120 lpm");
     EXPECT_EQ(TextAt(kDialog, {2, 2}, 16), " Line per Minute");
   });
   term.Key(tv::kbEsc);
-  RunDialog();
+  Run();
 }
 
 TEST_F(ReceiverDialogTest, MeteoSatSetsTheNineGroupsAndCancelLeavesTheRecordByteForByte) {
   const SettingsRecord before = settings;
+  Open();
   term.Key(tv::GetAltCode('m'));
   term.Then([&] {
     SaveScreen("receiver_dialog_meteosat");
     // 240, 1:1, unknown, Right-left, Down-up, Color, 300 Hz, 450 Hz, Black.
     ExpectShown({2, 0, 0, 1, 1, 0, 1, 1, 1});
-    EXPECT_EQ(Context(), 1095);  // the focus on the button pressed
-    EXPECT_TRUE(SameRecord(before));
+    // The focus on the button pressed.
+    EXPECT_EQ(Hint(), "Set receiver to ESA Meteosat");
+    EXPECT_TRUE(SameRecord(settings, before));
   });
   term.Key(tv::kbEsc);
-  RunDialog();
+  Run();
   EXPECT_EQ(result, tv::cmCancel);
-  EXPECT_TRUE(SameRecord(before));
+  EXPECT_TRUE(SameRecord(settings, before));
 }
 
 TEST_F(ReceiverDialogTest, EachPresetAcceptedGivesItsRowOfTheTableAndNothingElse) {
-  for (std::size_t p = 0; p < kReceiverPresets.size(); ++p) {
+  constexpr std::size_t kPresets = kReceiverPresets.size();
+  std::array<SettingsRecord, kPresets> records;
+  records.fill(Unusual());
+  // The preset buttons' hot keys and hints, in the table's order.
+  constexpr char kKeys[kPresets] = {'1', '2', 't', 'm', 'p'};
+  constexpr std::string_view kHints[kPresets] = {
+      "Set receiver to FAX 120 lpm", "Set receiver to FAX 240 lpm",
+      "Set receiver to meteorological chart", "Set receiver to ESA Meteosat",
+      "Set receiver to Polar satellite"};
+  for (std::size_t p = 0; p < kPresets; ++p) {
+    SettingsDialogTest::Open(&ExecuteReceiverDialog, records[p]);
+    // From the stop-tone group, so that the focus has to move to the
+    // preset's button.
+    term.Key(tv::GetAltCode('o'));
+    term.Key(tv::GetAltCode(kKeys[p]));
+    term.Then([&, p] {
+      ExpectShown(Choices(kReceiverPresets[p]));
+      EXPECT_EQ(Hint(), kHints[p]);
+    });
+    term.Key(tv::GetAltCode('k'));
+  }
+  Run();
+  for (std::size_t p = 0; p < kPresets; ++p) {
     SCOPED_TRACE(std::string(kReceiverPresets[p].name));
-    tv::HeadlessTerminal preset_term;
-    tv::ScopedTerminal use(preset_term);
-    SettingsRecord record = Unusual();
-    SettingsRecord expected = record;
+    SettingsRecord expected = Unusual();
     ApplyReceiverPreset(kReceiverPresets[p], expected);
-    // From the stop-tone group, so the preset's hot key is pressed from
-    // elsewhere and the focus must move to its button.
-    preset_term.Key(tv::GetAltCode('o'));
-    preset_term.Key(tv::GetAltCode(kPresetKeys[p]));
-    preset_term.Then([&] { EXPECT_EQ(preset_term.Find("Set receiver").y, 3); });
-    preset_term.Key(tv::GetAltCode('k'));
-    tv::test::TestApp app;
-    EXPECT_EQ(ExecuteReceiverDialog(app, record), tv::cmOK);
-    EXPECT_EQ(Choices(record), Choices(kReceiverPresets[p]));
-    EXPECT_EQ(std::memcmp(&record, &expected, sizeof record), 0);
+    EXPECT_EQ(Choices(records[p]), Choices(kReceiverPresets[p]));
+    EXPECT_TRUE(SameRecord(records[p], expected));
   }
 }
 
 TEST_F(ReceiverDialogTest, PolarDisablesStartToneStopToneAndPhasing) {
+  Open();
   term.Key(tv::GetAltCode('p'));
   term.Then([&] {
     EXPECT_TRUE(ShowsChosen(kDialog, {3, 12}, 0, "Disabled"));
     EXPECT_TRUE(ShowsChosen(kDialog, {21, 12}, 0, "Disabled"));
     EXPECT_TRUE(ShowsChosen(kDialog, {39, 12}, 0, "None"));
-    EXPECT_EQ(Context(), 1096);
   });
   term.Key(tv::kbTab);  // " Ok"
   term.Key(tv::kbEnter);
-  RunDialog();
+  Run();
   EXPECT_EQ(result, tv::cmOK);
   EXPECT_EQ(Value(settings.StartToneIndex), 0);
   EXPECT_EQ(Value(settings.StopToneIndex), 0);
   EXPECT_EQ(Value(settings.PhasingIndex), 0);
 }
 
-TEST_F(ReceiverDialogTest, MovingInTheStopToneGroupGivesEachItemsContext) {
+TEST_F(ReceiverDialogTest, MovingInTheStopToneGroupShowsEachItemsHint) {
+  Open();
   term.Key(tv::GetAltCode('o'));
-  term.Then([&] { EXPECT_EQ(Context(), 1087); });  // the default, 450 Hz
+  term.Then([&] { EXPECT_EQ(Hint(), "Enable stop tone detection (450 Hz)"); });  // the default
   term.Key(tv::kbDown);
-  term.Then([&] { EXPECT_EQ(Context(), 1088); });
+  term.Then([&] { EXPECT_EQ(Hint(), "Enable stop tone detection (200 Hz)"); });
   term.Key(tv::kbUp);
   term.Key(tv::kbUp);
-  term.Then([&] { EXPECT_EQ(Context(), 1086); });
+  term.Then([&] { EXPECT_EQ(Hint(), "Disable stop tone detection"); });
   term.Key(tv::kbEnter);  // no default button: still open
   term.Then([&] { EXPECT_TRUE(DialogOpen()); });
   term.Key(tv::kbEsc);
-  RunDialog();
+  Run();
   EXPECT_EQ(result, tv::cmCancel);
   EXPECT_EQ(Value(settings.StopToneIndex), 1);
 }
 
 TEST_F(ReceiverDialogTest, AltKAcceptsTheGroupsChangedByHand) {
+  Open();
   term.Key(tv::GetAltCode('l'));
   term.Key(tv::kbUp);  // 120
   term.Key(tv::GetAltCode('d'));
   term.Key(tv::kbDown);  // 50%
   term.Key(tv::GetAltCode('k'));
-  RunDialog();
+  Run();
   EXPECT_EQ(result, tv::cmOK);
   SettingsRecord expected = DefaultSettings();
   expected.LinesPerMinuteIndex = 1;
   expected.DutyCycleIndex = 1;
-  EXPECT_TRUE(SameRecord(expected));
+  EXPECT_TRUE(SameRecord(settings, expected));
 }
 
-TEST_F(ReceiverDialogTest, ItsDataIsTheReceiverSlice) {
+TEST(ReceiverDialog, ItsDataIsTheReceiverSlice) {
   ReceiverDialog dialog;
   EXPECT_EQ(dialog.DataSize(), kReceiverSlice.size);
 }

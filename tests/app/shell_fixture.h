@@ -13,7 +13,7 @@
 //   class SettingsDialogTest : public test::ShellTest {};
 //
 //   TEST_F(SettingsDialogTest, ReceiverOpensOnFax120) {
-//     OpenMenuItem('o', 3);                  // Alt-O, Down three times, Enter
+//     OpenMenuItem('o', 2);                  // Alt-O, Down twice, Enter
 //     term.Then([&] { EXPECT_EQ(Hint(), "Set receiver to FAX 120 lpm"); });
 //     term.Key(tv::kbEsc);
 //     term.Key(tv::kbAltX);
