@@ -27,7 +27,10 @@ void ClockFrequencyLine::SetData(std::span<const std::byte> rec) {
   std::string text = std::to_string(value);
   const auto width = static_cast<std::size_t>(max_len);
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  SetText(text);
+  // A wider number (only a damaged file holds one) is shown whole rather
+  // than cut into a plausible clock; it cannot be accepted as it stands.
+  data = text;
+  SelectAll(true);
 }
 
 bool ClockFrequencyLine::Valid(tv::Command command) {

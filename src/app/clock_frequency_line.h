@@ -28,7 +28,8 @@ class ClockFrequencyLine : public tv::InputLine {
   std::size_t DataSize() override;
   // The typed number; text that is no number leaves the field as it was.
   void GetData(std::span<std::byte> rec) override;
-  // The number as decimal text, right-aligned in the 7 characters, all selected.
+  // The number as decimal text, right-aligned in the 7 characters, all
+  // selected; a wider number is shown whole.
   void SetData(std::span<const std::byte> rec) override;
   bool Valid(tv::Command command) override;
 };

@@ -43,6 +43,18 @@ TEST(ClockFrequencyLine, ItsDataIsFourBytesShownRightAlignedInSevenCharacters) {
   }
 }
 
+TEST(ClockFrequencyLine, ANumberWiderThanTheLineIsShownWholeAndCannotBeAccepted) {
+  ClockFrequencyLine line(tv::Rect(3, 9, 47, 10));
+  for (const std::int32_t value : {12345678, std::numeric_limits<std::int32_t>::min()}) {
+    line.SetData(Bytes(value));
+    EXPECT_EQ(line.data, std::to_string(value));
+    EXPECT_FALSE(line.Valid(tv::cmOK)) << value;
+    std::array<std::byte, 4> back = Bytes(0);
+    line.GetData(back);
+    EXPECT_EQ(Number(back), value);
+  }
+}
+
 TEST(ClockFrequencyLine, OnlyAWellFormedNumberInsideTheRangeIsValid) {
   ClockFrequencyLine line(tv::Rect(3, 9, 47, 10));
   struct Case {
