@@ -1,5 +1,6 @@
 // orvex decode: a recording or a live input straight to a picture file, with
 // the station's own capture on the page of a headless screen image.
+#include <cmath>
 #include <cstdio>
 
 #include "app/arguments.h"
@@ -82,6 +83,8 @@ constexpr char kDecodeHelp[] =
     "                       demodulates HF fax, am the weather satellites' 2400 Hz\n"
     "                       subcarrier, squarer squares the audio as the DOS\n"
     "                       interface box did (fm; am with --preset meteosat|polar)\n"
+    "  --shift N            save each line from pixel N on (0 to 639), as the pan\n"
+    "                       menu does: moves a line start that fell elsewhere\n"
     "  --screenshot FILE    also write what the monitor shows at the end, as PNG\n"
     "  -q, --quiet          no progress (and no auto line) on standard error\n"
     "  -h, --help           show this help\n"
@@ -94,14 +97,15 @@ constexpr char kDecodeHelp[] =
     "\n";
 
 constexpr OptionSpec kDecodeOptions[] = {
-    {"output", 'o', true},   {"rate", 0, true},     {"display", 0, true}, {"interface", 0, true},
-    {"screenshot", 0, true}, {"quiet", 'q', false}, {"help", 'h', false},
+    {"output", 'o', true}, {"rate", 0, true},       {"display", 0, true},  {"interface", 0, true},
+    {"shift", 0, true},    {"screenshot", 0, true}, {"quiet", 'q', false}, {"help", 'h', false},
 };
 
 constexpr double kLowestRateHz = 1000;
 // The rows a capture fills before the page is full: ImageTop to 798.
 constexpr std::uint16_t kCaptureRows = kPagePictureRows - 1;
 constexpr double kHighestRateHz = 1'000'000;
+constexpr double kLastShift = 639;
 
 struct DecodeRequest {
   std::string input;
@@ -111,6 +115,7 @@ struct DecodeRequest {
   vga::CardKind card = vga::CardKind::kVga;
   receiver::InterfaceKind interface = receiver::kHfFaxInterface;
   bool interface_given = false;  // by --interface or a preset; else auto hears it
+  std::uint16_t shift = 0;       // the saver's horizontal offset
   std::string screenshot;        // PNG of the monitor at the end; empty for none
   ProgressStyle progress = ProgressStyle::kLines;
   OptionList receiver_options;  // applied over the station's settings
@@ -216,6 +221,12 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
                         "--interface: '" + *interface + "' is not fm, am or squarer");
     request.interface = *kind;
     request.interface_given = true;
+  }
+  if (const std::string* shift = parsed.Value("shift")) {
+    const std::optional<double> pixels = ParseNumberIn(*shift, 0, kLastShift);
+    if (!pixels || *pixels != std::floor(*pixels))
+      return UsageError(kDecodeCommand, "--shift: '" + *shift + "' is not a pixel from 0 to 639");
+    request.shift = static_cast<std::uint16_t>(*pixels);
   }
   if (const std::string* screenshot = parsed.Value("screenshot")) request.screenshot = *screenshot;
   if (parsed.HasFlag("quiet")) {
@@ -360,7 +371,8 @@ int RunDecode(std::span<char* const> args) {
                  EndText(reception.result_key, reception.stop_requested).c_str());
   if (request.output.empty())
     output->set_path(MakeDefaultImageName() + std::string(UpperExtension(request.format)));
-  if (const std::string saved = SavePictureFile(*output, request.format); !saved.empty())
+  if (const std::string saved = SavePictureFile(*output, request.format, request.shift);
+      !saved.empty())
     return Failure(kDecodeCommand, "\"" + output->path() + "\": " + saved);
   if (!output->Commit(error))
     return Failure(kDecodeCommand, "\"" + output->path() + "\": " + error);

@@ -26,7 +26,7 @@ std::uint16_t FirstPictureRow() {
 
 }  // namespace
 
-IndexedPicture ReadPagePicture() {
+IndexedPicture ReadPagePicture(std::uint16_t offset) {
   IndexedPicture picture;
   picture.palette = CurrentPalette;
   picture.pixels.width = kPageWidth;
@@ -34,7 +34,8 @@ IndexedPicture ReadPagePicture() {
   const std::uint16_t first = FirstPictureRow();
   PixelRow row;
   for (std::uint16_t i = 0; i < lines; ++i) {
-    ReadPixelRow(0, static_cast<std::uint16_t>(first + i), kPageWidth - 1, row);
+    ReadPixelRow(offset, static_cast<std::uint16_t>(first + i),
+                 static_cast<std::uint16_t>(offset + kPageWidth - 1), row);
     picture.pixels.rows.emplace_back(row.pixels.begin(), row.pixels.end());
   }
   return picture;
@@ -74,11 +75,12 @@ std::string LoadPictureFile(const std::string& path, PictureFormat format) {
   return format == PictureFormat::kGif ? GifLoadResultText(result) : ResultText(result);
 }
 
-std::string SavePictureFile(const PendingOutput& output, PictureFormat format) {
+std::string SavePictureFile(const PendingOutput& output, PictureFormat format,
+                            std::uint16_t offset) {
   if (format == PictureFormat::kPng) {
     if (ImageLines <= ImageTop) return ResultText(kImageTooSmall);
     std::string error;
-    WritePngPicture(output.temp_path(), ReadPagePicture(), error);
+    WritePngPicture(output.temp_path(), ReadPagePicture(offset), error);
     return error;
   }
   // The savers append the extension themselves.
@@ -87,7 +89,7 @@ std::string SavePictureFile(const PendingOutput& output, PictureFormat format) {
   const ShortNameScope scope(base, kMaxImageNameLength - UpperExtension(format).size());
   if (scope.name().empty()) return scope.error();
   const std::uint16_t result =
-      SaveImageFile(ImageFormatCode(format), scope.name(), 0, CurrentPalette);
+      SaveImageFile(ImageFormatCode(format), scope.name(), offset, CurrentPalette);
   return result == 0 ? std::string() : ResultText(result);
 }
 

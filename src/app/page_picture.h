@@ -18,7 +18,10 @@ namespace orvex {
 inline constexpr std::uint16_t kPagePictureRows = 790;
 inline constexpr std::uint16_t kPagePictureWidth = 640;
 
-IndexedPicture ReadPagePicture();
+// With an `offset`, each row is taken from that column of its page row on,
+// continued by the first pixels of the next row, as the savers take it
+// after the pan menu.
+IndexedPicture ReadPagePicture(std::uint16_t offset = 0);
 // Draws the picture from ImageTop down (at most kPagePictureRows rows, 640
 // pixels each; narrower rows are filled with colour 0), sets ImageLines and
 // CurrentPalette and shows the palette.
@@ -27,8 +30,9 @@ void WritePagePicture(const IndexedPicture& picture);
 // Loads a picture file onto the page. Empty on success, else the reason
 // ("not a GIF87a file (250)").
 std::string LoadPictureFile(const std::string& path, PictureFormat format);
-// Saves the page's picture into the output's temporary file (the savers'
-// horizontal offset is 0). Empty on success, else the reason.
-std::string SavePictureFile(const PendingOutput& output, PictureFormat format);
+// Saves the page's picture into the output's temporary file, its rows from
+// the horizontal offset on. Empty on success, else the reason.
+std::string SavePictureFile(const PendingOutput& output, PictureFormat format,
+                            std::uint16_t offset = 0);
 
 }  // namespace orvex

@@ -17,6 +17,7 @@
 #include "app/subcommands.h"
 #include "platform/dos/dos_file.h"
 #include "platform/receiver/audio_format.h"
+#include "platform/receiver/cloud_picture.h"
 #include "platform/receiver/test_chart.h"
 #include "platform/receiver/transmitter.h"
 #include "platform/receiver/wav_writer.h"
@@ -30,7 +31,8 @@ constexpr char kTransmitHelp[] =
     "lines, one line per picture row, stop tone, as mono audio.\n"
     "\n"
     "PICTURE: a .FIG, .GIF, .TIF or .PNG file (colour index = grey level, 0 black,\n"
-    "15 white; other PNGs by their brightness), or 'chart' for the built-in test chart.\n"
+    "15 white; other PNGs by their brightness), 'chart' for the built-in test chart,\n"
+    "or 'clouds' for the built-in picture of smooth greys.\n"
     "OUT: an audio file in the format its extension names, as libsndfile writes it\n"
     "(.wav, .flac, .ogg, .opus, .aiff, .mp3, .au, .caf, .w64, .raw, ...), or - for\n"
     "raw signed 16-bit little-endian PCM on standard output.\n"
@@ -47,13 +49,21 @@ constexpr char kTransmitHelp[] =
     "  --snr DB                   add white noise at this signal-to-noise ratio\n"
     "  --ppm PPM                  the transmitter's clock error (0)\n"
     "  --seed N                   the noise's seed (a different noise every run)\n"
+    "  --am                       a weather satellite's APT instead: each row one line\n"
+    "                             of 2080 words with sync A and B, two lines a second,\n"
+    "                             on a 2400 Hz AM subcarrier, no tones, no phasing\n"
     "  -h, --help                 show this help\n";
 
 constexpr OptionSpec kTransmitOptions[] = {
     {"output", 'o', true}, {"lpm", 0, true},        {"black", 0, true},     {"white", 0, true},
     {"phasing", 0, true},  {"start-tone", 0, true}, {"stop-tone", 0, true}, {"rate", 0, true},
-    {"snr", 0, true},      {"ppm", 0, true},        {"seed", 0, true},      {"help", 'h', false},
+    {"snr", 0, true},      {"ppm", 0, true},        {"seed", 0, true},      {"am", 0, false},
+    {"help", 'h', false},
 };
+
+// What an APT transmission fixes.
+constexpr std::string_view kNotForApt[] = {"lpm",     "black",      "white",
+                                           "phasing", "start-tone", "stop-tone"};
 
 struct NumberOption {
   std::string_view name;
@@ -105,12 +115,12 @@ bool TakeWord(const Arguments& parsed, std::string_view name,
   return false;
 }
 
-bool TakeParams(const Arguments& parsed, receiver::TransmitterParams& params, std::string& error) {
+// The options every transmission takes: rate, noise, clock error, seed.
+bool TakeCommonParams(const Arguments& parsed, receiver::TransmitterParams& params,
+                      std::string& error) {
   double seed = -1;
   double snr = std::numeric_limits<double>::quiet_NaN();
-  if (!TakeNumber(parsed, kBlack, params.black_hz, error) ||
-      !TakeNumber(parsed, kWhite, params.white_hz, error) ||
-      !TakeNumber(parsed, kRate, params.sample_rate_hz, error) ||
+  if (!TakeNumber(parsed, kRate, params.sample_rate_hz, error) ||
       !TakeNumber(parsed, kSnr, snr, error) ||
       !TakeNumber(parsed, kPpm, params.clock_error_ppm, error) ||
       !TakeNumber(parsed, kSeed, seed, error))
@@ -123,6 +133,35 @@ bool TakeParams(const Arguments& parsed, receiver::TransmitterParams& params, st
     }
     params.random_seed = static_cast<std::uint32_t>(seed);
   }
+  return true;
+}
+
+bool TakeAptParams(const Arguments& parsed, receiver::TransmitterParams& params,
+                   std::string& error) {
+  for (const std::string_view name : kNotForApt) {
+    if (parsed.Value(name)) {
+      error = "--" + std::string(name) +
+              " does not go with --am: APT is two lines a second, without tones or phasing";
+      return false;
+    }
+  }
+  params = receiver::AptTransmitter();
+  if (!TakeCommonParams(parsed, params, error)) return false;
+  if (receiver::kAmCarrierHz > kNyquistMargin * params.sample_rate_hz) {
+    error = "the 2400 Hz subcarrier needs at least " +
+            std::to_string(static_cast<int>(std::ceil(receiver::kAmCarrierHz / kNyquistMargin))) +
+            " samples a second (--rate)";
+    return false;
+  }
+  return true;
+}
+
+bool TakeParams(const Arguments& parsed, receiver::TransmitterParams& params, std::string& error) {
+  if (parsed.HasFlag("am")) return TakeAptParams(parsed, params, error);
+  if (!TakeNumber(parsed, kBlack, params.black_hz, error) ||
+      !TakeNumber(parsed, kWhite, params.white_hz, error) ||
+      !TakeCommonParams(parsed, params, error))
+    return false;
   int lpm = 1;
   int phasing = 1;
   int start_tone = 0;
@@ -160,9 +199,14 @@ bool LoadPicture(const std::string& name, receiver::FaxPicture& picture, std::st
     picture = receiver::TestChart();
     return true;
   }
+  if (name == "clouds") {
+    picture = receiver::CloudPicture();
+    return true;
+  }
   const std::optional<PictureFormat> format = PictureFormatOf(name);
   if (!format) {
-    error = "\"" + name + "\": not a picture file name (.FIG, .GIF, .TIF or .PNG) nor 'chart'";
+    error = "\"" + name +
+            "\": not a picture file name (.FIG, .GIF, .TIF or .PNG) nor 'chart' or 'clouds'";
     return false;
   }
   IndexedPicture loaded;

@@ -242,6 +242,29 @@ TEST_F(DecodeTest, OutputNameCaseAndFormatFollowTheExtension) {
 
 // --screenshot writes what the monitor shows at the end: the picture with
 // the capture menu on the bottom lines of the VGA screen.
+TEST_F(DecodeTest, ShiftTakesEachLineFromItsPixelOn) {
+  // As the pan menu's offset: row y of the picture is page row y from
+  // column N on, continued by the first N pixels of the next row.
+  const Reception& r = kLineRates[2];
+  ASSERT_EQ(TransmitAndDecode(r, dir_ / "plain.gif").exit_code, 0);
+  const ProgramResult shifted = RunOrvex(
+      Concat(Concat({"decode", dir_ / "fax.wav", "-o", dir_ / "shifted.gif", "--shift", "100"},
+                    r.decode),
+             kCalibrated),
+      dir_.path());
+  ASSERT_EQ(shifted.exit_code, 0) << shifted.err;
+  const IndexedPicture plain = ReadBack(dir_ / "plain.gif");
+  const IndexedPicture moved = ReadBack(dir_ / "shifted.gif");
+  ASSERT_EQ(plain.pixels.height(), moved.pixels.height());
+  for (std::size_t y = 0; y + 1 < plain.pixels.height(); ++y) {
+    for (std::size_t x = 0; x < 640; ++x) {
+      const std::uint8_t expected =
+          x < 540 ? plain.pixels.rows[y][x + 100] : plain.pixels.rows[y + 1][x - 540];
+      ASSERT_EQ(moved.pixels.rows[y][x], expected) << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(DecodeTest, ScreenshotShowsTheMonitorWithTheCaptureMenu) {
   Reception r = kLineRates[2];
   r.decode.push_back("--screenshot");

@@ -115,6 +115,9 @@ TEST_F(ErrorTest, BadUsageExitsTwoWithTheUsage) {
       {{"decode", "x.wav", "-o", "out.gif", "--bogus"}, "unknown option '--bogus'"},
       {{"decode", "-", "-o", "out.gif"}, "--rate"},
       {{"decode", "x.wav", "-o", "out.gif", "--rate", "12"}, "--rate"},
+      {{"decode", "x.wav", "-o", "out.gif", "--interface", "pll"}, "--interface: 'pll'"},
+      {{"decode", "x.wav", "-o", "out.gif", "--shift", "640"}, "--shift: '640'"},
+      {{"decode", "x.wav", "-o", "out.gif", "--shift", "1.5"}, "--shift: '1.5'"},
       {{"convert", "a.gif"}, "needs IN and OUT"},
       {{"convert", "a.gif", "b.bmp"}, "extension must be"},
       {{"transmit", "chart"}, "no output given"},
@@ -123,6 +126,8 @@ TEST_F(ErrorTest, BadUsageExitsTwoWithTheUsage) {
       {{"transmit", "chart", "-o", "x.wav", "--seed", "1.5"}, "--seed"},
       // The receiver's line rates only, as decode takes them.
       {{"transmit", "chart", "-o", "x.wav", "--lpm", "77"}, "--lpm: '77' is not one of 60|120|240"},
+      {{"transmit", "chart", "-o", "x.wav", "--am", "--lpm", "240"}, "--lpm does not go with --am"},
+      {{"transmit", "chart", "-o", "x.wav", "--am", "--rate", "4000"}, "5334 samples a second"},
   };
   for (const Case& c : cases) {
     const ProgramResult result = RunOrvex(c.args, dir_.path());

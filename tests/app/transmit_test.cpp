@@ -95,6 +95,17 @@ TEST(Transmit, TheOutputsExtensionNamesItsFormat) {
   EXPECT_EQ(FilesIn(dir.path()).size(), 7u);  // the picture and six audio files
 }
 
+TEST(Transmit, AmSendsAptLinesTwoASecond) {
+  test_env::TempDir dir;
+  const ProgramResult result =
+      RunOrvex({"transmit", "clouds", "--am", "-o", dir / "apt.wav", "--rate", "8000"}, dir.path());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const Audio audio = ReadWav(dir / "apt.wav");
+  EXPECT_EQ(audio.rate, 8000);
+  // The 360 rows of smooth greys, no tones, no phasing.
+  EXPECT_NEAR(audio.samples.size() / 8000.0, 360 * 0.5, 0.01);
+}
+
 TEST(Transmit, RawOnStandardOutputHoldsTheSameSamplesAsTheWav) {
   test_env::TempDir dir;
   WritePng(dir / "top.png", ChartTop());

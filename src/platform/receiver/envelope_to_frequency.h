@@ -1,10 +1,12 @@
 // The satellite interface's heart: the envelope of the 2400 Hz subcarrier
 // (the magnitude of its baseband signal) as a frequency, linear from
 // 1000 Hz for no amplitude to 5000 Hz for full white. Full white is a level
-// that follows the signal's strength: it rises quickly to the envelope's
-// peaks and sinks slowly, so a line's white sync bursts and margins hold it
-// while the picture goes dark, and a weaker recording still reaches white.
-// An input quieter than an idle one's hiss gives 0: no signal.
+// that follows the signal's strength: the mean of the envelope where it lies
+// near its top (noise on white averages out instead of lifting it, as it
+// would lift a peak), sinking slowly while nothing comes near it, so that a
+// line's white margins hold it while the picture goes dark and a weaker
+// recording still reaches white. An input quieter than an idle one's hiss
+// gives 0: no signal.
 #pragma once
 
 #include <span>
@@ -25,7 +27,7 @@ class EnvelopeToFrequency {
   void Reset() { white_ = 0; }
 
  private:
-  float rise_;
+  float follow_;
   float fall_;
   float white_ = 0;  // the amplitude taken for full white
 };
