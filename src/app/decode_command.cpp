@@ -71,6 +71,7 @@ constexpr char kDecodeHelp[] =
     "  audio[:DEVICE]       the sound card's input, live\n"
     "  serial:DEVICE        the receiver interface on a real serial port, live\n"
     "  transmitter[:PICTURE]  the built-in test transmitter\n"
+    "  An audio INPUT may name its interface: FILE,interface=fm|am|squarer.\n"
     "OUTPUT: .gif, .fig, .tif or .png, chosen by its extension (any case).\n"
     "\n"
     "Options:\n"
@@ -79,10 +80,11 @@ constexpr char kDecodeHelp[] =
     "                       audio file has its own rate)\n"
     "  --display vga|ega    the card whose page receives the picture (vga)\n"
     "  --interface fm|am|squarer\n"
-    "                       what turns the audio into the receiver's signal: fm\n"
-    "                       demodulates HF fax, am the weather satellites' 2400 Hz\n"
-    "                       subcarrier, squarer squares the audio as the DOS\n"
-    "                       interface box did (fm; am with --preset meteosat|polar)\n"
+    "                       what turns the audio into the receiver's signal:\n"
+    "                       squarer squares it as the DOS interface box did, fm\n"
+    "                       demodulates HF fax (cleaner in noise), am the weather\n"
+    "                       satellites' 2400 Hz subcarrier (squarer; am with\n"
+    "                       --preset meteosat or polar)\n"
     "  --shift N            save each line from pixel N on (0 to 639), as the pan\n"
     "                       menu does: moves a line start that fell elsewhere\n"
     "  --screenshot FILE    also write what the monitor shows at the end, as PNG\n"
@@ -113,10 +115,14 @@ struct DecodeRequest {
   PictureFormat format = PictureFormat::kGif;
   std::optional<double> rate_hz;
   vga::CardKind card = vga::CardKind::kVga;
+  // The preset's kind of transmission decides the interface, unless the
+  // input's wiring names one; --interface decides over both.
   receiver::InterfaceKind interface = receiver::kHfFaxInterface;
-  bool interface_given = false;  // by --interface or a preset; else auto hears it
-  std::uint16_t shift = 0;       // the saver's horizontal offset
-  std::string screenshot;        // PNG of the monitor at the end; empty for none
+  // Given by --interface, the input's wiring or a preset; else auto hears it.
+  bool interface_given = false;
+  std::optional<receiver::InterfaceKind> chosen_interface;  // by --interface
+  std::uint16_t shift = 0;                                  // the saver's horizontal offset
+  std::string screenshot;  // PNG of the monitor at the end; empty for none
   ProgressStyle progress = ProgressStyle::kLines;
   OptionList receiver_options;  // applied over the station's settings
   ReceiverFields given;         // the receiver fields the options set; auto settles the rest
@@ -214,6 +220,10 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
     request.interface = PresetInterface(*preset);
     request.interface_given = true;
   }
+  if (const std::optional<receiver::InterfaceKind> wired = WiredInterface(request.input)) {
+    request.interface = *wired;
+    request.interface_given = true;
+  }
   if (const std::string* interface = parsed.Value("interface")) {
     const std::optional<receiver::InterfaceKind> kind = receiver::ParseInterfaceKind(*interface);
     if (!kind)
@@ -221,6 +231,7 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
                         "--interface: '" + *interface + "' is not fm, am or squarer");
     request.interface = *kind;
     request.interface_given = true;
+    request.chosen_interface = *kind;
   }
   if (const std::string* shift = parsed.Value("shift")) {
     const std::optional<double> pixels = ParseNumberIn(*shift, 0, kLastShift);
@@ -338,6 +349,7 @@ int RunDecode(std::span<char* const> args) {
   DecodeInput input;
   receiver::SourceOptions options = StationSourceOptions(TheReceiverParams);
   options.interface.kind = request.interface;
+  options.chosen_interface = request.chosen_interface;
   if (!OpenDecodeInput(request.input, request.rate_hz, options, input, error))
     return Failure(kDecodeCommand, error);
   // Without -o the picture is named when it is saved; the temporary file

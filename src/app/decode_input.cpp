@@ -114,6 +114,13 @@ bool IsLiveInput(const std::string& text) {
          receiver::IsLiveSource(spec.kind);
 }
 
+std::optional<receiver::InterfaceKind> WiredInterface(const std::string& text) {
+  receiver::SourceSpec spec;
+  std::string ignored;
+  if (text == "-" || !receiver::ParseSourceSpec(text, spec, ignored)) return std::nullopt;
+  return spec.interface;
+}
+
 bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
                      const receiver::SourceOptions& options, DecodeInput& input,
                      std::string& error) {
@@ -128,7 +135,7 @@ bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
     return false;
   }
   if (rate_hz && spec.kind == receiver::SourceKind::kAudioFile && !AudioFileRate(spec.path))
-    spec = {receiver::SourceKind::kRawPcm, spec.path, *rate_hz};
+    spec = {receiver::SourceKind::kRawPcm, spec.path, *rate_hz, spec.interface};
 
   std::unique_ptr<receiver::SampleReader> reader;
   const bool standard_input = spec.path == "-";
@@ -165,7 +172,7 @@ bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
     input.counter_ = counter.get();
     auto replay = std::make_unique<receiver::ReplaySource>(
         standard_input ? "standard input" : "audio file " + input.label, std::move(counter),
-        options.interface);
+        receiver::InterfaceFor(spec, options));
     input.replay_ = replay.get();
     input.source = std::move(replay);
     return true;

@@ -54,6 +54,8 @@ struct DecodeInput {
 // Whether the INPUT word names a live source (the sound card, a serial
 // port), which runs on the host's clock; what OpenDecodeInput sets `live` to.
 bool IsLiveInput(const std::string& text);
+// The receiver interface the INPUT word's wiring names (FILE,interface=am).
+std::optional<receiver::InterfaceKind> WiredInterface(const std::string& text);
 
 // The sample rate of an audio file that libsndfile reads; empty for
 // anything else (raw PCM, a missing file).

@@ -32,7 +32,8 @@ OpenedSource OpenTransmitter(const SourceSpec& spec, const SourceOptions& option
   }
   auto transmitter = Transmitter::Create(options.transmitter, std::move(picture), error);
   if (!transmitter) return Failed("the test transmitter cannot start: " + error);
-  return {std::make_unique<ReplaySource>(description, std::move(transmitter), options.interface),
+  return {std::make_unique<ReplaySource>(description, std::move(transmitter),
+                                         InterfaceFor(spec, options)),
           {}};
 }
 
@@ -45,7 +46,7 @@ OpenedSource OpenAudioFile(const SourceSpec& spec, const SourceOptions& options)
   auto reader = SndfileReader::Open(spec.path, error);
   if (!reader) return Failed(error);
   return {std::make_unique<ReplaySource>("audio file \"" + spec.path + "\"", std::move(reader),
-                                         options.interface),
+                                         InterfaceFor(spec, options)),
           {}};
 }
 
@@ -54,7 +55,8 @@ OpenedSource OpenRaw(const SourceSpec& spec, const SourceOptions& options) {
   auto reader = RawPcmReader::Open(spec.path, spec.sample_rate_hz, error);
   if (!reader) return Failed(error);
   const std::string name = spec.path == "-" ? "standard input" : "\"" + spec.path + "\"";
-  return {std::make_unique<ReplaySource>("raw audio " + name, std::move(reader), options.interface),
+  return {std::make_unique<ReplaySource>("raw audio " + name, std::move(reader),
+                                         InterfaceFor(spec, options)),
           {}};
 }
 
@@ -63,6 +65,15 @@ OpenedSource OpenRaw(const SourceSpec& spec, const SourceOptions& options) {
 TransmitterParams StationTransmitter() {
   TransmitterParams params;
   params.repeat = true;
+  return params;
+}
+
+InterfaceParams InterfaceFor(const SourceSpec& spec, const SourceOptions& options) {
+  InterfaceParams params = options.interface;
+  if (options.chosen_interface)
+    params.kind = *options.chosen_interface;
+  else if (spec.interface)
+    params.kind = *spec.interface;
   return params;
 }
 
@@ -78,7 +89,7 @@ OpenedSource OpenSignalSource(const SourceSpec& spec, const SourceOptions& optio
     case SourceKind::kRawPcm:
       return OpenRaw(spec, options);
     case SourceKind::kSoundCard:
-      if (auto source = SoundCardSource::Open(spec.path, options.interface, error))
+      if (auto source = SoundCardSource::Open(spec.path, InterfaceFor(spec, options), error))
         return {std::move(source), {}};
       return Failed(error);
     case SourceKind::kSerial:

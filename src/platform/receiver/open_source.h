@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/receiver/fax_picture.h"
@@ -32,14 +33,22 @@ struct SourceOptions {
   // sees a clean picture.
   TransmitterParams transmitter = StationTransmitter();
   PictureLoader load_picture;  // none: "transmitter:PICTURE" cannot be used
-  // The interface that turns every audio source's samples into edges.
+  // The interface that turns an audio source's samples into edges, where the
+  // wiring names none.
   InterfaceParams interface;
+  // The interface named for this run (decode --interface): it wins over the
+  // wiring's.
+  std::optional<InterfaceKind> chosen_interface;
 };
 
 struct OpenedSource {
   std::unique_ptr<SignalSource> source;  // never null
   std::string error;                     // empty when the source opened
 };
+
+// The interface for an audio source: the one chosen for the run, else the
+// one its wiring names, else the options' own; tuned as the options say.
+InterfaceParams InterfaceFor(const SourceSpec& spec, const SourceOptions& options);
 
 OpenedSource OpenSignalSource(const SourceSpec& spec, const SourceOptions& options);
 

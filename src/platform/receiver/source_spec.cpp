@@ -51,9 +51,10 @@ bool NeedPath(std::string_view what, std::string_view path, std::string& error) 
   return false;
 }
 
-}  // namespace
+constexpr std::string_view kInterfaceKey = "interface=";
 
-bool ParseSourceSpec(std::string_view text, SourceSpec& spec, std::string& error) {
+// The source itself, without an interface.
+bool ParseSource(std::string_view text, SourceSpec& spec, std::string& error) {
   if (text.empty()) {
     error = "no receiver source given";
     return false;
@@ -109,11 +110,51 @@ bool ParseSourceSpec(std::string_view text, SourceSpec& spec, std::string& error
   return true;
 }
 
+// Splits "SOURCE,interface=NAME"; false when the text names no interface.
+bool SplitInterface(std::string_view text, std::string_view& source, std::string_view& name) {
+  const std::size_t comma = text.rfind(',');
+  if (comma == std::string_view::npos) return false;
+  const std::string_view option = text.substr(comma + 1);
+  if (option.size() < kInterfaceKey.size() ||
+      !SameWord(option.substr(0, kInterfaceKey.size()), kInterfaceKey))
+    return false;
+  source = text.substr(0, comma);
+  name = option.substr(kInterfaceKey.size());
+  return true;
+}
+
+}  // namespace
+
+bool ParseSourceSpec(std::string_view text, SourceSpec& spec, std::string& error) {
+  std::string_view source = text;
+  std::string_view name;
+  if (!SplitInterface(text, source, name)) return ParseSource(text, spec, error);
+  const std::optional<InterfaceKind> interface = ParseInterfaceKind(name);
+  if (!interface) {
+    error = Concat({"interface \"", name, "\" is not fm, am or squarer"});
+    return false;
+  }
+  SourceSpec parsed;
+  if (!ParseSource(source, parsed, error)) return false;
+  if (parsed.kind == SourceKind::kNone || parsed.kind == SourceKind::kSerial) {
+    error = parsed.kind == SourceKind::kNone
+                ? "none has no receiver interface"
+                : "a serial port's DSR comes from the receiver interface on it; interface= "
+                  "is for audio";
+    return false;
+  }
+  parsed.interface = interface;
+  spec = std::move(parsed);
+  return true;
+}
+
 bool IsLiveSource(SourceKind kind) {
   return kind == SourceKind::kSoundCard || kind == SourceKind::kSerial;
 }
 
-std::string FormatSourceSpec(const SourceSpec& spec) {
+namespace {
+
+std::string FormatSource(const SourceSpec& spec) {
   switch (spec.kind) {
     case SourceKind::kNone:
       return "none";
@@ -132,6 +173,18 @@ std::string FormatSourceSpec(const SourceSpec& spec) {
     }
   }
   return "none";
+}
+
+}  // namespace
+
+std::string FormatSourceSpec(const SourceSpec& spec) {
+  std::string text = FormatSource(spec);
+  if (spec.interface) {
+    text += ",";
+    text += kInterfaceKey;
+    text += InterfaceName(*spec.interface);
+  }
+  return text;
 }
 
 }  // namespace orvex::receiver

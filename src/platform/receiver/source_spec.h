@@ -9,22 +9,39 @@
 //   -@RATE                 the same on standard input (raw:-@RATE too)
 //   serial:DEVICE          a real serial port's DSR line (/dev/ttyS0)
 //
+// An audio source may name the receiver interface that turns its audio into
+// DSR edges: SOURCE,interface=fm|am|squarer (file:x.wav,interface=am). A
+// serial port is the original interface itself and takes none.
+//
 // The keywords are matched without regard to case; paths are kept as given.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/receiver/receiver_interface.h"
 
 namespace orvex::receiver {
 
 enum class SourceKind { kNone, kTransmitter, kSoundCard, kAudioFile, kRawPcm, kSerial };
 
 struct SourceSpec {
+  SourceSpec() = default;
+  SourceSpec(SourceKind source_kind, std::string source_path, double rate_hz = 0,
+             std::optional<InterfaceKind> wired_interface = {})
+      : kind(source_kind),
+        path(std::move(source_path)),
+        sample_rate_hz(rate_hz),
+        interface(wired_interface) {}
+
   SourceKind kind = SourceKind::kNone;
   // The picture, sound card, file or serial device; empty for the built-in
   // test chart and the default sound card.
   std::string path;
   double sample_rate_hz = 0;  // raw PCM only
+  // The interface the wiring names for it; empty: the station's choice.
+  std::optional<InterfaceKind> interface;
   bool operator==(const SourceSpec&) const = default;
 };
 

@@ -281,3 +281,35 @@ TEST(ReplaySourceTest, UnopenableFilesGiveAMessageAndNoSignal) {
 
 }  // namespace
 }  // namespace orvex::receiver
+
+namespace orvex::receiver {
+namespace {
+
+TEST(OpenSourceTest, TheInterfaceChosenForTheRunThenTheWiringsThenTheStations) {
+  struct Case {
+    const char* what;
+    std::optional<InterfaceKind> wired;
+    std::optional<InterfaceKind> chosen;
+    InterfaceKind expected;
+  };
+  const Case cases[] = {
+      {"neither", std::nullopt, std::nullopt, InterfaceKind::kSquarer},
+      {"wired", InterfaceKind::kAm, std::nullopt, InterfaceKind::kAm},
+      {"chosen", std::nullopt, InterfaceKind::kFm, InterfaceKind::kFm},
+      {"both", InterfaceKind::kAm, InterfaceKind::kFm, InterfaceKind::kFm},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SourceOptions options;
+    options.interface.kind = InterfaceKind::kSquarer;
+    options.interface.black_hz = 1470;
+    options.chosen_interface = c.chosen;
+    const InterfaceParams params =
+        InterfaceFor({SourceKind::kAudioFile, "x.wav", 0, c.wired}, options);
+    EXPECT_EQ(params.kind, c.expected);
+    EXPECT_EQ(params.black_hz, 1470);  // tuned as the options say
+  }
+}
+
+}  // namespace
+}  // namespace orvex::receiver

@@ -30,6 +30,14 @@ TEST(SourceSpecTest, ParsesEveryKindOfSource) {
       {"-@7119", {SourceKind::kRawPcm, "-", 7119}},
       {"-@22050.5", {SourceKind::kRawPcm, "-", 22050.5}},
       {"serial:/dev/ttyS0", {SourceKind::kSerial, "/dev/ttyS0", 0}},
+      // An audio source with the interface its wiring names.
+      {"file:x.wav,interface=fm", {SourceKind::kAudioFile, "x.wav", 0, InterfaceKind::kFm}},
+      {"x,y.wav,Interface=AM", {SourceKind::kAudioFile, "x,y.wav", 0, InterfaceKind::kAm}},
+      {"x,y.wav", {SourceKind::kAudioFile, "x,y.wav", 0}},  // a comma in a name is the name's
+      {"-@11025,interface=squarer", {SourceKind::kRawPcm, "-", 11025, InterfaceKind::kSquarer}},
+      {"transmitter:c.gif,interface=fm",
+       {SourceKind::kTransmitter, "c.gif", 0, InterfaceKind::kFm}},
+      {"audio,interface=am", {SourceKind::kSoundCard, "", 0, InterfaceKind::kAm}},
   };
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -62,6 +70,11 @@ TEST(SourceSpecTest, RejectsWhatNamesNoSource) {
       "audio:",
       "transmitter:",
       "none:x",
+      "file:x.wav,interface=pll",  // no such interface
+      "file:x.wav,interface=",
+      ",interface=fm",                   // no source
+      "none,interface=fm",               // nothing to demodulate
+      "serial:/dev/ttyS0,interface=fm",  // the interface is on the port
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);

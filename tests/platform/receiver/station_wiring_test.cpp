@@ -126,6 +126,20 @@ TEST(StationWiringTest, CommandLineOptions) {
   EXPECT_EQ(wiring.com2, (SourceSpec{SourceKind::kRawPcm, "-", 24000}));
 }
 
+TEST(StationWiringTest, APortNamesItsInterface) {
+  StationWiring wiring;
+  std::string error;
+  ASSERT_TRUE(ParseWiringText("com1=file:/rec/noaa.wav,interface=am\n", wiring, error)) << error;
+  EXPECT_EQ(wiring.com1,
+            (SourceSpec{SourceKind::kAudioFile, "/rec/noaa.wav", 0, InterfaceKind::kAm}));
+  bool failed = false;
+  RunArgs({"orvex", "--com2", "audio,interface=fm"}, wiring, error, failed);
+  EXPECT_FALSE(failed) << error;
+  EXPECT_EQ(wiring.com2, (SourceSpec{SourceKind::kSoundCard, "", 0, InterfaceKind::kFm}));
+  EXPECT_FALSE(ParseWiringText("com1=serial:/dev/ttyS0,interface=am\n", wiring, error));
+  EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+}
+
 TEST(StationWiringTest, CommandLineErrors) {
   for (const auto& words : {std::vector<std::string>{"orvex", "--com1"},
                             std::vector<std::string>{"orvex", "--com2", "raw:x"},
