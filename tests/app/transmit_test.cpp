@@ -103,7 +103,7 @@ TEST(Transmit, AmSendsAptLinesTwoASecond) {
   const Audio audio = ReadWav(dir / "apt.wav");
   EXPECT_EQ(audio.rate, 8000);
   // The 360 rows of smooth greys, no tones, no phasing.
-  EXPECT_NEAR(audio.samples.size() / 8000.0, 360 * 0.5, 0.01);
+  EXPECT_NEAR(static_cast<double>(audio.samples.size()) / 8000.0, 360 * 0.5, 0.01);
 }
 
 TEST(Transmit, RawOnStandardOutputHoldsTheSameSamplesAsTheWav) {

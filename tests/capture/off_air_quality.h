@@ -12,6 +12,7 @@
 // pixel.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -120,6 +121,62 @@ inline ChartQuality MeasureChart(const LevelRows& rows, std::size_t first_row) {
     q.ink_sharp = static_cast<double>(sharp_sides) / static_cast<double>(sides);
   }
   return q;
+}
+
+// The ink of thin lines against a reference picture: at every line crossing
+// of the reference (a short dark run between paper, as MeasureChart finds
+// them), the darkness (15 - level) of the received picture over the run and
+// two pixels either side, against the reference's own over the same span.
+struct LineInk {
+  long crossings = 0;
+  double ink_share = 0;          // the received darkness over the reference's
+  double reference_darkest = 0;  // mean darkest level of a crossing
+  double received_darkest = 0;
+};
+
+inline LineInk InkAtReferenceLines(const LevelRows& reference, const LevelRows& received,
+                                   std::size_t first_row) {
+  using namespace quality_detail;
+  constexpr int kSpanReach = 2;
+  LineInk ink;
+  long reference_mass = 0, received_mass = 0, reference_darkest = 0, received_darkest = 0;
+  const int height = static_cast<int>(std::min(reference.size(), received.size()));
+  const int width = reference.empty() ? 0 : static_cast<int>(reference[0].size());
+  for (int y = static_cast<int>(first_row); y < height; ++y) {
+    for (int x = 1 + kPaperReach; x < width - kPaperReach - kLongestCrossing;) {
+      if (At(reference, x, y) > kInk) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < width && At(reference, end, y) <= kInk)
+        ++end;
+      bool left = false, right = false;
+      for (int k = 1; k <= kPaperReach; ++k)
+        left = left || At(reference, x - k, y) >= kLight;
+      for (int k = 0; k < kPaperReach && end + k < width; ++k)
+        right = right || At(reference, end + k, y) >= kLight;
+      if (end - x <= kLongestCrossing && left && right) {
+        int darkest_reference = 15, darkest_received = 15;
+        for (int k = std::max(x - kSpanReach, 0); k < std::min(end + kSpanReach, width); ++k) {
+          reference_mass += 15 - At(reference, k, y);
+          received_mass += 15 - At(received, k, y);
+          darkest_reference = std::min(darkest_reference, At(reference, k, y));
+          darkest_received = std::min(darkest_received, At(received, k, y));
+        }
+        ++ink.crossings;
+        reference_darkest += darkest_reference;
+        received_darkest += darkest_received;
+      }
+      x = end;
+    }
+  }
+  if (ink.crossings == 0 || reference_mass == 0) return ink;
+  const auto n = static_cast<double>(ink.crossings);
+  ink.ink_share = static_cast<double>(received_mass) / static_cast<double>(reference_mass);
+  ink.reference_darkest = static_cast<double>(reference_darkest) / n;
+  ink.received_darkest = static_cast<double>(received_darkest) / n;
+  return ink;
 }
 
 inline std::string Describe(const ChartQuality& q) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "off_air_quality.h"
 #include "off_air_reference.h"
 #include "platform/receiver/open_source.h"
+#include "platform/receiver/receiver_interface.h"
 #include "screen/display_driver.h"
 #include "screen/key_read.h"
 #include "screen/screen_state.h"
@@ -37,10 +39,9 @@ using test::LevelRows;
 
 // The reference demodulator's picture at the pixels of the received page,
 // with its lines laid out and blended as the capture does, its pixels
-// `offset` pixels along the line; compared from row `first_row` on.
-test::ReferenceMatch MatchReference(const test::RecordingPhase& phase,
-                                    const test::OffAirReception& r, std::uint16_t increment,
-                                    std::size_t first_row, double offset) {
+// `offset` pixels along the line.
+LevelRows ReferencePicture(const test::RecordingPhase& phase, const test::OffAirReception& r,
+                           std::uint16_t increment, double offset) {
   // The timer, reloaded with 65535 during a reception, counts one tick more
   // in every period across a reload, so the receiver's samples come that
   // much sooner than its clock setting says.
@@ -49,10 +50,8 @@ test::ReferenceMatch MatchReference(const test::RecordingPhase& phase,
                              test::kOffAirWhiteHz - test::kOffAirBlackHz};
   constexpr double kReading = 1190000.0 / 1193182.0;  // the receiver reads 0.27% low
   const auto rows = RowsOfLines(static_cast<int>(r.rows.size()) * 2, increment);
-  test::ReferenceMatch m;
-  m.offset_pixels = offset;
-  long compared = 0, within = 0, error = 0, paper = 0, specks = 0, ink = 0, lost = 0;
-  for (std::size_t y = first_row; y < r.rows.size(); ++y) {
+  LevelRows reference(r.rows.size(), std::vector<std::uint8_t>(PixelsPerLine, 0));
+  for (std::size_t y = 0; y < r.rows.size(); ++y) {
     for (int x = 1; x < PixelsPerLine; ++x) {
       // Pixel x shows the sample read at the step before.
       int level = -1;
@@ -63,7 +62,22 @@ test::ReferenceMatch MatchReference(const test::RecordingPhase& phase,
                                           scale, static_cast<std::uint16_t>(MaxColour));
         level = level < 0 ? sent : (sent + level + 1) / 2;
       }
-      const int got = r.rows[y][static_cast<std::size_t>(x)];
+      reference[y][static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(level);
+    }
+  }
+  return reference;
+}
+
+// The received page against the reference, from row `first_row` on.
+test::ReferenceMatch MatchReference(const LevelRows& reference, const LevelRows& received,
+                                    std::size_t first_row, double offset) {
+  test::ReferenceMatch m;
+  m.offset_pixels = offset;
+  long compared = 0, within = 0, error = 0, paper = 0, specks = 0, ink = 0, lost = 0;
+  for (std::size_t y = first_row; y < received.size(); ++y) {
+    for (std::size_t x = 1; x < static_cast<std::size_t>(PixelsPerLine); ++x) {
+      const int level = reference[y][x];
+      const int got = received[y][x];
       ++compared;
       within += std::abs(got - level) <= 1;
       error += std::abs(got - level);
@@ -83,6 +97,26 @@ test::ReferenceMatch MatchReference(const test::RecordingPhase& phase,
   m.added_specks = static_cast<double>(specks) / static_cast<double>(paper);
   m.lost_ink = static_cast<double>(lost) / static_cast<double>(ink);
   return m;
+}
+
+struct PlacedReference {
+  test::ReferenceMatch match;
+  LevelRows picture;
+};
+
+// The reference placed where it matches the received page best, within two
+// pixels: the receiver's sample is the signal period that runs out at the
+// sample time, not one centred on it, and every interface delays the signal
+// a little.
+PlacedReference BestReference(const test::RecordingPhase& phase, const test::OffAirReception& r,
+                              std::uint16_t increment, std::size_t first_row, double step) {
+  PlacedReference best;
+  for (double offset = -2; offset <= 2; offset += step) {
+    LevelRows picture = ReferencePicture(phase, r, increment, offset);
+    const test::ReferenceMatch m = MatchReference(picture, r.rows, first_row, offset);
+    if (m.within_one > best.match.within_one) best = {m, std::move(picture)};
+  }
+  return best;
 }
 
 int Median(std::vector<int> values) {
@@ -197,16 +231,9 @@ TEST_F(OffAirChart, HoldsWhatTheSignalHolds) {
   ASSERT_FALSE(phase.empty());
   const std::size_t chart_top =
       static_cast<std::size_t>(test::TopPhasingRows(reception_->rows).rows) + 4;
-  // Placed where it matches best, within two pixels: the receiver's sample
-  // is the signal period that runs out at the sample time, not one centred
-  // on it.
-  test::ReferenceMatch best;
   constexpr double kOffsetStep = 0.25;
-  for (double offset = -2; offset <= 2; offset += kOffsetStep) {
-    const test::ReferenceMatch m =
-        MatchReference(phase, *reception_, increment_, chart_top, offset);
-    if (m.within_one > best.within_one) best = m;
-  }
+  const test::ReferenceMatch best =
+      BestReference(phase, *reception_, increment_, chart_top, kOffsetStep).match;
   char text[256];
   std::snprintf(text, sizeof text,
                 "against the reference (at %+.2f px): within one level %.2f%%, mean error %.3f, "
@@ -219,6 +246,60 @@ TEST_F(OffAirChart, HoldsWhatTheSignalHolds) {
   EXPECT_GE(best.within_one, 0.9);
   EXPECT_LE(best.added_specks, 0.005);
   EXPECT_LE(best.lost_ink, 0.1);
+}
+
+// The recording through the squarer and through fm, each against the
+// reference placed where it fits best: fm adds far fewer specks to the
+// paper. Its thin lines come out lighter than the squarer's: many of them
+// pass through deep dips of the signal's amplitude, where the squarer's
+// comparator misses crossings and so reads black, and fm follows the phase.
+TEST(OffAirInterfaces, FmAgainstTheSquarer) {
+  const std::string path = test::OffAirRecordingPath(ORVEX_RECORDINGS_DIR);
+  if (path.empty()) GTEST_SKIP() << "no off-air recording in " << ORVEX_RECORDINGS_DIR;
+  const test::RecordingPhase phase = test::RecordingPhase::Of(path);
+  ASSERT_FALSE(phase.empty());
+  struct Result {
+    test::ReferenceMatch match;
+    test::LineInk ink;
+    test::ChartQuality quality;
+  };
+  std::map<receiver::InterfaceKind, Result> results;
+  for (const receiver::InterfaceKind kind :
+       {receiver::InterfaceKind::kSquarer, receiver::InterfaceKind::kFm}) {
+    test::HeadlessStation station;
+    ASSERT_EQ(OpenScreenImage(), 0);
+    test::SetFax120Receiver(test::kOffAirBlackHz, test::kOffAirWhiteHz);
+    const std::uint16_t increment =
+        RowIncrementFor(CaptureAspect, TheReceiverParams.CompressionFactor);
+    const test::OffAirReception r = test::ReceiveOffAir(station, path, kind);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const std::string name(receiver::InterfaceName(kind));
+    test::WriteTestPng(test::RowsFrame(r.rows), "off_air_page_" + name);
+    const std::size_t chart_top = static_cast<std::size_t>(test::TopPhasingRows(r.rows).rows) + 4;
+    constexpr double kOffsetStep = 0.05;
+    const PlacedReference best = BestReference(phase, r, increment, chart_top, kOffsetStep);
+    const Result result{best.match, test::InkAtReferenceLines(best.picture, r.rows, chart_top),
+                        test::MeasureChart(r.rows, chart_top)};
+    std::printf(
+        "%-7s against the reference (at %+.2f px): within one level %.2f%%, specks added to the "
+        "paper %.3f%%, ink lost %.2f%%; at its %ld line crossings %.1f%% of its ink, darkest %.2f "
+        "(reference %.2f); %s\n",
+        name.c_str(), result.match.offset_pixels, 100 * result.match.within_one,
+        100 * result.match.added_specks, 100 * result.match.lost_ink, result.ink.crossings,
+        100 * result.ink.ink_share, result.ink.received_darkest, result.ink.reference_darkest,
+        test::Describe(result.quality).c_str());
+    results[kind] = result;
+  }
+  const Result& squarer = results[receiver::InterfaceKind::kSquarer];
+  const Result& fm = results[receiver::InterfaceKind::kFm];
+  EXPECT_LT(fm.match.added_specks, squarer.match.added_specks / 2);
+  EXPECT_GE(fm.match.within_one, 0.9);
+  // The lines stay lines: most of their ink, and as many line crossings in
+  // the picture's own measure as a chart needs.
+  EXPECT_GE(fm.ink.ink_share, 0.8);
+  EXPECT_GT(fm.quality.ink_crossings, 2500);
+  EXPECT_GE(fm.quality.ink_black, 0.3);
+  EXPECT_GE(fm.quality.ink_sharp, 0.5);
 }
 
 // The automatic calibration on lines of the chart: it estimates black and
