@@ -1,7 +1,8 @@
 // The whole of `orvex decode` on a 10-minute recording at 120 lines a minute
 // and 11025 Hz (the test chart and more of it, 1120 lines, with the fax120
 // preset so that the page takes every line): opening the file, the capture
-// on virtual time, saving the GIF. Target: under 0.5 s and 64 MB. The same
+// on virtual time, saving the GIF, through the squarer and through fm.
+// Target: under 0.5 s and 64 MB, fm no more than 0.1 s slower. The same
 // decode with no receiver options (auto), and its look-ahead alone (the
 // first seconds read, squared and surveyed): target under 20% of the auto
 // decode. Beside them, only reading the same file through libsndfile, which
@@ -19,6 +20,7 @@
 #include "app/subcommands.h"
 #include "platform/receiver/band_pass.h"
 #include "platform/receiver/look_ahead_reader.h"
+#include "platform/receiver/receiver_interface.h"
 #include "platform/receiver/sndfile_reader.h"
 #include "platform/receiver/test_chart.h"
 #include "platform/receiver/wav_writer.h"
@@ -67,11 +69,22 @@ double PeakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Through each receiver interface in the same run: the squarer (0) and fm
+// (1), which is to take at most 0.1 s longer.
+constexpr receiver::InterfaceKind kInterfaces[] = {receiver::InterfaceKind::kSquarer,
+                                                   receiver::InterfaceKind::kFm};
+
 void BM_DecodeTenMinutes(benchmark::State& state) {
   const Recording& recording = TheRecording();
-  std::vector<std::string> words{recording.wav(), "-o",     recording.gif(), "-q",
-                                 "--preset",      "fax120", "--black",       "1490",
-                                 "--white",       "2285",   "--clock",       "1193200"};
+  const receiver::InterfaceKind interface = kInterfaces[state.range(0)];
+  std::vector<std::string> words{recording.wav(), "-o",
+                                 recording.gif(), "-q",
+                                 "--preset",      "fax120",
+                                 "--black",       "1490",
+                                 "--white",       "2285",
+                                 "--clock",       "1193200",
+                                 "--interface",   std::string(receiver::InterfaceName(interface))};
+  state.SetLabel(std::string(receiver::InterfaceName(interface)));
   std::vector<char*> args;
   for (std::string& word : words)
     args.push_back(word.data());
@@ -80,7 +93,13 @@ void BM_DecodeTenMinutes(benchmark::State& state) {
   }
   state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_DecodeTenMinutes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DecodeTenMinutes)
+    ->ArgName("interface")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_DecodeTenMinutesAuto(benchmark::State& state) {
   const Recording& recording = TheRecording();

@@ -12,6 +12,7 @@
 
 #include "platform/pc/machine.h"
 #include "platform/receiver/open_source.h"
+#include "platform/receiver/receiver_interface.h"
 #include "platform/receiver/squarer.h"
 #include "platform/receiver/test_chart.h"
 #include "platform/receiver/transmitter.h"
@@ -99,6 +100,35 @@ BENCHMARK(BM_SquarerTenMinutes)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("band_pass")
+    ->Unit(benchmark::kMillisecond);
+
+// Each interface on the same samples: the squarer with its band-pass (0),
+// fm (1) and am (2).
+void BM_InterfaceTenMinutes(benchmark::State& state) {
+  constexpr InterfaceKind kKinds[] = {InterfaceKind::kSquarer, InterfaceKind::kFm,
+                                      InterfaceKind::kAm};
+  const std::vector<float>& samples = g_signal.samples();
+  const InterfaceKind kind = kKinds[state.range(0)];
+  state.SetLabel(std::string(InterfaceName(kind)));
+  std::vector<SquaredEdge> edges;
+  for (auto _ : state) {
+    const auto interface = MakeReceiverInterface({.kind = kind}, kRateHz);
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < samples.size(); at += 4096) {
+      edges.clear();
+      interface->Process(
+          std::span(samples).subspan(at, std::min<std::size_t>(4096, samples.size() - at)), edges);
+      count += edges.size();
+    }
+    benchmark::DoNotOptimize(count);
+  }
+  ReportTenMinutes(state);
+}
+BENCHMARK(BM_InterfaceTenMinutes)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("interface")
     ->Unit(benchmark::kMillisecond);
 
 void BM_AudioFileSourceTenMinutes(benchmark::State& state) {

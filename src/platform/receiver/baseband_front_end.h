@@ -1,6 +1,6 @@
 // The front of every demodulator: the audio mixed down to complex baseband
 // around a frequency, low-passed to the band around it and decimated to
-// about 8000 samples a second, block by block.
+// some 5000 to 10000 samples a second, block by block.
 #pragma once
 
 #include <span>

@@ -1,8 +1,9 @@
 #include "platform/receiver/edge_preserving_smoother.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace orvex::receiver {
 namespace {
@@ -19,8 +20,7 @@ constexpr float kNarrowestToleranceHz = 30;
 constexpr float kChangeFollowing = 1.0f / 500;
 constexpr float kLargestCountedChange = 3;
 constexpr float kFirstChangeHz = 50;
-// Independent sums over lanes let the additions of a window overlap.
-constexpr std::size_t kLanes = 4;
+constexpr int kSignBit = 31;
 
 }  // namespace
 
@@ -38,40 +38,47 @@ void EdgePreservingSmoother::Reset() {
 
 void EdgePreservingSmoother::Process(std::span<const float> in, std::span<float> out) {
   const auto kept = static_cast<std::size_t>(window_ - 1);
-  buffer_.resize(kept + in.size());
+  const std::size_t n = in.size();
+  buffer_.resize(kept + n);
   std::copy(in.begin(), in.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(kept));
-  const auto window = static_cast<std::size_t>(window_);
-  const std::size_t centre = window / 2;
+  const std::size_t centre = static_cast<std::size_t>(window_ / 2);
+  // First the tolerance of every value: the typical change is followed
+  // value by value.
+  tolerance_.resize(n);
   float change = change_hz_;
-  for (std::size_t k = 0; k < in.size(); ++k) {
-    const float* values = buffer_.data() + k;
-    const float value = values[centre];
-    const float before = values[centre - 1];
+  for (std::size_t k = 0; k < n; ++k) {
+    const float value = buffer_[k + centre];
+    const float before = buffer_[k + centre - 1];
     if (value > 0 && before > 0)
       change += kChangeFollowing *
                 (std::min(std::fabs(value - before), kLargestCountedChange * change) - change);
-    const float tolerance =
+    tolerance_[k] =
         std::clamp(kToleranceOfChange * change, kNarrowestToleranceHz, widest_tolerance_hz_);
-    std::array<float, kLanes> sum{};
-    std::array<float, kLanes> count{};
-    std::size_t j = 0;
-    for (; j + kLanes <= window; j += kLanes) {
-      for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        const float v = values[j + lane];
-        const bool near = std::fabs(v - value) <= tolerance;
-        sum[lane] += near ? v : 0.0f;
-        count[lane] += near ? 1.0f : 0.0f;
-      }
-    }
-    for (; j < window; ++j) {
-      const bool near = std::fabs(values[j] - value) <= tolerance;
-      sum[0] += near ? values[j] : 0.0f;
-      count[0] += near ? 1.0f : 0.0f;
-    }
-    // The centre is always near itself; a 0 (no signal) has only zeros near.
-    out[k] = (sum[0] + sum[1] + sum[2] + sum[3]) / (count[0] + count[1] + count[2] + count[3]);
   }
   change_hz_ = change;
+  // Then the sums, one place of the window at a time over the whole block:
+  // each pass is the same simple arithmetic on every value, which the
+  // compiler runs several values at once. Whether a value is near is the
+  // sign of the room left in the tolerance, taken from its bits: a float
+  // comparison would keep the compiler to one value at a time (it may trap).
+  sum_.assign(n, 0.0f);
+  count_.assign(n, 0.0f);
+  float* const sum = sum_.data();
+  float* const count = count_.data();
+  const float* const tolerance = tolerance_.data();
+  const float* const centres = buffer_.data() + centre;
+  for (std::size_t place = 0; place < static_cast<std::size_t>(window_); ++place) {
+    const float* const values = buffer_.data() + place;
+    for (std::size_t k = 0; k < n; ++k) {
+      const float room = tolerance[k] - std::fabs(values[k] - centres[k]);
+      const auto near = static_cast<float>(1 - (std::bit_cast<std::uint32_t>(room) >> kSignBit));
+      sum[k] += near * values[k];
+      count[k] += near;
+    }
+  }
+  // The centre is always near itself; a 0 (no signal) has only zeros near.
+  for (std::size_t k = 0; k < n; ++k)
+    out[k] = sum[k] / count[k];
   std::copy(buffer_.end() - static_cast<std::ptrdiff_t>(kept), buffer_.end(), buffer_.begin());
   buffer_.resize(kept);
 }

@@ -36,6 +36,11 @@ class EdgePreservingSmoother {
   float widest_tolerance_hz_;
   std::vector<float> buffer_;  // the last window - 1 values, then the block
   float change_hz_;            // the typical change from one value to the next
+  // For the values of a block: their tolerance, and the sum and count of
+  // the values near them.
+  std::vector<float> tolerance_;
+  std::vector<float> sum_;
+  std::vector<float> count_;
 };
 
 }  // namespace orvex::receiver

@@ -1,6 +1,6 @@
 // The fm receiver interface for HF fax: the audio mixed down around the
-// middle of black and white, low-passed and decimated to about 8000 samples
-// a second, its frequency taken from the phase step, smoothed over about two
+// middle of black and white, low-passed and decimated to some 5000 samples
+// a second or more, its frequency taken from the phase step, smoothed over about two
 // of the station's pixels without blurring the picture's steps and lines,
 // and regenerated as clean edges. Every stage delays phasing and picture
 // alike.

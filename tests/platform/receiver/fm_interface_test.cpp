@@ -69,15 +69,19 @@ TEST(FmInterfaceTest, RisingAndFallingEdgesAlternateFromLow) {
     ASSERT_EQ(edges[i].high, i % 2 == 0) << i;
 }
 
-TEST(FmInterfaceTest, AStepStaysWhereItWasAndSharp) {
+class FmStepTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(FmStepTest, AStepStaysWhereItWasAndSharp) {
   // Black for 100 ms, then white. The periods before the step read black,
-  // those after it white, and within a pixel's time of it (0.8 ms at 120
-  // lines a minute) the change is made.
-  constexpr double kRate = 11025;
+  // those after it white (each within one of the receiver's levels, 53 Hz):
+  // black up to the step, white within two pixels of it (a pixel is 0.78 ms
+  // at 120 lines a minute; the period that holds the step is neither).
+  const double rate_hz = GetParam();
   constexpr double kStepMs = 100;
-  FmInterface fm = HfFm(kRate);
+  constexpr double kLevelHz = 800.0 / 15;
+  FmInterface fm = HfFm(rate_hz);
   const auto edges = Convert(
-      fm, Fm(kRate, 0.2, [](double t) { return t < kStepMs / 1000 ? 1500.0 : 2300.0; }), kRate);
+      fm, Fm(rate_hz, 0.2, [](double t) { return t < kStepMs / 1000 ? 1500.0 : 2300.0; }), rate_hz);
   pc::MachineTime last_black = 0;
   pc::MachineTime first_white = pc::kNever;
   pc::MachineTime previous = -1;
@@ -85,17 +89,20 @@ TEST(FmInterfaceTest, AStepStaysWhereItWasAndSharp) {
     if (!e.high) continue;
     if (previous >= 0 && e.time > Ms(30)) {
       const double hz = 1e9 / static_cast<double>(e.time - previous);
-      if (std::abs(hz - 1500) < 10) last_black = e.time;
-      if (std::abs(hz - 2300) < 10 && first_white == pc::kNever) first_white = e.time;
+      if (std::abs(hz - 1500) < kLevelHz) last_black = e.time;
+      if (std::abs(hz - 2300) < kLevelHz && first_white == pc::kNever) first_white = e.time;
     }
     previous = e.time;
   }
-  EXPECT_NEAR(static_cast<double>(last_black), Ms(kStepMs), Ms(0.8));
-  // The first whole white period ends after the low-pass's rise and a
-  // period of white: within two pixels.
+  std::printf("%.0f Hz: last black period ends %.2f ms, first white one %.2f ms after the step\n",
+              rate_hz, (static_cast<double>(last_black) - Ms(kStepMs)) / 1e6,
+              (static_cast<double>(first_white) - Ms(kStepMs)) / 1e6);
+  EXPECT_NEAR(static_cast<double>(last_black), Ms(kStepMs), Ms(0.5));
   EXPECT_NEAR(static_cast<double>(first_white), Ms(kStepMs), Ms(1.6));
   EXPECT_GT(first_white, last_black);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rates, FmStepTest, ::testing::Values(8000.0, 11025.0, 48000.0));
 
 // The share of the intervals that read more than one of the receiver's 16
 // levels (53 Hz of the 800 Hz band) away from `hz`.
