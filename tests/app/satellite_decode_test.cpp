@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,28 @@ INSTANTIATE_TEST_SUITE_P(RatesAndNoise, AptDecodeTest,
                          [](const ::testing::TestParamInfo<AptCase>& apt_case) {
                            return std::string(apt_case.param.name);
                          });
+
+TEST(SatelliteReadme, TheAptExampleGivesBothChannels) {
+  // The README's transmit and decode lines for APT, run as a user would.
+  test_env::TempDir dir;
+  std::ifstream readme(std::string(ORVEX_SOURCE_DIR) + "/README.md");
+  std::vector<std::vector<std::string>> runs;
+  for (std::string line; std::getline(readme, line);) {
+    if (!line.starts_with("build/src/orvex transmit clouds --am") &&
+        !(line.starts_with("build/src/orvex decode apt.wav")))
+      continue;
+    std::istringstream split(line.substr(std::string("build/src/orvex ").size()));
+    std::vector<std::string>& words = runs.emplace_back();
+    for (std::string word; split >> word;)
+      words.push_back(word.find('.') != std::string::npos ? dir / word : word);
+  }
+  ASSERT_EQ(runs.size(), 2u) << "README.md shows no APT transmit and decode";
+  for (const std::vector<std::string>& words : runs) {
+    const ProgramResult run = RunOrvex(words, dir.path());
+    ASSERT_EQ(run.exit_code, 0) << words[0] << ": " << run.err;
+  }
+  EXPECT_GE(BestMatch(ReadBack(dir / "apt.png"), receiver::CloudPicture()).correlation, 0.93);
+}
 
 // The level the am interface gives a grey sent as level k, with the
 // station's built-in black and white: the subcarrier's amplitude as a share
