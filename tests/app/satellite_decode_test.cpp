@@ -38,8 +38,9 @@ constexpr int kSamplesPerLine = 640;
 // before its time; the sent stream is looked at in quarter samples.
 constexpr int kSteps = 4;
 
-// The sent lines as brightness 0..1 at every quarter of a station sample.
-std::vector<double> SentStream(const receiver::FaxPicture& picture) {
+// The sent lines as brightness 0..1 at every quarter of a station sample,
+// summed up to each quarter (entry i holds the sum of the first i).
+std::vector<double> SummedStream(const receiver::FaxPicture& picture) {
   constexpr int kPointsPerStep = 8;
   const int steps_per_line = kSamplesPerLine * kSteps;
   std::vector<double> stream;
@@ -54,16 +55,17 @@ std::vector<double> SentStream(const receiver::FaxPicture& picture) {
       stream.push_back(sum / kPointsPerStep);
     }
   }
-  return stream;
-}
-
-// Pearson correlation of the received page with the sent stream, the
-// received samples lying `shift` quarter samples later in it.
-double Correlation(const IndexedPicture& received, const std::vector<double>& stream,
-                   const std::vector<std::vector<int>>& rows, int shift, std::size_t row_step) {
   std::vector<double> prefix(stream.size() + 1, 0);
   for (std::size_t i = 0; i < stream.size(); ++i)
     prefix[i + 1] = prefix[i] + stream[i];
+  return prefix;
+}
+
+// Pearson correlation of the received page with the sent stream (summed), the
+// received samples lying `shift` quarter samples later in it.
+double Correlation(const IndexedPicture& received, const std::vector<double>& prefix,
+                   const std::vector<std::vector<int>>& rows, int shift, std::size_t row_step) {
+  const long quarters = static_cast<long>(prefix.size()) - 1;
   double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
   long n = 0;
   const std::size_t height = std::min(rows.size(), received.pixels.height());
@@ -75,7 +77,7 @@ double Correlation(const IndexedPicture& received, const std::vector<double>& st
         // Pixel x shows the sample read at the step before: sample x - 1.
         const long end = (static_cast<long>(line) * kSamplesPerLine + x) * kSteps + shift;
         const long begin = end - kSteps;
-        if (begin < 0 || end > static_cast<long>(stream.size())) {
+        if (begin < 0 || end > quarters) {
           inside = false;
           break;
         }
@@ -108,7 +110,7 @@ struct AptMatch {
 };
 
 AptMatch BestMatch(const IndexedPicture& received, const receiver::FaxPicture& sent) {
-  const std::vector<double> stream = SentStream(sent);
+  const std::vector<double> summed = SummedStream(sent);
   const auto rows =
       RowsOfLines(static_cast<int>(sent.height()), RowIncrementFor(kVgaAspect, kPolarCompression));
   // Every whole sample on every fourth row, then quarter samples
@@ -120,7 +122,7 @@ AptMatch BestMatch(const IndexedPicture& received, const receiver::FaxPicture& s
   // half a line of the sent ones.
   for (int shift = -kSamplesPerLine * kSteps / 2; shift < kSamplesPerLine * kSteps / 2;
        shift += kSteps) {
-    const double r = Correlation(received, stream, rows, shift, kCoarseRows);
+    const double r = Correlation(received, summed, rows, shift, kCoarseRows);
     if (r > best_r) {
       best_r = r;
       best = shift;
@@ -128,7 +130,7 @@ AptMatch BestMatch(const IndexedPicture& received, const receiver::FaxPicture& s
   }
   AptMatch match{-2, 0};
   for (int shift = best - kSteps; shift <= best + kSteps; ++shift) {
-    const double r = Correlation(received, stream, rows, shift, 1);
+    const double r = Correlation(received, summed, rows, shift, 1);
     if (r > match.correlation) match = {r, static_cast<double>(shift) / kSteps};
   }
   return match;
