@@ -1,16 +1,12 @@
-// orvex capture | calibrate | free-show | show FILE: the station's picture
+// orvex capture | calibrate | free-show: the station's receiver
 // commands, run as the shell runs them (the same entry points, the same
 // messages), on the host clock, in a window when there is a display to open
 // one on and with the terminal's keys otherwise.
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "app/arguments.h"
 #include "app/result_text.h"
@@ -22,7 +18,6 @@
 #include "capture/signal_watch.h"
 #include "files/files_state.h"
 #include "platform/display/station_display.h"
-#include "platform/dos/dos_file.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 
@@ -71,33 +66,20 @@ struct StationRequest {
   receiver::StationWiring wiring;
   vga::CardKind card = vga::CardKind::kVga;
   display::GraphicsOutput graphics = display::GraphicsOutput::kAuto;
-  std::string file;  // show only
 };
 
-int ParseRequest(const CommandInfo& command, std::span<char* const> args, bool wants_file,
-                 StationRequest& request, bool& help) {
+// The options and the wiring; the settings are the station's and are loaded
+// once it is built (building it puts them back to their defaults).
+int ParseRequest(const CommandInfo& command, std::span<char* const> args, StationRequest& request,
+                 bool& help) {
   Arguments parsed;
   std::string error;
   if (!ParseArguments(args, kStationOptions, false, parsed, error))
     return UsageError(command, error);
   help = parsed.HasFlag("help");
   if (help) return kExitSuccess;
-  if (wants_file) {
-    if (parsed.positional.size() != 1)
-      return UsageError(command,
-                        parsed.positional.empty() ? "no FILE given" : "more than one FILE given");
-    request.file = parsed.positional[0];
-    if (request.file.size() > kMaxImageNameLength)
-      return UsageError(command, "FILE: names longer than 79 characters cannot be shown");
-    if (std::FILE* file = std::fopen(request.file.c_str(), "rb")) {
-      std::fclose(file);
-    } else {
-      return Failure(command,
-                     "\"" + request.file + "\": " + ResultText(dos::IoCodeFromErrno(errno)));
-    }
-  } else if (!parsed.positional.empty()) {
+  if (!parsed.positional.empty())
     return UsageError(command, "'" + parsed.positional[0] + "': no such argument");
-  }
   if (const std::string* display = parsed.Value("display")) {
     if (!vga::ParseCardKind(*display, request.card) || request.card == vga::CardKind::kNone)
       return UsageError(command, "--display: '" + *display + "' is not vga or ega");
@@ -107,7 +89,6 @@ int ParseRequest(const CommandInfo& command, std::span<char* const> args, bool w
       return UsageError(command, "--graphics: '" + *graphics + "' is not auto, window or headless");
   }
 
-  LoadStationSettings();
   if (!LoadStationWiring(request.wiring, error))
     std::fprintf(stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()),
                  command.name.data(), error.c_str());
@@ -125,6 +106,7 @@ int RunOnStation(const CommandInfo& command, const StationRequest& request, Entr
   Station station({pc::TimeBase::kHost, request.card, true, request.graphics});
   if (station.driver_result() < 0)
     return Failure(command, "the graphics driver cannot be registered");
+  LoadStationSettings();
   // Only the receiver's own port is opened: nothing listens on the other.
   receiver::StationWiring wiring;
   wiring.com1 = receiver::SourceSpec{};
@@ -159,11 +141,11 @@ int RunOnStation(const CommandInfo& command, const StationRequest& request, Entr
   return kExitSuccess;
 }
 
-int RunStationCommand(const CommandInfo& command, std::span<char* const> args, bool wants_file,
-                      EntryPoint entry, ResultTable table) {
+int RunStationCommand(const CommandInfo& command, std::span<char* const> args, EntryPoint entry,
+                      ResultTable table) {
   StationRequest request;
   bool help = false;
-  if (const int code = ParseRequest(command, args, wants_file, request, help); code != kExitSuccess)
+  if (const int code = ParseRequest(command, args, request, help); code != kExitSuccess)
     return code;
   if (help) {
     std::fputs(command.help.data(), stdout);
@@ -201,16 +183,16 @@ const CommandInfo kFreeShowCommand{"free-show", "Usage: orvex free-show [OPTION]
                                    kFreeShowHelp};
 
 int RunCapture(std::span<char* const> args) {
-  return RunStationCommand(kCaptureCommand, args, false, &Capture, ResultTable::kReceiverCommand);
+  return RunStationCommand(kCaptureCommand, args, &Capture, ResultTable::kReceiverCommand);
 }
 
 int RunCalibrate(std::span<char* const> args) {
-  return RunStationCommand(kCalibrateCommand, args, false, &CalibrateAndKeep,
+  return RunStationCommand(kCalibrateCommand, args, &CalibrateAndKeep,
                            ResultTable::kReceiverCommand);
 }
 
 int RunFreeShow(std::span<char* const> args) {
-  return RunStationCommand(kFreeShowCommand, args, false, &FreeShow, ResultTable::kReceiverCommand);
+  return RunStationCommand(kFreeShowCommand, args, &FreeShow, ResultTable::kReceiverCommand);
 }
 
 }  // namespace orvex

@@ -77,6 +77,13 @@ void Machine::Spend(MachineTime cost) {
     if (now_ >= next_event_) RunDueEvents();
     return;
   }
+  // An interrupt handler runs at its event's own time, however late the
+  // program noticed the event: the timer it reads must see the edge's time
+  // plus what the handler spent, not the host's present.
+  if (running_event_) {
+    now_ += cost;
+    return;
+  }
   // A port access takes far less than its ISA-bus cost on the host; waiting
   // out every microsecond would keep the CPU spinning through a reception.
   // Machine time moves on by the cost and waits for the host only once it

@@ -71,7 +71,8 @@ class Machine {
 
   // Time passes: virtual time moves on by `cost`; on the host machine time
   // moves on by it too, waiting only when it runs ahead of the host clock by
-  // more than a millisecond. Due events run afterwards.
+  // more than a millisecond. Due events run afterwards. Inside an event's
+  // handler time moves on by `cost` alone, on either clock.
   void Spend(MachineTime cost);
   // One pass of a busy wait: virtual time jumps to the next event (or by
   // `quantum` when none is due sooner); on the host it sleeps briefly. Due
