@@ -6,6 +6,7 @@ Every wait here waits on something (a process, a window, a file) with a
 generous bound; none sleeps for a fixed time to let something happen.
 """
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -84,14 +85,16 @@ def send_key(display, key):
 
 
 def screenshot(display, window):
-    """The window as (width, height, rgb bytes), or None once it has gone."""
-    out = subprocess.run(["import", "-window", window, "ppm:-"],
+    """The window as (width, height, rgb bytes), or None once it has gone.
+    ImageMagick writes 16-bit samples for a deep build unless told otherwise."""
+    out = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"],
                          env=dict(os.environ, DISPLAY=display), capture_output=True)
-    if out.returncode != 0 or not out.stdout.startswith(b"P6"):
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", out.stdout)
+    if out.returncode != 0 or not header or header.group(3) != b"255":
         return None
-    parts = out.stdout.split(maxsplit=4)
-    width, height = int(parts[1]), int(parts[2])
-    return width, height, parts[4][:width * height * 3]
+    width, height = int(header.group(1)), int(header.group(2))
+    rgb = out.stdout[header.end():header.end() + width * height * 3]
+    return (width, height, rgb) if len(rgb) == width * height * 3 else None
 
 
 def write_png(path, shot):
@@ -108,11 +111,30 @@ def write_png(path, shot):
                 + chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
 
 
-def lit_rows(shot, bottom_rows=0):
-    """Rows of the screenshot with anything but black, above the last few."""
-    width, height, rgb = shot
+# The key-menu line: the last 10 of the monitor's 480 lines.
+KEY_MENU_LINES = 10
+MONITOR_LINES = 480
+
+
+def key_menu_top(shot):
+    """The first row of the key-menu line in a screenshot of the window
+    (the frame fills the window's height)."""
+    height = shot[1]
+    return height - (height * KEY_MENU_LINES + MONITOR_LINES - 1) // MONITOR_LINES
+
+
+def lit_rows(shot):
+    """Rows of the screenshot above the key-menu line with anything but black."""
+    width, _, rgb = shot
     stride = width * 3
-    return sum(1 for y in range(height - bottom_rows) if rgb[y * stride:(y + 1) * stride].strip(b"\0"))
+    return sum(1 for y in range(key_menu_top(shot))
+               if rgb[y * stride:(y + 1) * stride].strip(b"\0"))
+
+
+def key_menu(shot):
+    """The key-menu line's pixels: what tells one screen from another."""
+    width, _, rgb = shot
+    return rgb[key_menu_top(shot) * width * 3:]
 
 
 def cpu_seconds(pid):

@@ -12,6 +12,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import live_station as live  # noqa: E402
@@ -26,6 +27,38 @@ def picture(path):
             level = (x // 40 + y // 30) % 16
             rgb += bytes([level * 17] * 3)
     live.write_png(path, (640, PICTURE_ROWS, bytes(rgb)))
+
+
+# Bounds on a slow, loaded machine: the transmission itself takes about 40 s.
+WINDOW_BOUND_S = 60
+PAN_MENU_BOUND_S = 180
+SAVE_BOUND_S = 30
+EXIT_BOUND_S = 30
+SHOT_INTERVAL_S = 0.25
+
+
+def watch_until_pan_menu(station, server, window):
+    """Screenshots until the capture has ended in the pan menu: the picture
+    grew under one key-menu line, and then the line changed. Returns the
+    screenshots and the pan menu's, which is None when the bound ran out or
+    the station ended first."""
+    shots = []
+    capture_menu = None
+    deadline = time.monotonic() + PAN_MENU_BOUND_S
+    while time.monotonic() < deadline and station.poll() is None:
+        shot = live.screenshot(server.display, window)
+        if shot:
+            if shots and live.lit_rows(shot) > live.lit_rows(shots[-1]):
+                capture_menu = live.key_menu(shot)
+            elif capture_menu and live.key_menu(shot) != capture_menu and \
+                    live.key_menu(shot).strip(b"\0"):
+                return shots, shot
+            shots.append(shot)
+        try:
+            live.wait_for(lambda: station.poll() is not None, SHOT_INTERVAL_S, "the next look")
+        except TimeoutError:
+            pass
+    return shots, None
 
 
 def main():
@@ -45,44 +78,41 @@ def main():
             [orvex, "capture", "--graphics", "window", "--com1", "transmitter:sent.png"], cwd=work,
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
             text=True)
+        saved = lambda: glob.glob(os.path.join(work, "*.GIF"))
         try:
-            window = live.find_window(server.display)
-            # Until the picture is saved: look at the window, then type "S",
-            # which the pan menu takes and every screen before it ignores.
-            shots = []
-            saved = lambda: glob.glob(os.path.join(work, "*.GIF"))
-            deadline_s = 150
-            for _ in range(deadline_s * 2):
-                shot = live.screenshot(server.display, window)
-                if shot:
-                    shots.append(shot)
+            window = live.find_window(server.display, WINDOW_BOUND_S)
+            shots, pan_menu = watch_until_pan_menu(station, server, window)
+            if pan_menu:
+                # "S" in the pan menu saves the picture and ends the command.
                 live.send_key(server.display, "s")
                 try:
-                    live.wait_for(lambda: saved() or station.poll() is not None, 0.5, "the save")
-                    break
+                    live.wait_for(lambda: station.poll() is not None, SAVE_BOUND_S, "the save")
                 except TimeoutError:
-                    continue
-            out, err = station.communicate(timeout=60)
+                    print("FAILED: the station did not end after S")
         finally:
             if station.poll() is None:
                 station.kill()
+            out, err = station.communicate(timeout=EXIT_BOUND_S)
             server.close()
         print(out + err)
+        lit = [live.lit_rows(s) for s in shots]
+        print("lit rows per screenshot:", lit)
+        if not pan_menu:
+            print("FAILED: the pan menu never came (exit %s)" % station.returncode)
+            return 1
         files = saved()
         if station.returncode != 0 or len(files) != 1:
             print("FAILED: exit %s, saved %s" % (station.returncode, files))
             return 1
         # The picture grew in the window as it arrived: rows lit screenshot
         # after screenshot, above the key-menu line.
-        lit = [live.lit_rows(s, bottom_rows=12) for s in shots]
         growing = [shots[i] for i in range(1, len(shots)) if lit[i] > lit[i - 1]]
-        print("lit rows per screenshot:", lit)
         if len(growing) < 3:
             print("FAILED: the picture did not grow in the window")
             return 1
         live.write_png(os.path.join(out_dir, "live_window_receiving.png"),
                        growing[len(growing) // 2])
-        live.write_png(os.path.join(out_dir, "live_window_pan_menu.png"), shots[-1])
+        live.write_png(os.path.join(out_dir, "live_window_pan_menu.png"), pan_menu)
         converted = os.path.join(out_dir, "live_window_saved.png")
         subprocess.run([orvex, "convert", files[0], converted], check=True, env=env)
         print("saved", os.path.basename(files[0]), "->", converted)
