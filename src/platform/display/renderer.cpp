@@ -102,6 +102,10 @@ std::array<Rgb, kPixelValues> OutputColours(const vga::VgaCard& card) {
 }
 
 void RenderFrame(const vga::VgaCard& card, Frame& frame) {
+  FrameRenderer().Render(card, frame);
+}
+
+void FrameRenderer::Render(const vga::VgaCard& card, Frame& frame) {
   if (!ShowsPicture(card)) {
     const bool has_card = card.kind() != vga::CardKind::kNone;
     const int width = has_card ? std::clamp(static_cast<int>(card.crtc().DisplayedWidthPixels()),
@@ -111,29 +115,50 @@ void RenderFrame(const vga::VgaCard& card, Frame& frame) {
         has_card ? std::clamp(static_cast<int>(card.crtc().DisplayedLines()), 1, kMaxHeight)
                  : kBlankHeight;
     frame.Resize(width, height);
+    valid_ = false;
     return;
   }
   const vga::CrtController& crtc = card.crtc();
   const int width =
       std::clamp(static_cast<int>(crtc.DisplayedWidthPixels()), kPixelsPerByte, kMaxWidth);
   const int height = std::clamp(static_cast<int>(crtc.DisplayedLines()), 1, kMaxHeight);
-  if (frame.width != width || frame.height != height) frame.Resize(width, height);
-
   const std::array<Rgb, kPixelValues> colours = OutputColours(card);
+  if (!valid_ || frame.width != width || frame.height != height || colours != colours_) {
+    if (frame.width != width || frame.height != height) frame.Resize(width, height);
+    colours_ = colours;
+    // The bytes of a line panned as far as it goes.
+    cells_per_line_ = (width + kPanningBits + kPixelsPerByte - 1) / kPixelsPerByte;
+    lines_.assign(static_cast<std::size_t>(height), LineSource{});
+    cells_.assign(static_cast<std::size_t>(height) * cells_per_line_, 0);
+  }
+
   const std::uint32_t pitch = crtc.RowPitchBytes();
   const std::uint32_t start = crtc.StartAddress();
   const int line_compare = crtc.LineCompare();
   const int pan = card.attribute().Register(vga::ac::kHorizontalPanning) & kPanningBits;
   const bool split_pans = !(card.is_vga() && (card.attribute().Register(vga::ac::kModeControl) &
                                               vga::ac::kModePanningCompatibility));
+  const vga::DisplayMemory& memory = card.memory();
   for (int line = 0; line < height; ++line) {
     const bool below_split = line > line_compare;
     const std::uint32_t row = below_split ? static_cast<std::uint32_t>(line - line_compare - 1)
                                           : static_cast<std::uint32_t>(line);
-    const std::uint32_t address = (below_split ? 0 : start) + row * pitch;
-    RenderLine(card.memory(), address, below_split && !split_pans ? 0 : pan, width, colours,
-               frame.Row(line));
+    const LineSource source{(below_split ? 0 : start) + row * pitch,
+                            below_split && !split_pans ? 0 : pan};
+    LineSource& shown = lines_[static_cast<std::size_t>(line)];
+    std::uint32_t* cells = cells_.data() + static_cast<std::size_t>(line) * cells_per_line_;
+    bool same = valid_ && shown.address == source.address && shown.pan == source.pan;
+    for (int j = 0; j < cells_per_line_; ++j) {
+      const std::uint32_t cell =
+          memory.Cell((source.address + static_cast<std::uint32_t>(j)) & kAddressCounterMask);
+      same = same && cells[j] == cell;
+      cells[j] = cell;
+    }
+    if (same) continue;
+    shown = source;
+    RenderLine(memory, source.address, source.pan, width, colours, frame.Row(line));
   }
+  valid_ = true;
 }
 
 Frame RenderFrame(const vga::VgaCard& card) {

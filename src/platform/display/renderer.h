@@ -14,6 +14,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "platform/display/frame.h"
 #include "platform/vga/vga_card.h"
@@ -29,5 +31,28 @@ std::array<Rgb, kPixelValues> OutputColours(const vga::VgaCard& card);
 // VGA in its 480-line mode, 640 x 350 in the 350-line mode).
 void RenderFrame(const vga::VgaCard& card, Frame& frame);
 Frame RenderFrame(const vga::VgaCard& card);
+
+// The monitor refreshing one frame again and again: a scan line is drawn
+// again only when what it shows changed (the display memory it reads, where
+// it starts, its panning, the colours or the frame's size). A window that
+// refreshes 60 times a second while a capture adds a line now and then
+// draws a few lines a refresh instead of the whole frame.
+class FrameRenderer {
+ public:
+  // Brings `frame` up to what the card shows. The frame must be the one
+  // this renderer drew last (or any frame, the first time).
+  void Render(const vga::VgaCard& card, Frame& frame);
+
+ private:
+  struct LineSource {
+    std::uint32_t address = 0;
+    int pan = 0;
+  };
+  bool valid_ = false;  // the frame shows lines_ and cells_ in colours_
+  std::array<Rgb, kPixelValues> colours_{};
+  std::vector<LineSource> lines_;
+  std::vector<std::uint32_t> cells_;  // each line's display memory, line after line
+  int cells_per_line_ = 0;
+};
 
 }  // namespace orvex::display

@@ -10,22 +10,9 @@
 namespace orvex::display {
 namespace {
 
-// The monitor's shape: a 640 x 350 EGA frame fills a 4:3 screen as a
-// 640 x 480 VGA frame does.
-constexpr int kAspectWidth = 4;
-constexpr int kAspectHeight = 3;
 constexpr int kInitialWidth = 960;
 constexpr int kInitialHeight = 720;
-
-SDL_Rect FitRect(int window_width, int window_height) {
-  int width = window_width;
-  int height = window_width * kAspectHeight / kAspectWidth;
-  if (height > window_height) {
-    height = window_height;
-    width = window_height * kAspectWidth / kAspectHeight;
-  }
-  return SDL_Rect{(window_width - width) / 2, (window_height - height) / 2, width, height};
-}
+constexpr int kBytesPerImagePixel = 4;
 
 }  // namespace
 
@@ -33,7 +20,14 @@ SdlVideo::SdlVideo() {
   // Ctrl+C in the terminal keeps ending the program.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (!ok_) error_ = SDL_GetError();
+  if (!ok_) {
+    error_ = SDL_GetError();
+    return;
+  }
+  // X11 gives the window a shared image of its own; elsewhere (Wayland) the
+  // surface is a texture, the only kind there is.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 SdlVideo::~SdlVideo() {
@@ -48,51 +42,46 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, std::string& error
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   w->window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kInitialWidth, kInitialHeight, SDL_WINDOW_RESIZABLE);
-  if (w->window_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
-  if (!w->renderer_) {
+  if (!w->window_ || !SDL_GetWindowSurface(w->window_)) {
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   return w;
 }
 
 SdlWindow::~SdlWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
 void SdlWindow::Present(const Frame& frame) {
-  if (frame.width <= 0 || frame.height <= 0) return;
-  // A window system may drop what was drawn before the window was mapped, so
-  // an unchanged frame is still drawn again now and then.
-  const std::uint64_t now_ms = SDL_GetTicks64();
-  if (now_ms - presented_at_ms_ >= kRepresentIntervalMs) stale_ = true;
-  if (!stale_ && frame.width == presented_.width && frame.height == presented_.height &&
-      std::memcmp(frame.pixels.data(), presented_.pixels.data(),
-                  frame.pixels.size() * sizeof(Rgb)) == 0)
-    return;
-  presented_ = frame;
-  presented_at_ms_ = now_ms;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const std::vector<RowSpan> drawn =
+      UpdateWindowImage(frame, surface->w, surface->h, stale_, image_);
   stale_ = false;
-  if (!texture_ || texture_width_ != frame.width || texture_height_ != frame.height) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                 frame.width, frame.height);
-    texture_width_ = frame.width;
-    texture_height_ = frame.height;
-    if (!texture_) return;
+  const std::uint64_t now_ms = SDL_GetTicks64();
+  const bool send_all = now_ms - presented_at_ms_ >= kRepresentIntervalMs;
+  if (drawn.empty() && !send_all) return;
+
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  std::vector<SDL_Rect> rects;
+  const int image_pitch = image_.width * kBytesPerImagePixel;
+  for (const RowSpan& span : drawn) {
+    SDL_ConvertPixels(image_.width, span.end - span.first, SDL_PIXELFORMAT_RGB888,
+                      image_.pixels.data() + static_cast<std::size_t>(span.first) * image_.width,
+                      image_pitch, surface->format->format,
+                      static_cast<std::uint8_t*>(surface->pixels) +
+                          static_cast<std::size_t>(span.first) * surface->pitch,
+                      surface->pitch);
+    rects.push_back(SDL_Rect{0, span.first, image_.width, span.end - span.first});
   }
-  SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.row_bytes());
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const SDL_Rect target = FitRect(width, height);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (send_all) {
+    SDL_UpdateWindowSurface(window_);
+    presented_at_ms_ = now_ms;
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
 }
 
 void SdlWindow::PumpEvents(pc::KeyboardController& keyboard) {

@@ -3,6 +3,13 @@
 // pressed and released on the emulated keyboard as PC scan codes. Closing
 // the window types Esc, the key every graphics screen leaves by. Runs on
 // the program's thread: the station's busy waits pump it.
+//
+// The picture goes to the window's own surface, drawn by the program: only
+// the rows that changed are scaled and sent to the window system. On X11 the
+// surface is the window system's shared image, not a texture of SDL's GL
+// renderer: without a graphics card (Xvfb, a remote display) GL is Mesa's
+// software rasteriser, and scaling a whole frame through it at every
+// refresh costs far more than the whole reception.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +18,10 @@
 #include <vector>
 
 #include "platform/display/frame.h"
+#include "platform/display/window_image.h"
 #include "platform/pc/keyboard_controller.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace orvex::display {
 
@@ -44,10 +50,10 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Shows the frame. A frame like the one on show is drawn again only twice
-  // a second (and when the window was uncovered or resized): without a
-  // graphics card to do it, scaling and presenting every refresh costs more
-  // than the whole reception.
+  // Shows the frame: the rows that differ from the frame on show (all of them
+  // when the window was uncovered or resized). The whole window is sent
+  // again twice a second, for window systems that drop what was drawn
+  // before the window was mapped.
   void Present(const Frame& frame);
   // Takes the window's events; keys go to `keyboard`. Keys held when the
   // window loses the focus are released, so no Shift stays down for ever.
@@ -59,12 +65,8 @@ class SdlWindow {
   SdlWindow() = default;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int texture_width_ = 0;
-  int texture_height_ = 0;
   std::vector<pc::PcKey> held_;
-  Frame presented_;    // what the window shows
+  WindowImage image_;  // what the window shows
   bool stale_ = true;  // the window must be drawn again whatever the frame
   std::uint64_t presented_at_ms_ = 0;
   static constexpr std::uint64_t kRepresentIntervalMs = 500;

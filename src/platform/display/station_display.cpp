@@ -75,7 +75,7 @@ void StationDisplay::Refresh() {
   if (!graphics && in_episode_) EndEpisode();
   if (!in_episode_) return;
   if (window_) {
-    RenderFrame(card_, frame_);
+    renderer_.Render(card_, frame_);
     window_->Present(frame_);
     window_->PumpEvents(machine_.keyboard());
   } else {

@@ -19,6 +19,7 @@
 #include "platform/console/console.h"
 #include "platform/display/frame.h"
 #include "platform/display/png_snapshot.h"
+#include "platform/display/renderer.h"
 #include "platform/pc/machine.h"
 #include "platform/vga/vga_card.h"
 
@@ -78,7 +79,8 @@ class StationDisplay {
   std::unique_ptr<SdlWindow> window_;
   console::Console& console_;
   bool terminal_keys_ = false;  // this display started the console's key reader
-  Frame frame_;
+  FrameRenderer renderer_;
+  Frame frame_;  // what the window shows, drawn by renderer_
 };
 
 // Writes what the monitor shows now (text mode: black) to a PNG file.

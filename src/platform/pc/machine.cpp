@@ -21,8 +21,8 @@ std::int64_t MonotonicNs() {
   return static_cast<std::int64_t>(ts.tv_sec) * kNanosPerSecond + ts.tv_nsec;
 }
 
-// How long a host busy-wait pass sleeps when nothing is due.
-constexpr MachineTime kHostIdleSleep = 200 * kNanosPerMicro;
+// How long a host busy-wait pass sleeps when nothing is due yet.
+constexpr MachineTime kHostIdleSleep = 1 * kNanosPerMilli;
 // How far machine time may run ahead of the host's while the program spends
 // time on port accesses.
 constexpr MachineTime kHostSpendSlack = 1 * kNanosPerMilli;
@@ -112,7 +112,10 @@ void Machine::Idle(MachineTime quantum) {
     now_ = std::max(now_, HostNow());
     const MachineTime next = NextEventTime();
     if (next > now_) {
-      const MachineTime sleep = std::min({next - now_, quantum, kHostIdleSleep});
+      // The pass does not wake for each signal edge: the edges that fall due
+      // meanwhile run afterwards, each at its own time stamp, so a reception
+      // costs a wake-up a millisecond rather than one an edge.
+      const MachineTime sleep = std::min(quantum, kHostIdleSleep);
       std::this_thread::sleep_for(std::chrono::nanoseconds(sleep));
       now_ = std::max(now_, HostNow());
     }

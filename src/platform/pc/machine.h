@@ -75,8 +75,10 @@ class Machine {
   // handler time moves on by `cost` alone, on either clock.
   void Spend(MachineTime cost);
   // One pass of a busy wait: virtual time jumps to the next event (or by
-  // `quantum` when none is due sooner); on the host it sleeps briefly. Due
-  // events run, then the idle hooks (window events, terminal keys).
+  // `quantum` when none is due sooner); on the host it sleeps for `quantum`,
+  // at most a millisecond, unless an event is due already, and the events
+  // that fell due meanwhile run at their own times. Due events run, then the
+  // idle hooks (window events, terminal keys).
   void Idle(MachineTime quantum = kNanosPerMilli);
   // Busy waits until machine time reaches `t` (events run on the way).
   void IdleUntil(MachineTime t);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/pc/machine.h"
 #include "platform/vga/registers.h"
 #include "platform/vga/vga_card.h"
@@ -193,6 +195,58 @@ TEST_F(RendererTest, ABlankedDisplayAndTextModeShowBlack) {
   machine_.CallBios(0x10, regs);
   const Frame text = RenderFrame(card_);
   EXPECT_EQ(text.At(0, 0), Rgb{});
+}
+
+// The window's renderer draws a line again only when what it shows changed;
+// after every kind of change its frame is the one a fresh render gives.
+TEST_F(RendererTest, ARefreshingRendererKeepsUpWithEveryChange) {
+  DistinctPalette();
+  StripePage();
+  FrameRenderer renderer;
+  Frame frame;
+  renderer.Render(card_, frame);
+  ASSERT_EQ(frame.pixels, RenderFrame(card_).pixels);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"nothing", [] {}},
+      {"a pixel on a line shown", [this] { SetPixel(17, 200, 3); }},
+      {"the panning", [this] { Origin(3, 50); }},
+      {"a pixel in the last byte a panned line reads", [this] { SetPixel(0, 51, 9); }},
+      {"the start address", [this] { Origin(3, 120); }},
+      {"the split", [this] { Split(469); }},
+      {"a pixel under the split", [this] { SetPixel(600, 5, 1); }},
+      {"no split", [this] { Split(1023); }},
+      {"a DAC colour",
+       [this] {
+         machine_.Out8(vga::kDacWriteIndex, 4);
+         for (int i = 0; i < 3; ++i)
+           machine_.Out8(vga::kDacData, 63);
+       }},
+      {"text mode",
+       [this] {
+         pc::CpuRegisters regs;
+         regs.ax = vga::kModeText80x25;
+         machine_.CallBios(0x10, regs);
+       }},
+      {"graphics again",
+       [this] {
+         pc::CpuRegisters regs;
+         regs.ax = vga::kModeVga640x480;
+         machine_.CallBios(0x10, regs);
+         DistinctPalette();
+         SetPixel(320, 240, 7);
+       }},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    renderer.Render(card_, frame);
+    const Frame fresh = RenderFrame(card_);
+    EXPECT_EQ(frame.width, fresh.width) << c.what;
+    EXPECT_EQ(frame.height, fresh.height) << c.what;
+    EXPECT_TRUE(frame.pixels == fresh.pixels) << c.what;
+  }
 }
 
 class EgaRendererTest : public RendererTest {
