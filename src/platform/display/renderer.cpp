@@ -129,7 +129,7 @@ void FrameRenderer::Render(const vga::VgaCard& card, Frame& frame) {
     // The bytes of a line panned as far as it goes.
     cells_per_line_ = (width + kPanningBits + kPixelsPerByte - 1) / kPixelsPerByte;
     lines_.assign(static_cast<std::size_t>(height), LineSource{});
-    cells_.assign(static_cast<std::size_t>(height) * cells_per_line_, 0);
+    cells_.assign(static_cast<std::size_t>(height) * static_cast<std::size_t>(cells_per_line_), 0);
   }
 
   const std::uint32_t pitch = crtc.RowPitchBytes();
@@ -146,7 +146,7 @@ void FrameRenderer::Render(const vga::VgaCard& card, Frame& frame) {
     const LineSource source{(below_split ? 0 : start) + row * pitch,
                             below_split && !split_pans ? 0 : pan};
     LineSource& shown = lines_[static_cast<std::size_t>(line)];
-    std::uint32_t* cells = cells_.data() + static_cast<std::size_t>(line) * cells_per_line_;
+    std::uint32_t* cells = cells_.data() + line * cells_per_line_;
     bool same = valid_ && shown.address == source.address && shown.pan == source.pan;
     for (int j = 0; j < cells_per_line_; ++j) {
       const std::uint32_t cell =

@@ -67,12 +67,10 @@ void SdlWindow::Present(const Frame& frame) {
   std::vector<SDL_Rect> rects;
   const int image_pitch = image_.width * kBytesPerImagePixel;
   for (const RowSpan& span : drawn) {
-    SDL_ConvertPixels(image_.width, span.end - span.first, SDL_PIXELFORMAT_RGB888,
-                      image_.pixels.data() + static_cast<std::size_t>(span.first) * image_.width,
-                      image_pitch, surface->format->format,
-                      static_cast<std::uint8_t*>(surface->pixels) +
-                          static_cast<std::size_t>(span.first) * surface->pitch,
-                      surface->pitch);
+    SDL_ConvertPixels(
+        image_.width, span.end - span.first, SDL_PIXELFORMAT_RGB888,
+        image_.pixels.data() + span.first * image_.width, image_pitch, surface->format->format,
+        static_cast<std::uint8_t*>(surface->pixels) + span.first * surface->pitch, surface->pitch);
     rects.push_back(SDL_Rect{0, span.first, image_.width, span.end - span.first});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

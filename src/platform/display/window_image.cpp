@@ -47,7 +47,8 @@ std::vector<RowSpan> UpdateWindowImage(const Frame& frame, int window_width, int
   }
   whole = whole || !SameSize(frame, image.shown);
   if (whole) {
-    image.pixels.assign(static_cast<std::size_t>(window_width) * window_height, 0);
+    image.pixels.assign(
+        static_cast<std::size_t>(window_width) * static_cast<std::size_t>(window_height), 0);
     image.shown = frame;
   }
 
@@ -73,8 +74,7 @@ std::vector<RowSpan> UpdateWindowImage(const Frame& frame, int window_width, int
     const int source = row * frame.height / target.height;
     if (!changed[static_cast<std::size_t>(source)]) continue;
     const int y = target.y + row;
-    std::uint32_t* out =
-        image.pixels.data() + static_cast<std::size_t>(y) * window_width + target.x;
+    std::uint32_t* out = image.pixels.data() + y * window_width + target.x;
     if (source == previous_source) {
       // The row above shows the same frame row and was drawn just now.
       std::copy_n(out - window_width, target.width, out);

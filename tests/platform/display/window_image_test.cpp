@@ -40,7 +40,7 @@ void ExpectShows(const WindowImage& image, const Frame& frame) {
         expected = static_cast<std::uint32_t>(c.red) << 16 |
                    static_cast<std::uint32_t>(c.green) << 8 | c.blue;
       }
-      if (image.pixels[static_cast<std::size_t>(y) * image.width + x] != expected) ++wrong;
+      if (image.pixels[static_cast<std::size_t>(y * image.width + x)] != expected) ++wrong;
     }
   }
   EXPECT_EQ(wrong, 0);
