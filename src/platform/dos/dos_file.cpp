@@ -174,4 +174,10 @@ std::uint16_t DosFile::Close() {
   return result == 0 ? kIoOk : IoCodeFromErrno(errno);
 }
 
+std::uint16_t DosFile::Erase() {
+  if (is_open()) Close();
+  if (unlink(name_.c_str()) == 0) return kIoOk;
+  return OpenErrorCode(errno, name_);
+}
+
 }  // namespace orvex::dos

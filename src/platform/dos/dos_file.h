@@ -71,6 +71,9 @@ class DosFile {
   std::uint32_t FileSize();
   std::uint32_t FilePos();
   std::uint16_t Close();
+  // Deletes the file by its name (closed first when open): 0, or the I/O
+  // code of the refusal (2 no such file, 3 no such path, 5 access denied).
+  std::uint16_t Erase();
 
  private:
   std::uint16_t Open(int flags, std::uint16_t record_size);

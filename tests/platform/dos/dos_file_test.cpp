@@ -149,5 +149,21 @@ TEST(DosFile, NamesAreUsedAsGiven) {
   EXPECT_EQ(file.Reset(), kIoOk);
 }
 
+TEST(DosFile, EraseDeletesByNameAndSaysWhyItCannot) {
+  TempDir dir;
+  WriteBytes(dir / "OLD.FIG", 3);
+  DosFile file(dir / "OLD.FIG");
+  ASSERT_EQ(file.Reset(), kIoOk);
+  EXPECT_EQ(file.Erase(), kIoOk);  // an open file is closed first
+  EXPECT_FALSE(std::filesystem::exists(dir / "OLD.FIG"));
+  EXPECT_EQ(file.Erase(), kIoFileNotFound);
+  file.Assign(dir / "nowhere/OLD.FIG");
+  EXPECT_EQ(file.Erase(), kIoPathNotFound);
+  std::filesystem::create_directory(dir / "SUB");
+  file.Assign(dir / "SUB");
+  EXPECT_EQ(file.Erase(), kIoAccessDenied);
+  EXPECT_TRUE(std::filesystem::exists(dir / "SUB"));
+}
+
 }  // namespace
 }  // namespace orvex::dos
