@@ -1,13 +1,18 @@
 #include "app/command_dispatch.h"
 
 #include "app/about_box.h"
+#include "app/dos_shell.h"
 #include "app/fax_application.h"
+#include "app/file_commands.h"
 #include "app/graphics_command.h"
 #include "app/hardware_dialog.h"
 #include "app/preferences_dialog.h"
 #include "app/receiver_dialog.h"
+#include "app/schedule_dialog.h"
+#include "app/schedule_wait.h"
 #include "app/set_clock.h"
 #include "app/shell_commands.h"
+#include "app/show_image_command.h"
 #include "capture/receiver_commands.h"
 #include "settings/settings_state.h"
 
@@ -18,11 +23,29 @@ bool DispatchCommand(FaxApplication& app, tv::Command command) {
     case cmAbout:
       AboutBox(app);
       return true;
+    case cmDeleteFile:
+      DeleteFileCommand(app);
+      return true;
+    case cmChangeDir:
+      ChangeDirCommand(app);
+      return true;
+    case cmDosShell:
+      DosShellCommand(app);
+      return true;
     case cmCapture:
       RunReceiverCommand(app, ResultTable::kReceiverCommand, &CaptureCommand);
       return true;
+    case cmShowImage:
+      ShowImageCommand(app);
+      return true;
+    case cmSetSchedule:
+      SetScheduleCommand(app, app.schedule());
+      return true;
     case cmCalibration:
       RunReceiverCommand(app, ResultTable::kReceiverCommand, &CalibrateCommand);
+      return true;
+    case cmWaitImages:
+      WaitForScheduledImages(app, &ScheduledCapture);
       return true;
     case cmFreeShow:
       RunReceiverCommand(app, ResultTable::kReceiverCommand, &FreeShowCommand);

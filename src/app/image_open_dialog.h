@@ -12,11 +12,10 @@
 #include <string_view>
 
 #include "app/format_buttons.h"
+#include "app/shell_commands.h"
 #include "platform/tv/file_dialog.h"
 
 namespace orvex {
-
-inline constexpr tv::Command cmLastImage = 820;
 
 // The longest last name the dialog keeps.
 inline constexpr std::size_t kLastNameLength = 79;

@@ -1,22 +1,23 @@
-// The waiting dialog of Wait images: while it runs, the application's idle
-// hook brings its countdown up to date with the clock.
+// The waiting dialog of Wait images: a line of text, the countdown to the
+// scheduled time and an Abort button. The countdown ends it with OK when the
+// time has come; Abort or Esc end it with cancel.
 #pragma once
 
+#include <string_view>
+
+#include "app/countdown_view.h"
+#include "app/date_arithmetic.h"
 #include "platform/tv/dialog.h"
-#include "platform/tv/view.h"
 
 namespace orvex {
 
-class CountdownView : public tv::View {
- public:
-  using View::View;
-  // Recomputes the time left from the clock and redraws.
-  virtual void Update() {}
-};
+inline constexpr char kWaitingText[] = "\x03Waiting for the next image ...";
 
 class WaitDialog : public tv::Dialog {
  public:
-  using Dialog::Dialog;
+  // Bounds on the whole screen: the application holds it, not the desktop.
+  WaitDialog(const TimeStamp& target, std::string_view text);
+
   CountdownView* countdown = nullptr;
 };
 
