@@ -7,6 +7,7 @@
 #include "platform/tv/file_info_pane.h"
 #include "platform/tv/file_input_line.h"
 #include "platform/tv/file_list.h"
+#include "platform/tv/file_paths.h"
 #include "platform/tv/label.h"
 #include "platform/tv/message_box.h"
 #include "platform/tv/scroll_bar.h"
@@ -83,7 +84,9 @@ void ImageOpenDialog::HandleEvent(tv::Event& event) {
       wild_card = std::string(kFirstMask);
       file_list->ReadDirectory(directory + wild_card);
       format_buttons->SetValue(kFormatButtonsFig);
-      file_name->SetText(last_name);
+      // The saves keep the name as they were given it; a name relative to
+      // the current directory is shown whole.
+      file_name->SetText(tv::ExpandPath(last_name, tv::GetCurDir()));
       ClearEvent(event);
       break;
     default:

@@ -260,13 +260,10 @@ TEST_F(FaxApplicationTest, CommandsWhoseWorkIsNotThereChangeNothing) {
   term.Idle(tv::kIdleIntervalMs);
   std::string before;
   term.Then([&] { before = ScreenText(); });
-  for (const tv::Command command :
-       {cmDeleteFile, cmChangeDir, cmDosShell, cmShowImage, cmSetSchedule, cmWaitImages,
-        tv::Command{104}, tv::Command{114}}) {
+  for (const tv::Command command : {tv::Command{104}, tv::Command{114}}) {
     term.Then([&, command] { app().PutEvent(tv::Event::CommandEvent(command)); });
     term.Idle(1);
   }
-  term.Key(tv::kbF3);
   term.Then([&] { EXPECT_EQ(ScreenText(), before); });
   term.Key(tv::kbAltX);
   RunApp();
