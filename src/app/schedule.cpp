@@ -30,9 +30,9 @@ std::string ScheduleEntryText(const ScheduleEntry& entry) {
 }
 
 int Schedule::Compare(const ScheduleEntry& a, const ScheduleEntry& b) const {
-  const auto difference = static_cast<std::int32_t>(static_cast<std::uint32_t>(a.time) -
-                                                    static_cast<std::uint32_t>(b.time));
-  return difference < 0 ? -1 : (difference > 0 ? 1 : 0);
+  const auto first = static_cast<std::uint32_t>(a.time);
+  const auto second = static_cast<std::uint32_t>(b.time);
+  return first < second ? -1 : (first > second ? 1 : 0);
 }
 
 std::optional<ScheduleEntry> NextDueEntry(const Schedule& schedule) {

@@ -33,9 +33,11 @@ class Schedule : public tv::SortedCollection<ScheduleEntry> {
   static constexpr std::size_t kGrowth = 5;
 
   Schedule() : SortedCollection(kInitialCapacity, kGrowth) {}
-  // The sign of the difference of the packed values taken as a signed
-  // 32-bit number: chronological for any two times less than 64 years apart,
-  // also across the year 2044, where the packed values pass 2^31.
+  // The packed values compared as the unsigned numbers they are, which is
+  // their time order over every year the form holds. (Their difference
+  // taken as a signed 32-bit number, as the DOS program compared them, turns
+  // round for times 64 years or more apart, and 1980 and 2107 can both be
+  // entered.)
   int Compare(const ScheduleEntry& a, const ScheduleEntry& b) const override;
 };
 

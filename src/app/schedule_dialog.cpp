@@ -2,11 +2,14 @@
 
 #include <memory>
 
+#include "app/schedule_insert_dialog.h"
 #include "app/shell_commands.h"
 #include "platform/tv/button.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/label.h"
+#include "platform/tv/program.h"
 #include "platform/tv/scroll_bar.h"
+#include "platform/tv/tv_state.h"
 
 namespace orvex {
 namespace {
@@ -66,6 +69,19 @@ void ScheduleDialog::DeleteEntry() {
   schedule.FreeAt(static_cast<std::size_t>(focused));
   list_box->SetRange(static_cast<int>(schedule.Count()));
   list_box->DrawView();
+}
+
+void ScheduleDialog::InsertEntry() {
+  tv::Program* program = tv::Tv().program;
+  if (program == nullptr || program->desktop == nullptr) return;
+  auto dialog = program->ValidView(std::make_unique<ScheduleInsertDialog>());
+  if (!dialog) return;
+  // The lines start empty: the dialog's data is read, never set.
+  if (program->desktop->ExecView(dialog) != tv::cmOK) return;
+  TimeDateRecord record;
+  dialog->GetData(std::as_writable_bytes(std::span(&record, 1)));
+  AddEntry(
+      MakeScheduleEntry({record.year, record.month, record.day, record.hour, record.minute, 0}));
 }
 
 void ScheduleDialog::AddEntry(const ScheduleEntry& entry) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/schedule_insert_dialog.h"
 #include "app/shell_commands.h"
 #include "platform/tv/headless_terminal.h"
 #include "platform/tv/keys.h"
@@ -46,8 +47,23 @@ class ScheduleDialogTest : public ShellTest {
     }
     return rows;
   }
-  ScheduleDialog* Dialog() { return dynamic_cast<ScheduleDialog*>(tv::Tv().top_view); }
-  int Focused() { return Dialog() != nullptr ? Dialog()->list_box->focused() : -1; }
+  int Focused() {
+    auto* dialog = dynamic_cast<ScheduleDialog*>(tv::Tv().top_view);
+    return dialog != nullptr ? dialog->list_box->focused() : -1;
+  }
+  // The Insert dialog is running (its title in the top frame line).
+  bool InsertOpen() const {
+    return dynamic_cast<ScheduleInsertDialog*>(tv::Tv().top_view) != nullptr &&
+           ScreenHas("\xCD Insert \xCD");
+  }
+  // Insert with the time and date typed into the Insert dialog's lines.
+  void InsertTyped(const std::string& time, const std::string& date) {
+    term.Key(tv::GetAltCode('i'));
+    term.Type(time);
+    term.Key(tv::kbTab);
+    term.Type(date);
+    term.Key(tv::kbEnter);
+  }
 };
 
 TEST_F(ScheduleDialogTest, ShowsTheEntriesInTimeOrderWithItsStatusKeysAndHint) {
@@ -128,6 +144,86 @@ TEST_F(ScheduleDialogTest, AfterTheLastRowGoesTheFocusIsOnTheNewLastRow) {
   term.Key(tv::kbAltX);
   RunApp();
   EXPECT_EQ(schedule.Count(), 0u);
+  EXPECT_FALSE(term.ran_out());
+}
+
+TEST_F(ScheduleDialogTest, InsertingATimeTwiceLeavesOneEntryAndFocusesIt) {
+  Add(At(5, 9, 0));
+  Add(At(5, 11, 0));
+  OpenSchedule();
+  InsertTyped("10:00", "5-1-2027");
+  term.Then([&] {
+    EXPECT_EQ(ShownRows(), (std::vector<std::string>{"09:00   05 Jan 2027", "10:00   05 Jan 2027",
+                                                     "11:00   05 Jan 2027"}))
+        << ScreenText();
+    EXPECT_EQ(Focused(), 1);
+  });
+  term.Key(tv::kbHome);
+  term.Then([&] { EXPECT_EQ(Focused(), 0); });
+  InsertTyped("10:00", "05-01-2027");
+  term.Then([&] {
+    EXPECT_EQ(ShownRows().size(), 3u) << ScreenText();
+    EXPECT_EQ(Focused(), 1);
+  });
+  term.Key(tv::kbEsc);
+  term.Key(tv::kbAltX);
+  RunApp();
+  EXPECT_EQ(schedule.Count(), 3u);
+  EXPECT_FALSE(term.ran_out());
+}
+
+TEST_F(ScheduleDialogTest, InsertOpensOnEmptyLinesWithItsHintsAndTheInsKeyOpensItToo) {
+  OpenSchedule();
+  term.Key(tv::kbIns);
+  term.Then([&] {
+    EXPECT_TRUE(InsertOpen()) << ScreenText();
+    EXPECT_EQ(Hint(), "A new time (hh:mm)");
+    EXPECT_EQ(StatusRow().substr(0, 12), " ESC Cancel ");
+    tv::test::WriteScreenPng(term, "schedule_insert");
+  });
+  term.Key(tv::kbTab);
+  term.Then([&] { EXPECT_EQ(Hint(), "A new date (dd-mm-yy)"); });
+  term.Key(tv::kbTab);
+  term.Then([&] { EXPECT_EQ(Hint(), ""); });  // OK, 1202, has none
+  // Cancel, and Esc: nothing added.
+  term.Key(tv::kbTab);
+  term.Key(tv::kbEnter);
+  term.Then([&] { EXPECT_FALSE(InsertOpen()); });
+  term.Key(tv::kbIns);
+  term.Type("12:00");
+  term.Key(tv::kbEsc);
+  term.Then([&] {
+    EXPECT_FALSE(InsertOpen());
+    EXPECT_EQ(ShownRows(), (std::vector<std::string>{"<empty>"}));
+  });
+  term.Key(tv::kbEsc);
+  term.Key(tv::kbAltX);
+  RunApp();
+  EXPECT_EQ(schedule.Count(), 0u);
+  EXPECT_FALSE(term.ran_out());
+}
+
+TEST_F(ScheduleDialogTest, AYearThePackedTimeCannotHoldKeepsTheInsertOpenOnTheDate) {
+  OpenSchedule();
+  for (const char* date : {"1-2-79", "1-2-1979", "1-2-2108"}) {
+    InsertTyped("10:00", date);
+    term.Then([&, date] {
+      EXPECT_TRUE(InsertOpen()) << date << "\n" << ScreenText();
+      EXPECT_EQ(Hint(), "A new date (dd-mm-yy)") << date;  // the focus on the date line
+    });
+    term.Key(tv::kbEsc);
+  }
+  // The first and last years it holds.
+  InsertTyped("10:00", "1-2-80");
+  InsertTyped("10:00", "1-2-2107");
+  term.Then([&] {
+    EXPECT_EQ(ShownRows(),
+              (std::vector<std::string>{"10:00   01 Feb 1980", "10:00   01 Feb 2107"}));
+  });
+  term.Key(tv::kbEsc);
+  term.Key(tv::kbAltX);
+  RunApp();
+  EXPECT_EQ(schedule.Count(), 2u);
   EXPECT_FALSE(term.ran_out());
 }
 

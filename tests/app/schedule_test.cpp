@@ -58,15 +58,18 @@ TEST(Schedule, ListsEntriesChronologicallyWhateverTheOrderOfInsertion) {
                                                       "00:00   01 Jan 2028"}));
 }
 
-TEST(Schedule, KeepsItsOrderWhereThePackedValuesPassTheSignBit) {
-  // From 2044 the packed value is negative as a signed number; the
-  // difference still orders 2043 before 2044.
+TEST(Schedule, KeepsTheTimeOrderOverEveryYearThePackedFormHolds) {
+  // From 2044 the packed value is negative as a signed number, and the
+  // first and last years are 127 years apart: their signed difference
+  // would put 2107 first.
   Schedule schedule;
-  schedule.Insert(std::make_unique<ScheduleEntry>(At(2044, 1, 1, 0, 0)));
-  schedule.Insert(std::make_unique<ScheduleEntry>(At(2043, 12, 31, 23, 59)));
-  EXPECT_LT(schedule.At(1).time, 0);
+  for (const ScheduleEntry& e : {At(2107, 12, 31, 23, 59), At(2044, 1, 1, 0, 0),
+                                 At(2043, 12, 31, 23, 59), At(1980, 1, 1, 0, 0)})
+    schedule.Insert(std::make_unique<ScheduleEntry>(e));
+  EXPECT_LT(schedule.At(2).time, 0);
   EXPECT_EQ(Rows(schedule),
-            (std::vector<std::string>{"23:59   31 Dec 2043", "00:00   01 Jan 2044"}));
+            (std::vector<std::string>{"00:00   01 Jan 1980", "23:59   31 Dec 2043",
+                                      "00:00   01 Jan 2044", "23:59   31 Dec 2107"}));
 }
 
 TEST(Schedule, RefusesASecondEntryForTheSameMinuteAndFindsTheFirst) {
