@@ -24,14 +24,11 @@ using tv::test::TestApp;
 
 class FileCommandsTest : public testing::Test {
  protected:
-  FileCommandsTest() : old_dir_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir_.path());
+  FileCommandsTest() {
     std::ofstream(dir_ / "old.FIG") << "x";
     std::ofstream(dir_ / "keep.GIF") << "x";
     std::filesystem::create_directory(dir_ / "sub");
   }
-  ~FileCommandsTest() override { std::filesystem::current_path(old_dir_); }
-
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
   // No message box came up while the command ran.
   void ExpectNoMessage() {
@@ -42,7 +39,7 @@ class FileCommandsTest : public testing::Test {
   }
 
   test_env::TempDir dir_;
-  std::filesystem::path old_dir_;
+  test_env::ScopedCurrentDir in_dir_{dir_.path()};
   tv::HeadlessTerminal term;
   tv::ScopedTerminal use{term};
 };

@@ -31,13 +31,11 @@ using tv::test::TestApp;
 // The test's directory of pictures, the current directory meanwhile.
 class ImageOpenDialogTest : public testing::Test {
  protected:
-  ImageOpenDialogTest() : old_dir_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir_.path());
+  ImageOpenDialogTest() {
     for (const char* name : {"chart.FIG", "older.fig", "a.gif", "B.GIF", "c.TIF", "notes.txt"})
       std::ofstream(dir_ / name) << "x";
     std::filesystem::create_directory(dir_ / "sub");
   }
-  ~ImageOpenDialogTest() override { std::filesystem::current_path(old_dir_); }
 
   std::string Dir() const { return dir_.path() + "/"; }
   static std::vector<std::string> Listed(const tv::FileList& list) {
@@ -56,7 +54,7 @@ class ImageOpenDialogTest : public testing::Test {
   }
 
   test_env::TempDir dir_;
-  std::filesystem::path old_dir_;
+  test_env::ScopedCurrentDir in_dir_{dir_.path()};
   tv::HeadlessTerminal term;
   tv::ScopedTerminal use{term};
 };

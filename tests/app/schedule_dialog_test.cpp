@@ -33,6 +33,10 @@ ScheduleEntry At(std::uint16_t day, std::uint16_t hour, std::uint16_t minute) {
 class ScheduleDialogTest : public ShellTest {
  protected:
   void Add(const ScheduleEntry& entry) { schedule.Insert(std::make_unique<ScheduleEntry>(entry)); }
+  void AddNineTenAndEleven() {
+    for (const std::uint16_t hour : {9, 10, 11})
+      Add(At(5, hour, 0));
+  }
   void OpenSchedule() { OpenMenuItem('p', 0); }
   // The rows the list shows, trimmed, up to the first empty one; an empty
   // list shows "<empty>".
@@ -50,6 +54,14 @@ class ScheduleDialogTest : public ShellTest {
   int Focused() {
     auto* dialog = dynamic_cast<ScheduleDialog*>(tv::Tv().top_view);
     return dialog != nullptr ? dialog->list_box->focused() : -1;
+  }
+  // Esc out of the schedule dialog, Alt-X, and the application run on the
+  // script, which must not run out.
+  void LeaveAndRun() {
+    term.Key(tv::kbEsc);
+    term.Key(tv::kbAltX);
+    RunApp();
+    EXPECT_FALSE(term.ran_out());
   }
   // The Insert dialog is running (its title in the top frame line).
   bool InsertOpen() const {
@@ -82,10 +94,7 @@ TEST_F(ScheduleDialogTest, ShowsTheEntriesInTimeOrderWithItsStatusKeysAndHint) {
     SaveScreen("schedule_dialog");
     tv::test::WriteScreenPng(term, "schedule_dialog");
   });
-  term.Key(tv::kbEsc);
-  term.Key(tv::kbAltX);
-  RunApp();
-  EXPECT_FALSE(term.ran_out());
+  LeaveAndRun();
 }
 
 TEST_F(ScheduleDialogTest, DeleteOnAnEmptyListDoesNothing) {
@@ -96,17 +105,12 @@ TEST_F(ScheduleDialogTest, DeleteOnAnEmptyListDoesNothing) {
     EXPECT_TRUE(ScreenHas(" Set schedule "));
     EXPECT_EQ(ShownRows(), (std::vector<std::string>{"<empty>"}));
   });
-  term.Key(tv::kbEsc);
-  term.Key(tv::kbAltX);
-  RunApp();
+  LeaveAndRun();
   EXPECT_EQ(schedule.Count(), 0u);
-  EXPECT_FALSE(term.ran_out());
 }
 
 TEST_F(ScheduleDialogTest, DeleteTakesTheFocusedRowAndEscKeepsTheChange) {
-  Add(At(5, 9, 0));
-  Add(At(5, 10, 0));
-  Add(At(5, 11, 0));
+  AddNineTenAndEleven();
   OpenSchedule();
   term.Key(tv::kbDown);
   term.Key(tv::kbDel);
@@ -114,18 +118,14 @@ TEST_F(ScheduleDialogTest, DeleteTakesTheFocusedRowAndEscKeepsTheChange) {
     EXPECT_EQ(ShownRows(),
               (std::vector<std::string>{"09:00   05 Jan 2027", "11:00   05 Jan 2027"}));
   });
-  term.Key(tv::kbEsc);
-  term.Key(tv::kbAltX);
-  RunApp();
+  LeaveAndRun();
   ASSERT_EQ(schedule.Count(), 2u);
   EXPECT_EQ(schedule.At(0), At(5, 9, 0));
   EXPECT_EQ(schedule.At(1), At(5, 11, 0));
 }
 
 TEST_F(ScheduleDialogTest, AfterTheLastRowGoesTheFocusIsOnTheNewLastRow) {
-  Add(At(5, 9, 0));
-  Add(At(5, 10, 0));
-  Add(At(5, 11, 0));
+  AddNineTenAndEleven();
   OpenSchedule();
   term.Key(tv::kbEnd);
   term.Then([&] { EXPECT_EQ(Focused(), 2); });
@@ -165,11 +165,8 @@ TEST_F(ScheduleDialogTest, InsertingATimeTwiceLeavesOneEntryAndFocusesIt) {
     EXPECT_EQ(ShownRows().size(), 3u) << ScreenText();
     EXPECT_EQ(Focused(), 1);
   });
-  term.Key(tv::kbEsc);
-  term.Key(tv::kbAltX);
-  RunApp();
+  LeaveAndRun();
   EXPECT_EQ(schedule.Count(), 3u);
-  EXPECT_FALSE(term.ran_out());
 }
 
 TEST_F(ScheduleDialogTest, InsertOpensOnEmptyLinesWithItsHintsAndTheInsKeyOpensItToo) {
@@ -196,11 +193,8 @@ TEST_F(ScheduleDialogTest, InsertOpensOnEmptyLinesWithItsHintsAndTheInsKeyOpensI
     EXPECT_FALSE(InsertOpen());
     EXPECT_EQ(ShownRows(), (std::vector<std::string>{"<empty>"}));
   });
-  term.Key(tv::kbEsc);
-  term.Key(tv::kbAltX);
-  RunApp();
+  LeaveAndRun();
   EXPECT_EQ(schedule.Count(), 0u);
-  EXPECT_FALSE(term.ran_out());
 }
 
 TEST_F(ScheduleDialogTest, AYearThePackedTimeCannotHoldKeepsTheInsertOpenOnTheDate) {
@@ -220,11 +214,8 @@ TEST_F(ScheduleDialogTest, AYearThePackedTimeCannotHoldKeepsTheInsertOpenOnTheDa
     EXPECT_EQ(ShownRows(),
               (std::vector<std::string>{"10:00   01 Feb 1980", "10:00   01 Feb 2107"}));
   });
-  term.Key(tv::kbEsc);
-  term.Key(tv::kbAltX);
-  RunApp();
+  LeaveAndRun();
   EXPECT_EQ(schedule.Count(), 2u);
-  EXPECT_FALSE(term.ran_out());
 }
 
 }  // namespace

@@ -36,12 +36,6 @@ class UnattendedStationTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    old_dir_ = std::filesystem::current_path();
-    // The program starts where the test is: its pictures land in `work_`.
-    std::filesystem::current_path(work_.path());
-  }
-  void TearDown() override {
-    if (!old_dir_.empty()) std::filesystem::current_path(old_dir_);
   }
 
   // Settings at their defaults (240 lines a minute, start and stop tone)
@@ -79,7 +73,8 @@ class UnattendedStationTest : public testing::Test {
 
   TempDir home_;
   TempDir work_;
-  std::filesystem::path old_dir_;
+  // The program starts where the test is: its pictures land in `work_`.
+  test_env::ScopedCurrentDir in_work_{work_.path()};
 };
 
 TEST_F(UnattendedStationTest, AnEntryAMinuteAheadIsCapturedSavedAndTakenOut) {

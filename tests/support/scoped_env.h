@@ -1,6 +1,7 @@
 // Test helpers for code that looks at the environment and the file system: a
-// temporary directory that is removed afterwards, and an environment variable
-// set (or unset) for the length of a scope.
+// temporary directory that is removed afterwards, an environment variable
+// set (or unset) for the length of a scope, and the current directory moved
+// for the length of a scope.
 #pragma once
 
 #include <stdlib.h>
@@ -58,6 +59,22 @@ class ScopedEnv {
  private:
   std::string name_;
   std::optional<std::string> old_;
+};
+
+class ScopedCurrentDir {
+ public:
+  explicit ScopedCurrentDir(const std::string& dir) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~ScopedCurrentDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(old_, ignored);
+  }
+  ScopedCurrentDir(const ScopedCurrentDir&) = delete;
+  ScopedCurrentDir& operator=(const ScopedCurrentDir&) = delete;
+
+ private:
+  std::filesystem::path old_;
 };
 
 }  // namespace orvex::test_env
