@@ -34,7 +34,7 @@ class ScheduleDialogTest : public ShellTest {
  protected:
   void Add(const ScheduleEntry& entry) { schedule.Insert(std::make_unique<ScheduleEntry>(entry)); }
   void AddNineTenAndEleven() {
-    for (const std::uint16_t hour : {9, 10, 11})
+    for (const std::uint16_t hour : {std::uint16_t{9}, std::uint16_t{10}, std::uint16_t{11}})
       Add(At(5, hour, 0));
   }
   void OpenSchedule() { OpenMenuItem('p', 0); }
