@@ -102,15 +102,6 @@ class ForeignGif : public ::testing::Test {
     }
     return pixels;
   }
-  RgbPalette Dac() const {
-    RgbPalette palette{};
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-      const vga::DacEntry& e = station_.card().dac().Entry(static_cast<int>(i));
-      palette[i] = {e.red, e.green, e.blue};
-    }
-    return palette;
-  }
-
   test::HeadlessStation station_;
   std::string dir_;
   RgbPalette palette_{};
@@ -132,7 +123,7 @@ TEST_P(ForeignLayouts, LoadIntoThePageAsThePlainFileDoes) {
   ASSERT_EQ(Load(std::string(c.name) + ".GIF", picture, c.layout), 0);
   EXPECT_EQ(ImageLines, 300);
   EXPECT_EQ(palette_, SixBit(ChartColours()));
-  EXPECT_EQ(Dac(), palette_);
+  EXPECT_EQ(test::DacPalette(station_.card()), palette_);
   EXPECT_EQ(testing::FirstDifference(PageRows(10, 300), picture), "");
   // Below the picture the page keeps what it held.
   EXPECT_EQ(station_.PagePixel(100, 310), kFill);

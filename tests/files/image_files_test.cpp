@@ -109,16 +109,6 @@ class ImageFiles : public ::testing::Test {
     }
     return rows;
   }
-  // DAC registers 0 to 15 as a palette.
-  RgbPalette Dac() const {
-    RgbPalette palette{};
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-      const vga::DacEntry& e = station_.card().dac().Entry(static_cast<int>(i));
-      palette[i] = {e.red, e.green, e.blue};
-    }
-    return palette;
-  }
-
   test::HeadlessStation station_;
   std::string dir_;
 };
@@ -148,7 +138,7 @@ TEST_P(EveryFormat, RoundTripPixelForPixelWithThePaletteRule) {
   EXPECT_EQ(testing::FirstDifference(PageRows(10, 790), picture), "");
   const RgbPalette expected = ops.format == Format::kTif ? GreyRampPalette : saved_palette;
   EXPECT_EQ(palette, expected);
-  EXPECT_EQ(Dac(), expected);
+  EXPECT_EQ(test::DacPalette(station_.card()), expected);
 }
 
 TEST_P(EveryFormat, TenLinesAreTooSmallAndTouchNothing) {
@@ -359,7 +349,8 @@ TEST_P(EveryFormat, PaletteIsAppliedAsAskedAndTifAlways) {
   ApplyPalette(FixedBlackWhitePalette);
   RgbPalette palette{};
   ASSERT_EQ(ops.load(dir_ + "PAL" + ops.extension, 0, palette), 0);
-  EXPECT_EQ(Dac(), ops.format == Format::kTif ? GreyRampPalette : FixedBlackWhitePalette);
+  EXPECT_EQ(test::DacPalette(station_.card()),
+            ops.format == Format::kTif ? GreyRampPalette : FixedBlackWhitePalette);
 }
 
 TEST_P(EveryFormat, ProgressShowsLinesDoneOverTheTotal) {

@@ -28,16 +28,6 @@ inline int Pattern(int x, int y) {
   return ((x * 7) ^ (y * 13) ^ (x * y / 5)) & 15;
 }
 
-// DAC registers 0..15 as a palette.
-inline RgbPalette DacPalette(const vga::VgaCard& card) {
-  RgbPalette palette{};
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    const vga::DacEntry& e = card.dac().Entry(static_cast<int>(i));
-    palette[i] = {e.red, e.green, e.blue};
-  }
-  return palette;
-}
-
 // Whether the frame shows the page from pixel (x, y) on (the page taken as
 // one run of pixels, row after row), with page rows 0..9 on the last ten
 // lines when the split is on.

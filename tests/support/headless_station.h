@@ -28,6 +28,7 @@
 #include "platform/pc/scripted_keys.h"
 #include "platform/vga/card_kind.h"
 #include "platform/vga/vga_card.h"
+#include "settings/rgb_palette.h"
 
 namespace orvex::test {
 
@@ -101,6 +102,16 @@ static inline std::string TestOutputDir() {
 
 static inline std::string WriteTestPng(const display::Frame& frame, std::string_view name) {
   return WritePngInto(frame, TestOutputDir(), name);
+}
+
+// DAC registers 0..15 as a palette.
+inline RgbPalette DacPalette(const vga::VgaCard& card) {
+  RgbPalette palette{};
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    const vga::DacEntry& e = card.dac().Entry(static_cast<int>(i));
+    palette[i] = {e.red, e.green, e.blue};
+  }
+  return palette;
 }
 
 }  // namespace orvex::test
