@@ -20,32 +20,46 @@ TimingLog::TimingLog(pc::Machine& machine) : machine_(machine) {
   file_ = std::fopen(path, "w");
   if (file_ == nullptr) return;
   std::fputs("line,stored_ms,drawn_ms\n", file_);
+  std::fflush(file_);
   stored_at_ = std::make_unique<pc::MachineTime[]>(kLinesKept);
+  machine_.SetEventObserver([this] { OnEvent(); });
   hook_ = machine_.AddIdleHook([this] { OnIdle(); });
 }
 
 TimingLog::~TimingLog() {
   if (file_ == nullptr) return;
+  machine_.SetEventObserver({});
   machine_.RemoveIdleHook(hook_);
   std::fclose(file_);
 }
 
-void TimingLog::OnIdle() {
-  // A new reception starts counting from 0 again.
+void TimingLog::StartAgainIfNewReception() {
   if (SamplesRead < last_samples_read_) stored_lines_ = drawn_lines_ = 0;
   last_samples_read_ = SamplesRead;
-  const pc::MachineTime now = machine_.Now();
+}
+
+// After every event: an edge that completed a line is that line's end.
+void TimingLog::OnEvent() {
+  StartAgainIfNewReception();
   const std::uint32_t stored = (SamplesRead + TheSampleRing.count) / PixelsPerLine;
   for (; stored_lines_ < stored && stored_lines_ < kLinesKept; ++stored_lines_)
-    stored_at_[stored_lines_] = now;
+    stored_at_[stored_lines_] = machine_.Now();
+}
+
+void TimingLog::OnIdle() {
+  StartAgainIfNewReception();
+  const pc::MachineTime now = machine_.Now();
   // A line's last pixel is drawn once the sample after it has been read.
   const std::uint32_t drawn = SamplesRead > 0 ? (SamplesRead - 1) / PixelsPerLine : 0;
+  bool wrote = false;
   for (; drawn_lines_ < drawn && drawn_lines_ < stored_lines_; ++drawn_lines_) {
     if (ImageLines == 0) continue;  // a wait, not a picture line
     std::fprintf(file_, "%u,%.3f,%.3f\n", drawn_lines_,
                  static_cast<double>(stored_at_[drawn_lines_]) / kNanosPerMs,
                  static_cast<double>(now) / kNanosPerMs);
+    wrote = true;
   }
+  if (wrote) std::fflush(file_);
 }
 
 }  // namespace orvex

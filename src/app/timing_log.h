@@ -1,9 +1,12 @@
 // A measurement switch of the live commands: with ORVEX_TIMING_LOG=FILE set,
-// every picture line drawn is written to FILE as "line,stored_ms,drawn_ms":
-// the host time at which the line's last sample was in the sample ring and
-// the time at which its last pixel was on the page (the window shows the page
-// at its next refresh, at most 1/60 s later). The times are those of the
-// busy-wait passes that saw them, a millisecond apart at most.
+// every picture line drawn is written to FILE as "line,stored_ms,drawn_ms"
+// (host milliseconds since the station started): when the line's last
+// sample was in the sample ring, which is the time stamp of the signal edge
+// that completed it (its place in the audio, or on the sound card's clock),
+// and when its last pixel was on the page, as the busy-wait pass after it
+// saw it. The window shows the page at its next refresh, at most 1/60 s
+// later. Each line is flushed as it is written, so that a script can watch
+// the reception.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +26,9 @@ class TimingLog {
   TimingLog& operator=(const TimingLog&) = delete;
 
  private:
+  void OnEvent();
   void OnIdle();
+  void StartAgainIfNewReception();
 
   pc::Machine& machine_;
   std::FILE* file_ = nullptr;

@@ -184,6 +184,7 @@ void Machine::RunDueEvents() {
     const MachineTime resume = now_;
     now_ = due_time;
     due->RunEvent();
+    if (event_observer_) event_observer_();
     now_ = std::max(resume, now_);
     // The handler may have added or removed sources: find the one that ran.
     for (ScheduledSource& s : sources_)

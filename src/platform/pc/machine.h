@@ -93,6 +93,11 @@ class Machine {
   int AddIdleHook(IdleHook hook);
   void RemoveIdleHook(int id);
 
+  // Measurements: called after every event, with the clock still at the
+  // event's own time (plus what its handler spent). Empty for none.
+  using EventObserver = std::function<void()>;
+  void SetEventObserver(EventObserver observer) { event_observer_ = std::move(observer); }
+
   // Tests: virtual time past this point means the program waits for
   // something that never comes; the machine stops the process with a message
   // instead of spinning for ever.
@@ -163,6 +168,7 @@ class Machine {
   std::vector<ScheduledSource> sources_;
   void RefreshSchedule();
   std::vector<std::pair<int, IdleHook>> idle_hooks_;
+  EventObserver event_observer_;
   int next_hook_id_ = 1;
   bool in_idle_hooks_ = false;
 

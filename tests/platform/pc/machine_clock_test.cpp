@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/pc/event_source.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/uart8250.h"
@@ -52,6 +54,22 @@ TEST(MachineClock, AHandlerRunsAtItsEventsTimePlusWhatItSpends) {
     // Afterwards the program's clock is where it was, not back in the past.
     EXPECT_GE(machine.Now(), 0);
   }
+}
+
+// A measurement sees every event at its own time, however late the program
+// noticed it.
+TEST(MachineClock, TheEventObserverSeesEachEventAtItsOwnTime) {
+  Machine machine(TimeBase::kHost);
+  std::vector<MachineTime> seen;
+  machine.SetEventObserver([&] { seen.push_back(machine.Now()); });
+  constexpr MachineTime kFirst = -2 * kNanosPerSecond;
+  constexpr MachineTime kSecond = -kNanosPerSecond;
+  ReadingEvent second(machine, kSecond);
+  ReadingEvent first(machine, kFirst);
+  machine.Idle();
+  EXPECT_EQ(seen, (std::vector<MachineTime>{kFirst + 2 * Machine::kPortAccessCost,
+                                            kSecond + 2 * Machine::kPortAccessCost}));
+  machine.SetEventObserver({});
 }
 
 }  // namespace

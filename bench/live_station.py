@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""The live station on the host clock: `orvex capture` receiving the built-in
+test transmitter on COM1 in real time, headless and in a window under a
+private Xvfb. For each it reports
+
+  - CPU: user + system time of the station over the receiving (from the
+    first picture line to the last) as a share of one core (goal: < 10%);
+  - delay: from a line's end in the audio (the signal edge that completed
+    the line) to its last pixel on the page, from ORVEX_TIMING_LOG, as
+    median, 95th percentile and largest; the window shows the page at its
+    next refresh, up to 1/60 s (16.7 ms) later (goal: < 100 ms in all);
+  - memory: the station's peak resident set (VmHWM).
+
+Usage: bench/live_station.py [--orvex build/src/orvex] [--rows 160] [--lpm 240]
+                             [--only headless|window]
+"""
+import argparse
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import live_station as live  # noqa: E402
+
+LPM_INDEX = {60: 0, 120: 1, 240: 2}
+WINDOW_REFRESH_MS = 1000 / 60
+POLL_S = 0.2
+START_BOUND_S = 60   # the start tone comes within the first seconds
+SILENCE_BOUND_S = 5  # no new line for this long: the transmission has ended
+
+
+def picture(path, rows):
+    """Grey steps across, a band every 40 rows."""
+    rgb = bytearray()
+    for y in range(rows):
+        for x in range(640):
+            rgb += bytes([((x // 40 + y // 40) % 16) * 17] * 3)
+    live.write_png(path, (640, rows, bytes(rgb)))
+
+
+def log_lines(path):
+    """(line, stored_ms, drawn_ms) of the timing log so far."""
+    try:
+        with open(path) as f:
+            rows = f.read().splitlines()[1:]
+    except FileNotFoundError:
+        return []
+    out = []
+    for row in rows:
+        parts = row.split(",")
+        if len(parts) == 3:
+            out.append((int(parts[0]), float(parts[1]), float(parts[2])))
+    return out
+
+
+def measure(orvex, graphics, rows, lpm):
+    with tempfile.TemporaryDirectory() as work:
+        home = os.path.join(work, "home")
+        live.write_settings(home, lpm_index=LPM_INDEX[lpm])
+        picture(os.path.join(work, "sent.png"), rows)
+        log = os.path.join(work, "timing.csv")
+        env = dict(os.environ, ORVEX_HOME=home, ORVEX_TIMING_LOG=log)
+        server = None
+        if graphics == "window":
+            server = live.XServer()
+            env["DISPLAY"] = server.display
+            env.pop("WAYLAND_DISPLAY", None)
+        station = subprocess.Popen(
+            [orvex, "capture", "--graphics", graphics, "--com1", "transmitter:sent.png"], cwd=work,
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.PIPE, text=True)
+        try:
+            if server:
+                live.find_window(server.display)
+            live.wait_for(lambda: log_lines(log) or station.poll() is not None, START_BOUND_S,
+                          "the first picture line")
+            cpu_start, wall_start = live.cpu_seconds(station.pid), time.monotonic()
+            count, last_change = len(log_lines(log)), time.monotonic()
+            cpu_end, wall_end = cpu_start, wall_start
+            while station.poll() is None and time.monotonic() - last_change < SILENCE_BOUND_S:
+                time.sleep(POLL_S)
+                now_count = len(log_lines(log))
+                if now_count != count:
+                    count, last_change = now_count, time.monotonic()
+                    cpu_end, wall_end = live.cpu_seconds(station.pid), last_change
+            memory_kb = live.peak_memory_kb(station.pid)
+        finally:
+            if station.poll() is None:
+                station.send_signal(signal.SIGTERM)  # Esc, as Ctrl+C
+            try:
+                station.communicate(timeout=30)
+            except subprocess.TimeoutExpired:
+                station.kill()
+                station.communicate()
+            if server:
+                server.close()
+        lines = log_lines(log)
+    delays = sorted(drawn - stored for _, stored, drawn in lines)
+    if len(delays) < 2 or wall_end <= wall_start:
+        raise RuntimeError("%s: the station received no picture" % graphics)
+    return {
+        "graphics": graphics,
+        "lines": len(lines),
+        "seconds": wall_end - wall_start,
+        "cpu": 100 * (cpu_end - cpu_start) / (wall_end - wall_start),
+        "median": statistics.median(delays),
+        "p95": delays[int(0.95 * (len(delays) - 1))],
+        "max": delays[-1],
+        "memory_mb": memory_kb / 1024,
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--orvex", default="build/src/orvex")
+    parser.add_argument("--rows", type=int, default=160, help="picture rows sent")
+    parser.add_argument("--lpm", type=int, default=240, choices=sorted(LPM_INDEX))
+    parser.add_argument("--only", choices=["headless", "window"])
+    args = parser.parse_args()
+    orvex = os.path.abspath(args.orvex)  # the station runs in a directory of its own
+    runs = [args.only] if args.only else ["headless", "window"]
+    if "window" in runs and not live.have("Xvfb", "xdotool"):
+        print("window: skipped (Xvfb or xdotool is not installed)")
+        runs.remove("window")
+    print("%d rows at %d lines a minute from the test transmitter, in real time" %
+          (args.rows, args.lpm))
+    print("%-9s %6s %8s %7s %12s %9s %9s %11s" % ("", "lines", "seconds", "CPU", "delay median",
+                                                "95%", "largest", "peak memory"))
+    for graphics in runs:
+        r = measure(orvex, graphics, args.rows, args.lpm)
+        print("%-9s %6d %8.1f %6.1f%% %9.1f ms %6.1f ms %6.1f ms %8.1f MB" %
+              (r["graphics"], r["lines"], r["seconds"], r["cpu"], r["median"], r["p95"], r["max"],
+               r["memory_mb"]))
+    print("(the window shows a drawn row at its next refresh, up to %.1f ms later)" %
+          WINDOW_REFRESH_MS)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
