@@ -1,5 +1,7 @@
 #include "app/station.h"
 
+#include <algorithm>
+
 #include "app/picture_format.h"
 #include "app/picture_reader.h"
 #include "capture/capture_state.h"
@@ -40,6 +42,8 @@ constexpr double kSamplesPerCycle = 4;
 constexpr double kPlainRateHz = 11025;
 constexpr double kHighRateHz = 44100;
 constexpr std::uint16_t kStopTone200Hz = 200;
+// How long a live source may take to deliver its first signal.
+constexpr pc::MachineTime kSourceStartBound = 2 * pc::kNanosPerSecond;
 
 bool LoadTransmitterPicture(const std::string& path, receiver::FaxPicture& picture,
                             std::string& error) {
@@ -122,18 +126,33 @@ void Station::ConnectSources() {
   // the machine (the text screens); it catches up first, so that a signal
   // connected after a while begins now and not where the machine last was.
   machine_.Spend(0);
+  pc::MachineTime latency = 0;
+  for (const auto& source : sources_)
+    latency = std::max(latency, source->Latency());
+  machine_.SetLiveSourceLatency(latency);
   for (std::size_t slot = 0; slot < sources_.size(); ++slot) {
     // Nothing behind a port drives nothing; the machine need not ask it.
     if (dynamic_cast<receiver::NoneSource*>(sources_[slot].get())) continue;
     sources_[slot]->Connect(machine_, machine_.SerialDsrLine(PortNumber(slot)));
   }
   sources_connected_ = true;
+  // A sound card takes a moment to start its stream; the receiver's check of
+  // its interface must not run before the signal has reached the line. A
+  // device that never delivers is found out by that check.
+  const pc::MachineTime give_up = machine_.Now() + kSourceStartBound;
+  const auto flowing = [this] {
+    return std::all_of(sources_.begin(), sources_.end(),
+                       [](const auto& source) { return source->Flowing(); });
+  };
+  while (!flowing() && machine_.Now() < give_up)
+    machine_.Idle();
 }
 
 void Station::DisconnectSources() {
   for (auto& source : sources_)
     source->Disconnect();
   sources_connected_ = false;
+  machine_.SetLiveSourceLatency(0);
 }
 
 std::int16_t Station::OpenGraphics() {

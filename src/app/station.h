@@ -76,7 +76,9 @@ class Station {
   // whose source could not be opened ("COM2: ..."); that port then has none.
   std::vector<std::string> OpenWiring(const receiver::StationWiring& wiring,
                                       const receiver::SourceOptions& options);
-  // The signals begin now: every source drives its port's DSR line.
+  // The signals begin now: every source drives its port's DSR line. Returns
+  // once every source delivers (a sound card's stream has started), or after
+  // two seconds.
   void ConnectSources();
   void DisconnectSources();
 

@@ -48,7 +48,9 @@ void TimingLog::OnEvent() {
 
 void TimingLog::OnIdle() {
   StartAgainIfNewReception();
-  const pc::MachineTime now = machine_.Now();
+  // Machine time runs behind the host's while a live source is connected;
+  // the edges' times are the host's own.
+  const pc::MachineTime now = machine_.Now() + machine_.host_lag();
   // A line's last pixel is drawn once the sample after it has been read.
   const std::uint32_t drawn = SamplesRead > 0 ? (SamplesRead - 1) / PixelsPerLine : 0;
   bool wrote = false;

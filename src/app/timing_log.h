@@ -4,7 +4,8 @@
 // sample was in the sample ring, which is the time stamp of the signal edge
 // that completed it (its place in the audio, or on the sound card's clock),
 // and when its last pixel was on the page, as the busy-wait pass after it
-// saw it. The window shows the page at its next refresh, at most 1/60 s
+// saw it (with a live source, machine time runs behind the host's, and that
+// lag is in). The window shows the page at its next refresh, at most 1/60 s
 // later. Each line is flushed as it is written, so that a script can watch
 // the reception.
 #pragma once

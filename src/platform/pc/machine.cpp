@@ -68,7 +68,11 @@ Machine::~Machine() {
 }
 
 MachineTime Machine::HostNow() const {
-  return MonotonicNs() - host_epoch_ns_;
+  return FromHostMonotonic(MonotonicNs()) - host_lag_;
+}
+
+void Machine::SetLiveSourceLatency(MachineTime latency) {
+  host_lag_ = latency > 0 ? latency + kHostSpendSlack : 0;
 }
 
 void Machine::Spend(MachineTime cost) {

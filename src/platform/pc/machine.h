@@ -68,6 +68,18 @@ class Machine {
   MachineTime Now() const { return now_; }
   // Host monotonic clock (CLOCK_MONOTONIC, in ns) to machine time.
   MachineTime FromHostMonotonic(std::int64_t host_ns) const { return host_ns - host_epoch_ns_; }
+  // A live source (a sound card, a serial port) learns of its edges only
+  // some time after they happened: a sound card a block of audio at a time.
+  // On the host clock machine time then runs behind the host's by that
+  // latency and the run-ahead of port accesses (an edge stamped at host time
+  // h lies at machine time h, which the machine reaches that much later),
+  // so that every edge is known before machine time reaches it and a loop
+  // polling the port sees the edges one by one, at their own times, not a
+  // block of them at once.
+  // Machine time never goes back: when the lag grows it stands still until
+  // the host is that far ahead. 0 (no lag) is where a machine starts.
+  void SetLiveSourceLatency(MachineTime latency);
+  MachineTime host_lag() const { return host_lag_; }
 
   // Time passes: virtual time moves on by `cost`; on the host machine time
   // moves on by it too, waiting only when it runs ahead of the host clock by
@@ -155,6 +167,7 @@ class Machine {
   TimeBase time_base_;
   MachineTime now_ = 0;
   std::int64_t host_epoch_ns_ = 0;
+  MachineTime host_lag_ = 0;
   MachineTime next_event_ = kNever;  // cached, virtual time base
   MachineTime virtual_time_limit_ = kNever;
   bool running_event_ = false;

@@ -28,6 +28,8 @@ class SerialDsrSource : public SignalSource {
   pc::MachineTime NextEventTime() const override;
   void RunEvent() override;
   bool Ended() const override { return failed_ && !queue_.Front(); }
+  // The watching thread's wake-up after a change of the line.
+  pc::MachineTime Latency() const override { return kWakeUpLatency; }
 
  protected:
   void Start(pc::MachineTime start) override;
@@ -36,6 +38,8 @@ class SerialDsrSource : public SignalSource {
  private:
   SerialDsrSource(std::string description, int fd, std::string path);
   void Watch();
+
+  static constexpr pc::MachineTime kWakeUpLatency = 2 * pc::kNanosPerMilli;
 
   int fd_;
   std::string path_;

@@ -37,6 +37,12 @@ class SignalSource : public pc::EventSource {
   // True once no edge will ever come again: the file or transmission ended,
   // the device failed, or nothing is connected.
   virtual bool Ended() const = 0;
+  // True once the signal reaches the line: a live device's stream has begun
+  // (a sound card takes a moment after Connect). A replay flows at once.
+  virtual bool Flowing() const { return true; }
+  // How long after an edge a live source knows of it at most (0 for a
+  // replay, whose edges are known ahead); see Machine::SetLiveSourceLatency.
+  virtual pc::MachineTime Latency() const { return 0; }
   // What the source is, for messages: "audio file \"x.wav\"", "none".
   const std::string& description() const { return description_; }
 

@@ -14,6 +14,8 @@ namespace {
 // card offers instead.
 constexpr int kWantedRateHz = 48000;
 constexpr Uint16 kBlockFrames = 1024;
+constexpr int kLatencyBlocks = 2;
+constexpr pc::MachineTime kWakeUpMargin = 10 * pc::kNanosPerMilli;
 
 // The audio library's own lines (ALSA's "cannot find card '0'" and the
 // like) are not the program's: while it opens and closes a device, standard
@@ -43,20 +45,29 @@ class LibraryQuiet {
 void SampleClock::BlockArrived(std::int64_t end_position, std::int64_t host_ns) {
   const double observed =
       static_cast<double>(host_ns) - static_cast<double>(end_position) * nanos_per_sample_;
-  if (!started_) {
-    sample_zero_ns_ = observed;
-    started_ = true;
-  } else {
-    const double allowed =
-        sample_zero_ns_ + static_cast<double>(host_ns - last_arrival_ns_) * kMaxDriftPpm * 1e-6;
-    sample_zero_ns_ = std::min(allowed, observed);
-  }
-  last_arrival_ns_ = host_ns;
+  while (!candidates_.empty() && candidates_.back().sample_zero_ns >= observed)
+    candidates_.pop_back();
+  candidates_.push_back({host_ns, observed});
+  while (candidates_.front().arrived_ns < host_ns - kWindowNs)
+    candidates_.pop_front();
+  const double smallest = candidates_.front().sample_zero_ns;
+  // Earlier: a block came sooner than any before (at the start a backlog,
+  // later a card a little fast). Later: only a card slow against the host
+  // for long, or a stream that lost audio, lets every block of the window
+  // come that much later.
+  if (!started_ || smallest < sample_zero_ns_ || smallest - sample_zero_ns_ > kLaterByNs)
+    sample_zero_ns_ = smallest;
+  started_ = true;
 }
 
 std::int64_t SampleClock::HostTime(double sample_position) const {
   return static_cast<std::int64_t>(
       std::llround(sample_zero_ns_ + sample_position * nanos_per_sample_));
+}
+
+void SampleClock::Reset() {
+  candidates_.clear();
+  started_ = false;
 }
 
 std::unique_ptr<SoundCardSource> SoundCardSource::Open(const std::string& device,
@@ -97,6 +108,7 @@ bool SoundCardSource::OpenDevice(const std::string& device, std::string& error) 
   }
   channels_ = std::max<int>(have.channels, 1);
   sample_rate_hz_ = have.freq;
+  block_frames_ = have.samples;
   interface_ = MakeReceiverInterface(interface_params_, sample_rate_hz_);
   clock_.emplace(have.freq);
   return true;
@@ -126,6 +138,7 @@ void SoundCardSource::OnAudio(const float* frames, std::size_t frame_count) {
     samples = first_channel_;
   }
   received_ += static_cast<std::int64_t>(frame_count);
+  flowing_ = true;
   clock_->BlockArrived(received_, arrived_ns);
   edges_.clear();
   interface_->Process(samples, edges_);
@@ -144,6 +157,7 @@ void SoundCardSource::Start(pc::MachineTime) {
   clock_->Reset();
   received_ = 0;
   last_pushed_ns_ = 0;
+  flowing_ = false;
   queue_.Clear();
   SDL_UnlockAudioDevice(device_);
   SDL_PauseAudioDevice(device_, 0);
@@ -163,6 +177,12 @@ void SoundCardSource::RunEvent() {
   if (!connected()) return;
   if (const auto edge = queue_.Pop())
     dsr()->SetDsr(edge->high, machine()->FromHostMonotonic(edge->host_ns));
+}
+
+pc::MachineTime SoundCardSource::Latency() const {
+  return static_cast<pc::MachineTime>(kLatencyBlocks * block_frames_ *
+                                      static_cast<double>(pc::kNanosPerSecond) / sample_rate_hz_) +
+         kWakeUpMargin;
 }
 
 bool SoundCardSource::Ended() const {

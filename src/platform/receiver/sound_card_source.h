@@ -5,6 +5,8 @@
 // run.
 #pragma once
 
+#include <atomic>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,25 +19,40 @@
 namespace orvex::receiver {
 
 // Ties a stream's sample positions to the host clock. Each block of audio
-// arrives some time after its last sample was taken; the smallest such
-// delay seen is the best estimate of where sample 0 lies. The estimate may
-// move later only slowly (the card's clock running slow against the host's),
-// so a late callback does not shift the edges.
+// arrives some time after its last sample was taken, never before; the
+// smallest such delay is the best estimate of where sample 0 lies, and the
+// edges are timed from it on the card's own sample clock, as a recording
+// made on the card is. The estimate moves earlier whenever a block comes
+// sooner than any before, and later only when every block of the last ten
+// seconds came later by more than kLaterByNs (a card slow against the host
+// for long, or a stream that lost audio); a callback that comes late never
+// moves it. (An estimate that crept later at a card's largest drift
+// whenever a block came later than it, and fell back at the next prompt
+// one, stretched the lines by that drift and broke them where it fell back.)
 class SampleClock {
  public:
   explicit SampleClock(double sample_rate_hz) : nanos_per_sample_(1e9 / sample_rate_hz) {}
   // A block ending at sample `end_position` arrived at `host_ns`.
   void BlockArrived(std::int64_t end_position, std::int64_t host_ns);
   std::int64_t HostTime(double sample_position) const;
-  void Reset() { started_ = false; }
+  void Reset();
 
  private:
-  static constexpr double kMaxDriftPpm = 100;
+  static constexpr std::int64_t kWindowNs = 10'000'000'000;
+  // More than a sound server's own latency varies once a stream has begun,
+  // less than a live source's lag.
+  static constexpr double kLaterByNs = 30e6;
 
+  struct Observation {
+    std::int64_t arrived_ns;
+    double sample_zero_ns;
+  };
   double nanos_per_sample_;
+  // The blocks of the window that may still be its smallest delay: later
+  // ones each with a larger estimate, so the first is the window's.
+  std::deque<Observation> candidates_;
   bool started_ = false;
   double sample_zero_ns_ = 0;
-  std::int64_t last_arrival_ns_ = 0;
 };
 
 class SoundCardSource : public SignalSource {
@@ -50,6 +67,10 @@ class SoundCardSource : public SignalSource {
   pc::MachineTime NextEventTime() const override;
   void RunEvent() override;
   bool Ended() const override;
+  bool Flowing() const override { return flowing_.load(); }
+  // Two blocks of audio (an edge is decided a little after its sample, so it
+  // may come with the block after its own) and the audio thread's wake-up.
+  pc::MachineTime Latency() const override;
   double sample_rate_hz() const { return sample_rate_hz_; }
 
  protected:
@@ -67,6 +88,7 @@ class SoundCardSource : public SignalSource {
   bool audio_initialised_ = false;
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID
   int channels_ = 1;
+  int block_frames_ = 0;
   // Used on the audio thread only (and under the device lock when reset).
   std::unique_ptr<ReceiverInterface> interface_;
   std::optional<SampleClock> clock_;
@@ -74,6 +96,7 @@ class SoundCardSource : public SignalSource {
   std::vector<SquaredEdge> edges_;
   std::int64_t received_ = 0;
   std::int64_t last_pushed_ns_ = 0;
+  std::atomic<bool> flowing_{false};  // audio arrived since Start
 
   LiveEdgeQueue queue_;
 };

@@ -20,20 +20,94 @@
 namespace orvex::receiver {
 namespace {
 
-TEST(SampleClockTest, TakesTheSmallestDelayAndDriftsOnlySlowly) {
-  // 1000 samples a second; blocks of 100 samples arrive 5 to 20 ms after
+TEST(SampleClockTest, TakesTheSmallestDelay) {
+  // 1000 samples a second; blocks of 100 samples arrive 5 to 30 ms after
   // their last sample was taken, sample 0 lying at 1 s of host time.
   SampleClock clock(1000);
   constexpr std::int64_t kZero = 1'000'000'000;
   const std::int64_t delays_ms[] = {20, 5, 12, 18, 7, 30};
   for (int block = 1; block <= 6; ++block)
     clock.BlockArrived(block * 100, kZero + block * 100'000'000 + delays_ms[block - 1] * 1'000'000);
-  // The smallest delay (5 ms) stands; the late blocks after it moved the
-  // estimate by at most 100 ppm of the 425 ms between them.
-  const std::int64_t delay_ns = clock.HostTime(0) - kZero;
-  EXPECT_GE(delay_ns, 5'000'000);
-  EXPECT_LE(delay_ns, 5'000'000 + 42'500);
+  // The smallest delay (5 ms) stands; the late blocks after it do not move it.
+  EXPECT_EQ(clock.HostTime(0) - kZero, 5'000'000);
   EXPECT_NEAR(static_cast<double>(clock.HostTime(250.5) - clock.HostTime(0)), 250.5e6, 1);
+}
+
+// Blocks of 1024 samples at 48 kHz from a card whose clock runs `card_ppm`
+// fast against the host's, most arriving within half a millisecond of the
+// quickest, every tenth up to 28 ms late (a busy audio thread); from block
+// `gap_block` on, the stream has lost `gap_ns` of audio.
+struct ClockRun {
+  double card_ppm = 0;
+  std::int64_t gap_block = -1;
+  std::int64_t gap_ns = 0;
+};
+
+// The estimate of sample 0 after each block.
+std::vector<std::int64_t> RunSampleClock(const ClockRun& run, std::int64_t blocks) {
+  constexpr double kRateHz = 48000;
+  constexpr std::int64_t kBlock = 1024;
+  constexpr std::int64_t kZero = 1'000'000'000;
+  constexpr std::int64_t kSmallestDelayNs = 2'000'000;
+  SampleClock clock(kRateHz);
+  const double true_nanos_per_sample = 1e9 / kRateHz / (1 + run.card_ppm * 1e-6);
+  std::vector<std::int64_t> zero;
+  unsigned seed = 7;
+  for (std::int64_t block = 1; block <= blocks; ++block) {
+    const std::int64_t end = block * kBlock;
+    std::int64_t taken =
+        kZero +
+        static_cast<std::int64_t>(std::llround(static_cast<double>(end) * true_nanos_per_sample));
+    if (run.gap_block >= 0 && block >= run.gap_block) taken += run.gap_ns;
+    seed = seed * 1103515245u + 12345u;
+    const bool late = (seed >> 8) % 10 == 0;
+    const std::int64_t arrived =
+        taken + kSmallestDelayNs + (late ? seed % 28'000'000 : seed % 500'000);
+    clock.BlockArrived(end, arrived);
+    // A sample is never timed after the block that brought it.
+    EXPECT_LE(clock.HostTime(static_cast<double>(end)), arrived) << "block " << block;
+    zero.push_back(clock.HostTime(0));
+  }
+  return zero;
+}
+
+constexpr std::int64_t kBlocksAMinute = 60 * 48000 / 1024;
+constexpr std::size_t kSettledBlock = 47;  // a second: the quickest block has come
+
+// The edges are timed on the card's own clock, as a recording made on it
+// is: after the first second the estimate moves only earlier, when a block
+// comes sooner than any before, by no more than prompt blocks vary (on a
+// card faster than the host that happens now and then). It never creeps
+// later, which would stretch the lines.
+TEST(SampleClockTest, TimesTheEdgesOnTheCardsClockWithoutCreeping) {
+  for (const double card_ppm : {0.0, -100.0, 100.0}) {
+    SCOPED_TRACE(card_ppm);
+    const std::vector<std::int64_t> zero = RunSampleClock({.card_ppm = card_ppm}, kBlocksAMinute);
+    for (std::size_t i = kSettledBlock + 1; i < zero.size(); ++i) {
+      const std::int64_t step = zero[i] - zero[i - 1];
+      EXPECT_LE(step, 0) << "block " << i;
+      // A new quickest block: by no more than prompt blocks vary.
+      EXPECT_GE(step, -500'000) << "block " << i;
+    }
+  }
+}
+
+// A stream that lost 40 ms of audio: every block comes that much later, and
+// ten seconds on the estimate moves later by it, once (apart from the small
+// moves of a new quickest block).
+TEST(SampleClockTest, MovesLaterOnceTheWholeWindowCameLater) {
+  constexpr std::int64_t kGapBlock = 500;
+  constexpr std::int64_t kGapNs = 40'000'000;
+  const std::vector<std::int64_t> zero =
+      RunSampleClock({.gap_block = kGapBlock, .gap_ns = kGapNs}, kBlocksAMinute);
+  int moves = 0;
+  for (std::size_t i = kSettledBlock + 1; i < zero.size(); ++i) {
+    if (std::abs(zero[i] - zero[i - 1]) < 1'000'000) continue;  // a new quickest block
+    ++moves;
+    EXPECT_GT(static_cast<std::int64_t>(i), kGapBlock + 10 * 48000 / 1024 - 5);  // ten seconds on
+    EXPECT_NEAR(static_cast<double>(zero[i] - zero[i - 1]), static_cast<double>(kGapNs), 1e6);
+  }
+  EXPECT_EQ(moves, 1);
 }
 
 TEST(LiveEdgeQueueTest, KeepsOrderAndDropsTheOldestWhenFull) {
