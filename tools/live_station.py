@@ -1,6 +1,7 @@
 """What the live runs of the station share (the window test, the sound-card
 test and the real-time measurement): a settings file, a private X server,
-the station's window, screenshots, and the CPU and memory of a process.
+a private PulseAudio server, the station's window, screenshots, and the CPU
+and memory of a process.
 
 Every wait here waits on something (a process, a window, a file) with a
 generous bound; none sleeps for a fixed time to let something happen.
@@ -18,11 +19,11 @@ GREY_RAMP = [0, 7, 11, 15, 18, 24, 28, 31, 34, 37, 40, 45, 49, 54, 58, 63]
 SKIP = 77  # ctest's skip code
 
 
-def write_settings(home, lpm_index=2, clock=1193200, x_axes=0, y_axes=0, start_tone=1,
-                   stop_tone=1, phasing=0, saving_format=1, black=1000, white=5000):
+def write_settings(home, lpm_index=2, clock=1193200, compression=0, x_axes=0, y_axes=0,
+                   start_tone=1, stop_tone=1, phasing=0, saving_format=1, black=1000, white=5000):
     """A 164-byte ORVEX.CNF in `home`: left to right, top down, no phasing."""
-    record = struct.pack("<HHiHHHHHHHHH", 0, 0, clock, lpm_index, 0, 0, x_axes, y_axes, 0,
-                         start_tone, stop_tone, phasing)
+    record = struct.pack("<HHiHHHHHHHHH", 0, 0, clock, lpm_index, compression, 0, x_axes, y_axes,
+                         0, start_tone, stop_tone, phasing)
     record += bytes(80)  # empty buffer path
     record += struct.pack("<HHHHH", saving_format, 0, black, white, white - black)
     record += bytes(g for grey in GREY_RAMP for g in (grey, grey, grey))
@@ -66,6 +67,69 @@ class XServer:
         self.process.wait()
 
 
+class PulseServer:
+    """A private PulseAudio server of the test's own: its runtime and state
+    in `directory`, and a null sink that plays into nothing (resampling with
+    a good resampler to the rate the station asks of a card). Its monitor is
+    the default input of every client of `env` (SDL lists no monitors by
+    name, so the station opens it as its default sound card input).
+    RuntimeError when the server does not start."""
+
+    SINK = "orvex_test"
+    RATE_HZ = 48000  # the station's sound card rate: its input is not resampled again
+
+    def __init__(self, directory, bound_s=30):
+        runtime = os.path.join(directory, "runtime")
+        os.makedirs(runtime, exist_ok=True)
+        socket = os.path.join(runtime, "native")
+        self.env = dict(os.environ, PULSE_RUNTIME_PATH=runtime, PULSE_STATE_PATH=runtime,
+                        HOME=directory, XDG_CONFIG_HOME=directory, PULSE_SERVER="unix:" + socket,
+                        PULSE_SINK=self.SINK, PULSE_SOURCE=self.SINK + ".monitor")
+        self.env.pop("DISPLAY", None)  # no X11 bell or session of the server's
+        self.log = os.path.join(directory, "pulseaudio.log")
+        with open(self.log, "w") as log:
+            self.process = subprocess.Popen(
+                ["pulseaudio", "--daemonize=no", "--system=false", "-n", "--exit-idle-time=-1",
+                 "--use-pid-file=false", "--log-target=stderr", "--resample-method=soxr-vhq",
+                 "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket,
+                 "-L", "module-null-sink sink_name=%s rate=%d channels=1" % (self.SINK,
+                                                                             self.RATE_HZ)],
+                env=self.env, stdout=subprocess.DEVNULL, stderr=log)
+        try:
+            wait_for(lambda: self.process.poll() is not None or self._answers(), bound_s,
+                     "the PulseAudio server")
+        except TimeoutError:
+            self.close()
+            raise RuntimeError("the PulseAudio server did not answer")
+        if self.process.poll() is not None:
+            with open(self.log) as log:
+                raise RuntimeError("PulseAudio did not start: " + log.read().strip())
+
+    def _answers(self):
+        return subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def visible_windows(display):
+    """The station's windows on show now (none yet is an empty list)."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "ORVEX"],
+                         env=dict(os.environ, DISPLAY=display), capture_output=True, text=True)
+    return out.stdout.split()
+
+
+def focus_window(display, window):
+    subprocess.run(["xdotool", "windowfocus", "--sync", window],
+                   env=dict(os.environ, DISPLAY=display), check=False)
+
+
 def find_window(display, bound_s=60):
     """The station's window, once it is mapped."""
     out = subprocess.run(["timeout", str(bound_s), "xdotool", "search", "--sync", "--onlyvisible",
@@ -74,10 +138,8 @@ def find_window(display, bound_s=60):
     ids = out.stdout.split()
     if not ids:
         raise TimeoutError("no station window appeared")
-    window = ids[0]
-    subprocess.run(["xdotool", "windowfocus", "--sync", window],
-                   env=dict(os.environ, DISPLAY=display), check=False)
-    return window
+    focus_window(display, ids[0])
+    return ids[0]
 
 
 def send_key(display, key):
