@@ -73,7 +73,8 @@ class PulseServer:
     a good resampler to the rate the station asks of a card). Its monitor is
     the default input of every client of `env` (SDL lists no monitors by
     name, so the station opens it as its default sound card input).
-    RuntimeError when the server does not start."""
+    RuntimeError when the server does not start. (Run as root, as on a CI
+    machine, the server warns that it is not meant for root but serves.)"""
 
     SINK = "orvex_test"
     RATE_HZ = 48000  # the station's sound card rate: its input is not resampled again

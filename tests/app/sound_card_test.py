@@ -267,9 +267,9 @@ def main():
     if not os.path.exists(recording):
         print("skipped: the off-air recording %s is not here" % recording)
         return live.SKIP
-    if not live.have("pulseaudio", "pactl", "paplay", "Xvfb", "xdotool", "import"):
-        print("skipped: PulseAudio (pulseaudio, pactl, paplay), Xvfb, xdotool or ImageMagick's "
-              "import is not installed")
+    if not live.have("pulseaudio", "pactl", "paplay", "parec", "Xvfb", "xdotool", "import"):
+        print("skipped: PulseAudio (pulseaudio, pactl, paplay, parec), Xvfb, xdotool or "
+              "ImageMagick's import is not installed")
         return live.SKIP
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
