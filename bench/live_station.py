@@ -11,8 +11,14 @@ private Xvfb. For each it reports
     next refresh, up to 1/60 s (16.7 ms) later (goal: < 100 ms in all);
   - memory: the station's peak resident set (VmHWM).
 
+With --source sound-card the transmitter's audio is played (paplay) into a
+private PulseAudio server's null sink and the station listens on its monitor
+as its sound card (`--com1 audio`); the delay then counts from the edge's
+time on the card's clock, and includes the lag by which the station's time
+runs behind the host's so that it knows every edge before it is due.
+
 Usage: bench/live_station.py [--orvex build/src/orvex] [--rows 160] [--lpm 240]
-                             [--only headless|window]
+                             [--only headless|window] [--source transmitter|sound-card]
 """
 import argparse
 import os
@@ -57,27 +63,58 @@ def log_lines(path):
     return out
 
 
-def measure(orvex, graphics, rows, lpm):
+def start(orvex, graphics, com1, work, env, player, log):
+    """The station, once its first picture line is in. Listening on a sound
+    card it is started again while its interface check finds no signal (the
+    audio is on its way into the sink)."""
+    deadline = time.monotonic() + START_BOUND_S
+    while True:
+        station = subprocess.Popen(
+            [orvex, "capture", "--graphics", graphics, "--com1", com1], cwd=work, env=env,
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if graphics == "window":
+            live.find_window(env["DISPLAY"])
+        live.wait_for(lambda: log_lines(log) or station.poll() is not None,
+                      max(1, deadline - time.monotonic()), "the first picture line")
+        if station.poll() is None or player is None or player.poll() is not None:
+            return station
+        said = station.communicate()[0]
+        if "Time out reading radio signal." not in said:
+            raise RuntimeError("the station ended: " + said.strip())
+
+
+def measure(orvex, graphics, rows, lpm, source):
     with tempfile.TemporaryDirectory() as work:
         home = os.path.join(work, "home")
-        live.write_settings(home, lpm_index=LPM_INDEX[lpm])
         picture(os.path.join(work, "sent.png"), rows)
         log = os.path.join(work, "timing.csv")
         env = dict(os.environ, ORVEX_HOME=home, ORVEX_TIMING_LOG=log)
-        server = None
+        server = pulse = player = None
+        if source == "sound-card":
+            # The transmitter's audio as a card would hear it; the receiver
+            # listens for the frequencies a little low, as the demo's does.
+            live.write_settings(home, lpm_index=LPM_INDEX[lpm], black=1490, white=2285)
+            subprocess.run([orvex, "transmit", os.path.join(work, "sent.png"), "-o",
+                            os.path.join(work, "sent.wav"), "--lpm", str(lpm), "--phasing",
+                            "none", "--stop-tone", "450", "--rate", str(live.PulseServer.RATE_HZ)],
+                           check=True, stdout=subprocess.DEVNULL)
+            pulse = live.PulseServer(os.path.join(work, "pulse"))
+            env.update(pulse.env, ORVEX_HOME=home, ORVEX_TIMING_LOG=log,
+                       SDL_AUDIODRIVER="pulseaudio")
+            com1 = "audio,interface=squarer"
+        else:
+            live.write_settings(home, lpm_index=LPM_INDEX[lpm])
+            com1 = "transmitter:sent.png"
         if graphics == "window":
             server = live.XServer()
             env["DISPLAY"] = server.display
             env.pop("WAYLAND_DISPLAY", None)
-        station = subprocess.Popen(
-            [orvex, "capture", "--graphics", graphics, "--com1", "transmitter:sent.png"], cwd=work,
-            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.PIPE, text=True)
+        station = None
         try:
-            if server:
-                live.find_window(server.display)
-            live.wait_for(lambda: log_lines(log) or station.poll() is not None, START_BOUND_S,
-                          "the first picture line")
+            if pulse:
+                player = subprocess.Popen(["paplay", "--device", live.PulseServer.SINK,
+                                           os.path.join(work, "sent.wav")], env=env)
+            station = start(orvex, graphics, com1, work, env, player, log)
             cpu_start, wall_start = live.cpu_seconds(station.pid), time.monotonic()
             count, last_change = len(log_lines(log)), time.monotonic()
             cpu_end, wall_end = cpu_start, wall_start
@@ -89,13 +126,19 @@ def measure(orvex, graphics, rows, lpm):
                     cpu_end, wall_end = live.cpu_seconds(station.pid), last_change
             memory_kb = live.peak_memory_kb(station.pid)
         finally:
-            if station.poll() is None:
+            if station and station.poll() is None:
                 station.send_signal(signal.SIGTERM)  # Esc, as Ctrl+C
             try:
-                station.communicate(timeout=30)
+                if station:
+                    station.communicate(timeout=30)
             except subprocess.TimeoutExpired:
                 station.kill()
                 station.communicate()
+            if player:
+                player.kill()
+                player.wait()
+            if pulse:
+                pulse.close()
             if server:
                 server.close()
         lines = log_lines(log)
@@ -120,18 +163,22 @@ def main():
     parser.add_argument("--rows", type=int, default=160, help="picture rows sent")
     parser.add_argument("--lpm", type=int, default=240, choices=sorted(LPM_INDEX))
     parser.add_argument("--only", choices=["headless", "window"])
+    parser.add_argument("--source", choices=["transmitter", "sound-card"], default="transmitter")
     args = parser.parse_args()
     orvex = os.path.abspath(args.orvex)  # the station runs in a directory of its own
     runs = [args.only] if args.only else ["headless", "window"]
     if "window" in runs and not live.have("Xvfb", "xdotool"):
         print("window: skipped (Xvfb or xdotool is not installed)")
         runs.remove("window")
-    print("%d rows at %d lines a minute from the test transmitter, in real time" %
-          (args.rows, args.lpm))
+    if args.source == "sound-card" and not live.have("pulseaudio", "pactl", "paplay"):
+        print("sound card: skipped (PulseAudio is not installed)")
+        return 0
+    print("%d rows at %d lines a minute from the test transmitter, in real time%s" %
+          (args.rows, args.lpm, ", through a sound card" if args.source == "sound-card" else ""))
     print("%-9s %6s %8s %7s %12s %9s %9s %11s" % ("", "lines", "seconds", "CPU", "delay median",
                                                 "95%", "largest", "peak memory"))
     for graphics in runs:
-        r = measure(orvex, graphics, args.rows, args.lpm)
+        r = measure(orvex, graphics, args.rows, args.lpm, args.source)
         print("%-9s %6d %8.1f %6.1f%% %9.1f ms %6.1f ms %6.1f ms %8.1f MB" %
               (r["graphics"], r["lines"], r["seconds"], r["cpu"], r["median"], r["p95"], r["max"],
                r["memory_mb"]))
