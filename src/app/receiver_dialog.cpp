@@ -42,7 +42,7 @@ constexpr int kFocusSteps = 10;
 
 ReceiverDialog::ReceiverDialog() : Dialog(tv::Rect(4, 2, 74, 21), "Set receiver") {
   // The nine groups in the order of their fields.
-  const RadioGroupSpec groups[] = {
+  const RadioGroupLayout groups[] = {
       {{3, 3, 19, 6}, {"60", "120", "240"}, hcLinesPerMinute, {2, 2, 19, 3}, "~L~ine per Minute"},
       {{21, 3, 37, 6}, {"1:1", "3:4", "5:12"}, hcCompression, {20, 2, 36, 3}, "~C~ompression"},
       {{39, 3, 55, 6}, {"unknown", "50%"}, hcDutyCycle, {38, 2, 54, 3}, "~D~uty cycle"},
@@ -57,7 +57,7 @@ ReceiverDialog::ReceiverDialog() : Dialog(tv::Rect(4, 2, 74, 21), "Set receiver"
        "St~o~p tone"},
       {{39, 12, 55, 15}, {"None", "Black", "White"}, hcPhasing, {38, 11, 54, 12}, "P~h~asing"},
   };
-  for (const RadioGroupSpec& group : groups)
+  for (const RadioGroupLayout& group : groups)
     InsertRadioGroup(*this, group);
   for (std::size_t i = 0; i < kReceiverPresets.size(); ++i) {
     const int top = kFirstPresetTop + static_cast<int>(i) * kPresetPitch;

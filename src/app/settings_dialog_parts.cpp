@@ -8,10 +8,10 @@
 
 namespace orvex {
 
-tv::RadioButtons* InsertRadioGroup(tv::Dialog& dialog, const RadioGroupSpec& spec) {
-  auto* group = dialog.Insert(std::make_unique<tv::RadioButtons>(spec.bounds, spec.items));
-  group->help_ctx = spec.help_ctx;
-  dialog.Insert(std::make_unique<tv::Label>(spec.label_bounds, spec.label, group));
+tv::RadioButtons* InsertRadioGroup(tv::Dialog& dialog, const RadioGroupLayout& layout) {
+  auto* group = dialog.Insert(std::make_unique<tv::RadioButtons>(layout.bounds, layout.items));
+  group->help_ctx = layout.help_ctx;
+  dialog.Insert(std::make_unique<tv::Label>(layout.label_bounds, layout.label, group));
   return group;
 }
 

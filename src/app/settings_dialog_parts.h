@@ -15,7 +15,7 @@
 
 namespace orvex {
 
-struct RadioGroupSpec {
+struct RadioGroupLayout {
   tv::Rect bounds;
   std::vector<std::string> items;
   // The first item's; the group reports it plus the index under the cursor.
@@ -25,7 +25,7 @@ struct RadioGroupSpec {
 };
 
 // The group, then its label.
-tv::RadioButtons* InsertRadioGroup(tv::Dialog& dialog, const RadioGroupSpec& spec);
+tv::RadioButtons* InsertRadioGroup(tv::Dialog& dialog, const RadioGroupLayout& layout);
 
 struct OkCancelBounds {
   tv::Rect ok;

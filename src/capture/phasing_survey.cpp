@@ -94,7 +94,7 @@ std::vector<Run> LongestChain(const Colours& c, std::uint16_t colour, double lin
   const double shortest =
       std::max(kShortestPulseSeconds * kTrackRateHz, kShortestPulseShare * line_cells);
   // A pulse that heads a phasing line: the rest of its line, up to where
-  // the next pulse may begin, is of the other colour, but for specks of
+  // the next pulse may begin, is of the other colour, but for dots of
   // noise, none of them half as long as the pulse.
   const double stretch = (1 - 2 * kPeriodTolerance) * line_cells;
   const std::vector<Run>& runs = c.runs[colour];
@@ -104,10 +104,10 @@ std::vector<Run> LongestChain(const Colours& c, std::uint16_t colour, double lin
     if (length < shortest || length > kLongestPulseShare * line_cells) continue;
     const auto stretch_end = std::min(c.raw.size(), run.start + static_cast<std::size_t>(stretch));
     if (ShareOf(c, colour, run.start + run.length, stretch_end) > kMostPulseColourBetween) continue;
-    bool speckled = true;
-    for (std::size_t k = r + 1; k < runs.size() && runs[k].start < stretch_end && speckled; ++k)
-      speckled = 2 * runs[k].length < run.length;
-    if (speckled) pulses.push_back(run);
+    bool only_noise = true;
+    for (std::size_t k = r + 1; k < runs.size() && runs[k].start < stretch_end && only_noise; ++k)
+      only_noise = 2 * runs[k].length < run.length;
+    if (only_noise) pulses.push_back(run);
   }
 
   std::vector<std::ptrdiff_t> next(pulses.size(), -1);

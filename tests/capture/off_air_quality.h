@@ -4,7 +4,7 @@
 //
 // Paper is judged by its neighbourhood: a pixel is paper when nearly all of
 // the 5 x 5 pixels around it are light. Within the paper, level 15 is clean
-// white; a dark pixel there is a speck that the signal did not carry (a
+// white; a dark pixel there is a stray dot that the signal did not carry (a
 // lost or an extra zero crossing, a burst of noise).
 //
 // An ink line crossing a row is a short dark run with paper on both sides;
@@ -26,8 +26,8 @@ struct ChartQuality {
   long paper_pixels = 0;
   double paper_white = 0;  // share of the paper at level 15
   double paper_light = 0;  // share at 14 or 15
-  double dark_specks = 0;  // share of the paper at level 9 or below
-  double grey_specks = 0;  // share at 10 to 12
+  double dark_dots = 0;    // share of the paper at level 9 or below
+  double grey_dots = 0;    // share at 10 to 12
   long ink_crossings = 0;  // short dark runs between paper
   double ink_black = 0;    // share of them that reach level 0 to 2
   double ink_sharp = 0;    // share of their sides that step within one pixel
@@ -39,7 +39,7 @@ namespace quality_detail {
 inline constexpr int kLight = 12;  // paper neighbourhood: this level or above
 inline constexpr int kNeighbourhood = 2;
 inline constexpr int kDarkNeighboursAllowed = 2;
-inline constexpr int kSpeckDark = 9;
+inline constexpr int kStrayDotDark = 9;
 inline constexpr int kInk = 7;  // an ink run: this level or below
 inline constexpr int kLongestCrossing = 5;
 inline constexpr int kBlackEnough = 2;
@@ -77,8 +77,8 @@ inline ChartQuality MeasureChart(const LevelRows& rows, std::size_t first_row) {
       ++q.paper_pixels;
       white += v == 15;
       light += v >= 14;
-      dark += v <= kSpeckDark;
-      grey += v > kSpeckDark && v < kLight;
+      dark += v <= kStrayDotDark;
+      grey += v > kStrayDotDark && v < kLight;
     }
     // Ink crossings along the row.
     for (int x = 1 + kPaperReach; x < width - kPaperReach - kLongestCrossing;) {
@@ -112,8 +112,8 @@ inline ChartQuality MeasureChart(const LevelRows& rows, std::size_t first_row) {
     const auto n = static_cast<double>(q.paper_pixels);
     q.paper_white = static_cast<double>(white) / n;
     q.paper_light = static_cast<double>(light) / n;
-    q.dark_specks = static_cast<double>(dark) / n;
-    q.grey_specks = static_cast<double>(grey) / n;
+    q.dark_dots = static_cast<double>(dark) / n;
+    q.grey_dots = static_cast<double>(grey) / n;
   }
   if (q.ink_crossings > 0) {
     q.ink_black = static_cast<double>(black) / static_cast<double>(q.ink_crossings);
@@ -182,10 +182,10 @@ inline LineInk InkAtReferenceLines(const LevelRows& reference, const LevelRows& 
 inline std::string Describe(const ChartQuality& q) {
   char text[320];
   std::snprintf(text, sizeof text,
-                "paper %ld px: white %.2f%%, 14-15 %.2f%%, dark specks %.3f%%, grey specks "
+                "paper %ld px: white %.2f%%, 14-15 %.2f%%, dark stray dots %.3f%%, grey stray dots "
                 "%.3f%%; ink crossings %ld: black %.1f%%, sharp sides %.1f%%, mean depth %.2f",
-                q.paper_pixels, 100 * q.paper_white, 100 * q.paper_light, 100 * q.dark_specks,
-                100 * q.grey_specks, q.ink_crossings, 100 * q.ink_black, 100 * q.ink_sharp,
+                q.paper_pixels, 100 * q.paper_white, 100 * q.paper_light, 100 * q.dark_dots,
+                100 * q.grey_dots, q.ink_crossings, 100 * q.ink_black, 100 * q.ink_sharp,
                 q.ink_depth);
   return text;
 }

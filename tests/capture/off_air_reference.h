@@ -5,7 +5,7 @@
 // much of the signal as one pixel can hold. The levels then follow from the
 // receiver's own black and white, read 0.27% low as the receiver reads them.
 // Where the received picture is dark but the reference is paper, the
-// receiver added a speck; where the reference shows ink and the picture
+// receiver added a stray dot; where the reference shows ink and the picture
 // paper, it lost detail.
 #pragma once
 
@@ -95,7 +95,7 @@ struct ReferenceMatch {
   double offset_pixels = 0;  // the reference's pixels best placed this far along the line
   double within_one = 0;     // share of pixels within one level of the reference
   double mean_error = 0;     // mean absolute level difference
-  double added_specks = 0;   // share of the reference's paper (13 to 15) received at 9 or darker
+  double added_dots = 0;     // share of the reference's paper (13 to 15) received at 9 or darker
   double lost_ink = 0;       // share of the reference's ink (0 to 4) received at 12 or lighter
 };
 

@@ -73,7 +73,7 @@ test::ReferenceMatch MatchReference(const LevelRows& reference, const LevelRows&
                                     std::size_t first_row, double offset) {
   test::ReferenceMatch m;
   m.offset_pixels = offset;
-  long compared = 0, within = 0, error = 0, paper = 0, specks = 0, ink = 0, lost = 0;
+  long compared = 0, within = 0, error = 0, paper = 0, dots = 0, ink = 0, lost = 0;
   for (std::size_t y = first_row; y < received.size(); ++y) {
     for (std::size_t x = 1; x < static_cast<std::size_t>(PixelsPerLine); ++x) {
       const int level = reference[y][x];
@@ -83,7 +83,7 @@ test::ReferenceMatch MatchReference(const LevelRows& reference, const LevelRows&
       error += std::abs(got - level);
       if (level >= 13) {
         ++paper;
-        specks += got <= 9;
+        dots += got <= 9;
       }
       if (level <= 4) {
         ++ink;
@@ -94,7 +94,7 @@ test::ReferenceMatch MatchReference(const LevelRows& reference, const LevelRows&
   if (compared == 0 || paper == 0 || ink == 0) return m;
   m.within_one = static_cast<double>(within) / static_cast<double>(compared);
   m.mean_error = static_cast<double>(error) / static_cast<double>(compared);
-  m.added_specks = static_cast<double>(specks) / static_cast<double>(paper);
+  m.added_dots = static_cast<double>(dots) / static_cast<double>(paper);
   m.lost_ink = static_cast<double>(lost) / static_cast<double>(ink);
   return m;
 }
@@ -216,8 +216,8 @@ TEST_F(OffAirChart, LooksLikeAChart) {
   EXPECT_GT(q.paper_pixels, 50000);
   EXPECT_GE(q.paper_white, 0.5);
   EXPECT_GE(q.paper_light, 0.95);
-  EXPECT_LE(q.dark_specks, 0.006);
-  EXPECT_LE(q.grey_specks, 0.006);
+  EXPECT_LE(q.dark_dots, 0.006);
+  EXPECT_LE(q.grey_dots, 0.006);
   EXPECT_GT(q.ink_crossings, 2500);
   EXPECT_GE(q.ink_black, 0.3);
   EXPECT_GE(q.ink_sharp, 0.5);
@@ -225,7 +225,7 @@ TEST_F(OffAirChart, LooksLikeAChart) {
 
 TEST_F(OffAirChart, HoldsWhatTheSignalHolds) {
   // Against an ideal demodulator of the same recording: the squarer and
-  // the edge timing add few specks to the paper and lose little of the ink.
+  // the edge timing add few stray dots to the paper and lose little of the ink.
   const test::RecordingPhase phase =
       test::RecordingPhase::Of(test::OffAirRecordingPath(ORVEX_RECORDINGS_DIR));
   ASSERT_FALSE(phase.empty());
@@ -237,19 +237,19 @@ TEST_F(OffAirChart, HoldsWhatTheSignalHolds) {
   char text[256];
   std::snprintf(text, sizeof text,
                 "against the reference (at %+.2f px): within one level %.2f%%, mean error %.3f, "
-                "specks added to the paper %.3f%%, ink lost %.2f%%",
-                best.offset_pixels, 100 * best.within_one, best.mean_error, 100 * best.added_specks,
+                "stray dots added to the paper %.3f%%, ink lost %.2f%%",
+                best.offset_pixels, 100 * best.within_one, best.mean_error, 100 * best.added_dots,
                 100 * best.lost_ink);
   RecordProperty("reference", text);
   std::printf("%s\n", text);
   EXPECT_LE(std::abs(best.offset_pixels), 1.0);
   EXPECT_GE(best.within_one, 0.9);
-  EXPECT_LE(best.added_specks, 0.005);
+  EXPECT_LE(best.added_dots, 0.005);
   EXPECT_LE(best.lost_ink, 0.1);
 }
 
 // The recording through the squarer and through fm, each against the
-// reference placed where it fits best: fm adds far fewer specks to the
+// reference placed where it fits best: fm adds far fewer stray dots to the
 // paper. Its thin lines come out lighter than the squarer's: many of them
 // pass through deep dips of the signal's amplitude, where the squarer's
 // comparator misses crossings and so reads black, and fm follows the phase.
@@ -281,18 +281,19 @@ TEST(OffAirInterfaces, FmAgainstTheSquarer) {
     const Result result{best.match, test::InkAtReferenceLines(best.picture, r.rows, chart_top),
                         test::MeasureChart(r.rows, chart_top)};
     std::printf(
-        "%-7s against the reference (at %+.2f px): within one level %.2f%%, specks added to the "
+        "%-7s against the reference (at %+.2f px): within one level %.2f%%, stray dots added to "
+        "the "
         "paper %.3f%%, ink lost %.2f%%; at its %ld line crossings %.1f%% of its ink, darkest %.2f "
         "(reference %.2f); %s\n",
         name.c_str(), result.match.offset_pixels, 100 * result.match.within_one,
-        100 * result.match.added_specks, 100 * result.match.lost_ink, result.ink.crossings,
+        100 * result.match.added_dots, 100 * result.match.lost_ink, result.ink.crossings,
         100 * result.ink.ink_share, result.ink.received_darkest, result.ink.reference_darkest,
         test::Describe(result.quality).c_str());
     results[kind] = result;
   }
   const Result& squarer = results[receiver::InterfaceKind::kSquarer];
   const Result& fm = results[receiver::InterfaceKind::kFm];
-  EXPECT_LT(fm.match.added_specks, squarer.match.added_specks / 2);
+  EXPECT_LT(fm.match.added_dots, squarer.match.added_dots / 2);
   EXPECT_GE(fm.match.within_one, 0.9);
   // The lines stay lines: most of their ink, and as many line crossings in
   // the picture's own measure as a chart needs.
