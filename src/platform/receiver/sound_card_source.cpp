@@ -51,11 +51,10 @@ void SampleClock::BlockArrived(std::int64_t end_position, std::int64_t host_ns) 
   while (candidates_.front().arrived_ns < host_ns - kWindowNs)
     candidates_.pop_front();
   const double smallest = candidates_.front().sample_zero_ns;
-  // Earlier: a block came sooner than any before (at the start a backlog,
-  // later a card a little fast). Later: only a card slow against the host
-  // for long, or a stream that lost audio, lets every block of the window
-  // come that much later.
-  if (!started_ || smallest < sample_zero_ns_ || smallest - sample_zero_ns_ > kLaterByNs)
+  if (!started_) first_arrival_ns_ = host_ns;
+  const bool settling = host_ns - first_arrival_ns_ < kWindowNs;
+  if (!started_ || (settling && smallest < sample_zero_ns_) ||
+      std::abs(smallest - sample_zero_ns_) > kMovedByNs)
     sample_zero_ns_ = smallest;
   started_ = true;
 }

@@ -22,13 +22,20 @@ namespace orvex::receiver {
 // arrives some time after its last sample was taken, never before; the
 // smallest such delay is the best estimate of where sample 0 lies, and the
 // edges are timed from it on the card's own sample clock, as a recording
-// made on the card is. The estimate moves earlier whenever a block comes
-// sooner than any before, and later only when every block of the last ten
-// seconds came later by more than kLaterByNs (a card slow against the host
-// for long, or a stream that lost audio); a callback that comes late never
-// moves it. (An estimate that crept later at a card's largest drift
-// whenever a block came later than it, and fell back at the next prompt
-// one, stretched the lines by that drift and broke them where it fell back.)
+// made on the card is. During the first ten seconds (the stream settling,
+// the station starting) the estimate moves earlier whenever a block comes
+// sooner than any before. After them it stands: it moves only when the
+// blocks of the last ten seconds say it is off by more than kMovedByNs,
+// later (every block came that much later: a card slow against the host
+// for long, or a stream that lost audio) or earlier (a block came that
+// much sooner: a card fast against the host for long). Each move shifts
+// the rest of the picture, so small ones are not made: a block that comes
+// a millisecond sooner than any before, as one now and then does on a
+// busy machine, would break the picture by a pixel. (An estimate that
+// crept later at a card's largest drift whenever a block came later than
+// it, and fell back at the next prompt one, stretched the lines by that
+// drift and broke them where it fell back.) The edges may so be timed up
+// to kMovedByNs after their block arrived: later on screen, never lost.
 class SampleClock {
  public:
   explicit SampleClock(double sample_rate_hz) : nanos_per_sample_(1e9 / sample_rate_hz) {}
@@ -41,7 +48,7 @@ class SampleClock {
   static constexpr std::int64_t kWindowNs = 10'000'000'000;
   // More than a sound server's own latency varies once a stream has begun,
   // less than a live source's lag.
-  static constexpr double kLaterByNs = 30e6;
+  static constexpr double kMovedByNs = 30e6;
 
   struct Observation {
     std::int64_t arrived_ns;
@@ -52,6 +59,7 @@ class SampleClock {
   // ones each with a larger estimate, so the first is the window's.
   std::deque<Observation> candidates_;
   bool started_ = false;
+  std::int64_t first_arrival_ns_ = 0;
   double sample_zero_ns_ = 0;
 };
 

@@ -43,6 +43,9 @@ struct ClockRun {
   std::int64_t gap_ns = 0;
 };
 
+// How far the estimate may be off before it moves.
+constexpr std::int64_t kMovedByNs = 30'000'000;
+
 // The estimate of sample 0 after each block.
 std::vector<std::int64_t> RunSampleClock(const ClockRun& run, std::int64_t blocks) {
   constexpr double kRateHz = 48000;
@@ -64,37 +67,46 @@ std::vector<std::int64_t> RunSampleClock(const ClockRun& run, std::int64_t block
     const std::int64_t arrived =
         taken + kSmallestDelayNs + (late ? seed % 28'000'000 : seed % 500'000);
     clock.BlockArrived(end, arrived);
-    // A sample is never timed after the block that brought it.
-    EXPECT_LE(clock.HostTime(static_cast<double>(end)), arrived) << "block " << block;
+    // A sample is timed at most 30 ms after the block that brought it.
+    EXPECT_LE(clock.HostTime(static_cast<double>(end)), arrived + kMovedByNs) << "block " << block;
     zero.push_back(clock.HostTime(0));
   }
   return zero;
 }
 
 constexpr std::int64_t kBlocksAMinute = 60 * 48000 / 1024;
-constexpr std::size_t kSettledBlock = 47;  // a second: the quickest block has come
+constexpr std::size_t kSettledBlock = 10 * 48000 / 1024;  // ten seconds
 
 // The edges are timed on the card's own clock, as a recording made on it
-// is: after the first second the estimate moves only earlier, when a block
-// comes sooner than any before, by no more than prompt blocks vary (on a
-// card faster than the host that happens now and then). It never creeps
-// later, which would stretch the lines.
-TEST(SampleClockTest, TimesTheEdgesOnTheCardsClockWithoutCreeping) {
+// is: after the first ten seconds the estimate stands, on a card as fast
+// or as slow against the host as cards are, for as long as the picture of
+// a transmission takes; neither a block that comes a little sooner than
+// any before nor a late one moves it (each move would break the picture).
+TEST(SampleClockTest, TimesTheEdgesOnTheCardsClockWithoutMoving) {
   for (const double card_ppm : {0.0, -100.0, 100.0}) {
     SCOPED_TRACE(card_ppm);
     const std::vector<std::int64_t> zero = RunSampleClock({.card_ppm = card_ppm}, kBlocksAMinute);
-    for (std::size_t i = kSettledBlock + 1; i < zero.size(); ++i) {
-      const std::int64_t step = zero[i] - zero[i - 1];
-      EXPECT_LE(step, 0) << "block " << i;
-      // A new quickest block: by no more than prompt blocks vary.
-      EXPECT_GE(step, -500'000) << "block " << i;
-    }
+    for (std::size_t i = kSettledBlock + 1; i < zero.size(); ++i)
+      EXPECT_EQ(zero[i], zero[i - 1]) << "block " << i;
   }
 }
 
+// A card 100 ppm fast for ten minutes: its blocks come ever sooner, and
+// once a block came 30 ms sooner than the estimate, it moves earlier by
+// that, once.
+TEST(SampleClockTest, MovesEarlierOnceACardFastForLongIsThatFarAhead) {
+  const std::vector<std::int64_t> zero = RunSampleClock({.card_ppm = 100}, 10 * kBlocksAMinute);
+  int moves = 0;
+  for (std::size_t i = kSettledBlock + 1; i < zero.size(); ++i) {
+    if (zero[i] == zero[i - 1]) continue;
+    ++moves;
+    EXPECT_NEAR(static_cast<double>(zero[i] - zero[i - 1]), -kMovedByNs, 1e6);
+  }
+  EXPECT_EQ(moves, 1);
+}
+
 // A stream that lost 40 ms of audio: every block comes that much later, and
-// ten seconds on the estimate moves later by it, once (apart from the small
-// moves of a new quickest block).
+// ten seconds on the estimate moves later by it, once.
 TEST(SampleClockTest, MovesLaterOnceTheWholeWindowCameLater) {
   constexpr std::int64_t kGapBlock = 500;
   constexpr std::int64_t kGapNs = 40'000'000;
@@ -102,7 +114,7 @@ TEST(SampleClockTest, MovesLaterOnceTheWholeWindowCameLater) {
       RunSampleClock({.gap_block = kGapBlock, .gap_ns = kGapNs}, kBlocksAMinute);
   int moves = 0;
   for (std::size_t i = kSettledBlock + 1; i < zero.size(); ++i) {
-    if (std::abs(zero[i] - zero[i - 1]) < 1'000'000) continue;  // a new quickest block
+    if (zero[i] == zero[i - 1]) continue;
     ++moves;
     EXPECT_GT(static_cast<std::int64_t>(i), kGapBlock + 10 * 48000 / 1024 - 5);  // ten seconds on
     EXPECT_NEAR(static_cast<double>(zero[i] - zero[i - 1]), static_cast<double>(kGapNs), 1e6);
