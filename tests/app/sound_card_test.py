@@ -264,14 +264,9 @@ def capture_from_sound_card(orvex, work, env, played, monitor, log):
 def main():
     orvex, out_dir, recordings = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     if os.environ.get("ORVEX_SANITIZED"):
-        # The match is a property of the station in real time. In a
-        # sanitized build, several times slower, on a machine of two cores,
-        # the audio blocks come late often enough that, with the sink's clock
-        # a few tens of ppm fast against the host's, a block now and then
-        # comes sooner than any before: the card's clock estimate then steps
-        # earlier by about a millisecond, and the rest of the picture moves
-        # with it (3 to 4 pixels over a capture, the monitor's recording
-        # whole).
+        # The match is a property of the station in real time. A sanitized
+        # build is several times slower; on a machine of two cores its audio
+        # blocks came late enough to move the picture by a few pixels.
         print("skipped: a sanitized build does not keep the sound card's timing")
         return live.SKIP
     recording = os.path.join(recordings, RECORDING)
