@@ -41,18 +41,25 @@ def watch_until_pan_menu(station, server, window):
     """Screenshots until the capture has ended in the pan menu: the picture
     grew under one key-menu line, and then the line changed. Returns the
     screenshots and the pan menu's, which is None when the bound ran out or
-    the station ended first."""
+    the station ended first.
+
+    The capture's key-menu line is the one that stood in two screenshots in
+    a row while the picture grew: the last picture line and the pan menu may
+    arrive between the same two screenshots, and that one must not be taken
+    for it."""
     shots = []
     capture_menu = None
     deadline = time.monotonic() + PAN_MENU_BOUND_S
     while time.monotonic() < deadline and station.poll() is None:
         shot = live.screenshot(server.display, window)
         if shot:
-            if shots and live.lit_rows(shot) > live.lit_rows(shots[-1]):
-                capture_menu = live.key_menu(shot)
-            elif capture_menu and live.key_menu(shot) != capture_menu and \
-                    live.key_menu(shot).strip(b"\0"):
+            menu = live.key_menu(shot)
+            shown = bool(menu.strip(b"\0"))
+            if capture_menu and shown and menu != capture_menu:
                 return shots, shot
+            if shots and shown and live.lit_rows(shot) > live.lit_rows(shots[-1]) and \
+                    menu == live.key_menu(shots[-1]):
+                capture_menu = menu
             shots.append(shot)
         try:
             live.wait_for(lambda: station.poll() is not None, SHOT_INTERVAL_S, "the next look")
@@ -62,7 +69,7 @@ def watch_until_pan_menu(station, server, window):
 
 
 def main():
-    orvex, out_dir = sys.argv[1], sys.argv[2]
+    orvex, out_dir = os.path.abspath(sys.argv[1]), sys.argv[2]
     if not live.have("Xvfb", "xdotool", "import"):
         print("skipped: Xvfb, xdotool or ImageMagick's import is not installed")
         return live.SKIP
@@ -74,11 +81,16 @@ def main():
         server = live.XServer()
         env = dict(os.environ, DISPLAY=server.display, ORVEX_HOME=home)
         env.pop("WAYLAND_DISPLAY", None)
-        station = subprocess.Popen(
-            [orvex, "capture", "--graphics", "window", "--com1", "transmitter:sent.png"], cwd=work,
-            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-            text=True)
+        try:
+            station = subprocess.Popen(
+                [orvex, "capture", "--graphics", "window", "--com1", "transmitter:sent.png"],
+                cwd=work, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                stderr=subprocess.PIPE, text=True)
+        except OSError:
+            server.close()
+            raise
         saved = lambda: glob.glob(os.path.join(work, "*.GIF"))
+        shots, pan_menu = [], None
         try:
             window = live.find_window(server.display, WINDOW_BOUND_S)
             shots, pan_menu = watch_until_pan_menu(station, server, window)
@@ -98,7 +110,10 @@ def main():
         lit = [live.lit_rows(s) for s in shots]
         print("lit rows per screenshot:", lit)
         if not pan_menu:
-            print("FAILED: the pan menu never came (exit %s)" % station.returncode)
+            if shots:
+                live.write_png(os.path.join(out_dir, "live_window_last_look.png"), shots[-1])
+            print("FAILED: the pan menu never came (exit %s); the last look is in "
+                  "live_window_last_look.png" % station.returncode)
             return 1
         files = saved()
         if station.returncode != 0 or len(files) != 1:
