@@ -263,12 +263,6 @@ def capture_from_sound_card(orvex, work, env, played, monitor, log):
 
 def main():
     orvex, out_dir, recordings = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
-    if os.environ.get("ORVEX_SANITIZED"):
-        # The match is a property of the station in real time. A sanitized
-        # build is several times slower; on a machine of two cores its audio
-        # blocks came late enough to move the picture by a few pixels.
-        print("skipped: a sanitized build does not keep the sound card's timing")
-        return live.SKIP
     recording = os.path.join(recordings, RECORDING)
     if not os.path.exists(recording):
         print("skipped: the off-air recording %s is not here" % recording)
