@@ -1,5 +1,7 @@
 // orvex decode: a recording or a live input straight to a picture file, with
 // the station's own capture on the page of a headless screen image.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -359,6 +361,7 @@ int RunDecode(std::span<char* const> args) {
       PendingOutput::Create(output_place, UpperExtension(request.format), error);
   if (!output) return Failure(kDecodeCommand, "\"" + output_place + "\": " + error);
   const StopSignalScope stop_signals;
+  if (request.input == "-") EndInputOnStop(STDIN_FILENO);
   SettleFromInput(input, request, options);
 
   if (station.driver_result() < 0 || station.OpenGraphics() != 0)

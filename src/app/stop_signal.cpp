@@ -1,9 +1,11 @@
 #include "app/stop_signal.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -20,6 +22,9 @@ bool closed_pipe_caught = false;
 std::array<char, PATH_MAX> removable_path{};
 volatile std::sig_atomic_t removable = 0;
 
+// The descriptor the decode reads its audio from, when it may be a pipe.
+volatile std::sig_atomic_t input_fd = -1;
+
 void Catch(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -28,8 +33,26 @@ void Catch(int signal_number, void (*handler)(int)) {
   sigaction(signal_number, &action, nullptr);
 }
 
+// The program looks at the flag before each read of its input; a signal
+// that comes after the look and before the read would leave that read
+// waiting on a quiet pipe for ever. From now on the input is /dev/null,
+// which ends at once (a read already waiting returns EINTR).
+void EndInput() {
+  const int fd = input_fd;
+  if (fd < 0) return;
+  const int saved_errno = errno;
+  const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (null >= 0) {
+    dup2(null, fd);
+    close(null);
+  }
+  input_fd = -1;
+  errno = saved_errno;
+}
+
 void OnStopSignal(int signal_number) {
   stop_signal = 1;
+  EndInput();
   if (signal_number == SIGPIPE) {
     // Every further write to the closed pipe would raise it again; they
     // fail with EPIPE instead.
@@ -47,6 +70,7 @@ void OnStopSignal(int signal_number) {
 
 void CatchStopSignals(bool hang_up, bool closed_pipe) {
   stop_signal = 0;
+  input_fd = -1;
   hard_stops = 0;
   hang_up_caught = hang_up;
   closed_pipe_caught = closed_pipe;
@@ -63,6 +87,11 @@ void ReleaseStopSignals() {
   if (closed_pipe_caught) Catch(SIGPIPE, SIG_DFL);
   hang_up_caught = false;
   closed_pipe_caught = false;
+  input_fd = -1;
+}
+
+void EndInputOnStop(int fd) {
+  input_fd = fd;
 }
 
 bool StopSignalled() {

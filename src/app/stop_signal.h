@@ -24,6 +24,11 @@ class StopSignalScope {
   StopSignalScope& operator=(const StopSignalScope&) = delete;
 };
 
+// The descriptor of a decode's input that may be a pipe (standard input):
+// a stop makes it read as /dev/null, so that no read waits on after it.
+// -1 clears it; so do CatchStopSignals and ReleaseStopSignals.
+void EndInputOnStop(int fd);
+
 // A file to remove when a signal ends the program: at most one at a time;
 // an empty path (or a path too long to keep) clears it.
 void RemoveOnSignalExit(const char* path);
