@@ -108,9 +108,8 @@ def wait_until_quiet(log):
             pass
 
 
-def wait_for_menu_change(server, window, station):
-    """A screenshot once the key-menu line differs from the one on show now."""
-    first = live.screenshot(server.display, window)
+def wait_for_menu_change(server, window, station, first):
+    """A screenshot once the key-menu line differs from the one in `first`."""
     deadline = time.monotonic() + MENU_BOUND_S
     while time.monotonic() < deadline and station.poll() is None:
         shot = live.screenshot(server.display, window)
@@ -237,8 +236,11 @@ def capture_from_sound_card(orvex, work, env, played, monitor, log):
             failure = "paplay: " + player_err.strip()
         else:
             wait_until_quiet(log)
+            # The look before the key: the pan menu may be drawn before a
+            # look taken after it.
+            before = live.screenshot(server.display, window)
             live.send_key(server.display, "Return")  # the end of the capture
-            if wait_for_menu_change(server, window, station) is None:
+            if wait_for_menu_change(server, window, station, before) is None:
                 failure = "the pan menu never came"
             else:
                 live.send_key(server.display, "s")
