@@ -115,6 +115,12 @@ def wait_for_menu_change(server, window, station, first):
         shot = live.screenshot(server.display, window)
         if shot and first and live.key_menu(shot) != live.key_menu(first):
             return shot
+        # A look a quarter of a second, not one after another: the station
+        # runs in real time beside the screenshots.
+        try:
+            live.wait_for(lambda: station.poll() is not None, SHOT_INTERVAL_S, "the next look")
+        except TimeoutError:
+            pass
     return None
 
 

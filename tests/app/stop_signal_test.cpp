@@ -68,47 +68,54 @@ TEST(StopSignals, TheSecondEndsAtOnceWithoutATemporaryFileLeft) {
   }
 }
 
-// The decode looks at the stop flag before each read; a signal between the
-// look and the read must not leave the read waiting on a pipe whose writer
-// stays open and silent (an SDR tool that has gone quiet).
-TEST(StopSignals, AStopEndsTheInputThatMayBeAPipe) {
-  int pipe_fds[2];
-  ASSERT_EQ(pipe(pipe_fds), 0);
-  // Non-blocking, so that the test itself never waits: a quiet pipe says
-  // EAGAIN, an ended input 0.
-  ASSERT_EQ(fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK), 0);
-  char byte = 0;
-  {
-    const StopSignalScope scope;
-    EndInputOnStop(pipe_fds[0]);
-    EXPECT_EQ(read(pipe_fds[0], &byte, 1), -1);
-    EXPECT_EQ(errno, EAGAIN);
-    errno = 0;
-    raise(SIGINT);
-    EXPECT_TRUE(StopSignalled());
-    EXPECT_EQ(errno, 0) << "the handler keeps the program's errno";
-    EXPECT_EQ(read(pipe_fds[0], &byte, 1), 0);
+// A pipe whose writer stays open and silent (an SDR tool that has gone
+// quiet). Its reading end is non-blocking, so that the test itself never
+// waits: quiet, a read says EAGAIN; ended, 0.
+struct QuietPipe {
+  int fds[2] = {-1, -1};
+  QuietPipe() {
+    if (pipe(fds) == 0) fcntl(fds[0], F_SETFL, O_NONBLOCK);
   }
-  close(pipe_fds[0]);
-  close(pipe_fds[1]);
+  ~QuietPipe() {
+    close(fds[0]);
+    close(fds[1]);
+  }
+  int reading_end() const { return fds[0]; }
+  // What one read of a byte returns.
+  ssize_t ReadOne() const {
+    char byte = 0;
+    return read(fds[0], &byte, 1);
+  }
+};
+
+// The decode looks at the stop flag before each read; a signal between the
+// look and the read must not leave the read waiting on the quiet pipe.
+TEST(StopSignals, AStopEndsTheInputThatMayBeAPipe) {
+  const QuietPipe input;
+  ASSERT_GE(input.reading_end(), 0);
+  const StopSignalScope scope;
+  EndInputOnStop(input.reading_end());
+  EXPECT_EQ(input.ReadOne(), -1);
+  EXPECT_EQ(errno, EAGAIN);
+  errno = 0;
+  raise(SIGINT);
+  EXPECT_TRUE(StopSignalled());
+  EXPECT_EQ(errno, 0) << "the handler keeps the program's errno";
+  EXPECT_EQ(input.ReadOne(), 0);
 }
 
 TEST(StopSignals, AnInputNoLongerRegisteredIsLeftAlone) {
-  int pipe_fds[2];
-  ASSERT_EQ(pipe(pipe_fds), 0);
-  ASSERT_EQ(fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK), 0);
-  EndInputOnStop(pipe_fds[0]);
+  const QuietPipe input;
+  ASSERT_GE(input.reading_end(), 0);
+  EndInputOnStop(input.reading_end());
   {
     // A new scope starts with no input registered.
     const StopSignalScope scope;
     raise(SIGTERM);
     EXPECT_TRUE(StopSignalled());
   }
-  char byte = 0;
-  EXPECT_EQ(read(pipe_fds[0], &byte, 1), -1);
+  EXPECT_EQ(input.ReadOne(), -1);
   EXPECT_EQ(errno, EAGAIN);
-  close(pipe_fds[0]);
-  close(pipe_fds[1]);
 }
 
 }  // namespace

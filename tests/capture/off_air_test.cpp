@@ -282,9 +282,8 @@ TEST(OffAirInterfaces, FmAgainstTheSquarer) {
                         test::MeasureChart(r.rows, chart_top)};
     std::printf(
         "%-7s against the reference (at %+.2f px): within one level %.2f%%, stray dots added to "
-        "the "
-        "paper %.3f%%, ink lost %.2f%%; at its %ld line crossings %.1f%% of its ink, darkest %.2f "
-        "(reference %.2f); %s\n",
+        "the paper %.3f%%, ink lost %.2f%%; at its %ld line crossings %.1f%% of its ink, "
+        "darkest %.2f (reference %.2f); %s\n",
         name.c_str(), result.match.offset_pixels, 100 * result.match.within_one,
         100 * result.match.added_dots, 100 * result.match.lost_ink, result.ink.crossings,
         100 * result.ink.ink_share, result.ink.received_darkest, result.ink.reference_darkest,

@@ -116,7 +116,7 @@ TEST(SampleClockTest, MovesLaterOnceTheWholeWindowCameLater) {
   for (std::size_t i = kSettledBlock + 1; i < zero.size(); ++i) {
     if (zero[i] == zero[i - 1]) continue;
     ++moves;
-    EXPECT_GT(static_cast<std::int64_t>(i), kGapBlock + 10 * 48000 / 1024 - 5);  // ten seconds on
+    EXPECT_GT(static_cast<std::int64_t>(i), kGapBlock + kSettledBlock - 5);  // ten seconds on
     EXPECT_NEAR(static_cast<double>(zero[i] - zero[i - 1]), static_cast<double>(kGapNs), 1e6);
   }
   EXPECT_EQ(moves, 1);
