@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "app/look_ahead.h"
-#include "app/subcommands.h"
-#include "platform/receiver/band_pass.h"
-#include "platform/receiver/look_ahead_reader.h"
-#include "platform/receiver/receiver_interface.h"
-#include "platform/receiver/sndfile_reader.h"
-#include "platform/receiver/test_chart.h"
-#include "platform/receiver/wav_writer.h"
+#include "app/cli/subcommands.h"
+#include "decode/look_ahead.h"
+#include "platform/receiver/dsp/band_pass.h"
+#include "platform/receiver/dsp/receiver_interface.h"
+#include "platform/receiver/sources/look_ahead_reader.h"
+#include "platform/receiver/sources/sndfile_reader.h"
+#include "platform/receiver/transmitter/test_chart.h"
+#include "platform/receiver/transmitter/wav_writer.h"
 
 namespace orvex {
 namespace {

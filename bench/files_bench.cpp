@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "app/station.h"
+#include "app/station/station.h"
 #include "files/fig_format.h"
 #include "files/gif_encoder.h"
 #include "files/gif_reader.h"
 #include "files/gif_writer.h"
-#include "files/image_files.h"
+#include "files/image_load_save.h"
 #include "files/memory_stream.h"
 #include "files/picture_lines.h"
 #include "files/tif_format.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/station.h"
+#include "app/station/station.h"
 #include "platform/dos/device_channel.h"
 #include "platform/dos/printer_sink.h"
 #include "print/hard_copy.h"

@@ -12,10 +12,10 @@
 #include "capture/sample_stream.h"
 #include "capture/signal_wait.h"
 #include "platform/pc/machine.h"
-#include "platform/receiver/open_source.h"
-#include "platform/receiver/source_spec.h"
-#include "platform/receiver/transmitter.h"
-#include "platform/receiver/wav_writer.h"
+#include "platform/receiver/sources/open_source.h"
+#include "platform/receiver/transmitter/transmitter.h"
+#include "platform/receiver/transmitter/wav_writer.h"
+#include "platform/receiver/wiring/source_spec.h"
 
 namespace orvex {
 namespace {

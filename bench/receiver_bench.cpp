@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "platform/pc/machine.h"
-#include "platform/receiver/open_source.h"
-#include "platform/receiver/receiver_interface.h"
-#include "platform/receiver/squarer.h"
-#include "platform/receiver/test_chart.h"
-#include "platform/receiver/transmitter.h"
-#include "platform/receiver/wav_writer.h"
+#include "platform/receiver/dsp/receiver_interface.h"
+#include "platform/receiver/dsp/squarer.h"
+#include "platform/receiver/sources/open_source.h"
+#include "platform/receiver/transmitter/test_chart.h"
+#include "platform/receiver/transmitter/transmitter.h"
+#include "platform/receiver/transmitter/wav_writer.h"
 
 namespace orvex::receiver {
 namespace {

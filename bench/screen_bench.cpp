@@ -3,7 +3,7 @@
 // 20 ms for 640 x 790), of blends, and of row reads.
 #include <benchmark/benchmark.h>
 
-#include "app/station.h"
+#include "app/station/station.h"
 #include "screen/fast_pixels.h"
 #include "screen/screen_state.h"
 #include "settings/receiver_params.h"

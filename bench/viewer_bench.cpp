@@ -3,7 +3,7 @@
 // enlargement of its 300 x 200 box (target: under 10 ms), on virtual time.
 #include <benchmark/benchmark.h>
 
-#include "app/station.h"
+#include "app/station/station.h"
 #include "platform/pc/scan_codes.h"
 #include "platform/pc/scripted_keys.h"
 #include "screen/fast_pixels.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/station.h"
+#include "app/station/station.h"
 #include "settings/receiver_params.h"
 
 namespace orvex::fuzz {

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "files/image_files.h"
+#include "files/image_load_save.h"
 #include "fuzz_station.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -17,16 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "app/indexed_picture.h"
-#include "app/picture_format.h"
-#include "app/picture_match.h"
-#include "app/picture_reader.h"
-#include "app/subcommands.h"
+#include "app/cli/subcommands.h"
+#include "app/station/indexed_picture.h"
+#include "app/station/picture_format.h"
+#include "app/station/picture_reader.h"
 #include "capture/capture_run.h"
-#include "platform/receiver/cloud_picture.h"
-#include "platform/receiver/receiver_interface.h"
-#include "platform/receiver/test_chart.h"
-#include "platform/receiver/wav_writer.h"
+#include "decode/picture_match.h"
+#include "platform/receiver/dsp/receiver_interface.h"
+#include "platform/receiver/transmitter/cloud_picture.h"
+#include "platform/receiver/transmitter/test_chart.h"
+#include "platform/receiver/transmitter/wav_writer.h"
 
 namespace orvex {
 namespace {

@@ -14,7 +14,7 @@
 #include "capture/signal_watch.h"
 #include "platform/graph/graph.h"
 #include "platform/pc/ports.h"
-#include "platform/tv/tilde_text.h"
+#include "platform/text/tilde_text.h"
 #include "screen/fast_pixels.h"
 #include "screen/key_read.h"
 
@@ -86,7 +86,7 @@ void DrawMenuLine(const CalibrationScreen& s) {
   FullWidthLine(s.display.menu_row);
   int x = kMenuTextLeft;
   const int y = s.display.menu_row + kMenuTextDown;
-  for (const tv::TildeRun& run : tv::TildeRuns(kCalibrationMenu)) {
+  for (const text::TildeRun& run : text::TildeRuns(kCalibrationMenu)) {
     graph::SetColor(run.highlight ? kColourWhite : kColourLightBlue);
     if (!run.text.empty()) graph::OutTextXY(x, y, run.text);
     x += kCharacterWidth * static_cast<int>(run.text.size());

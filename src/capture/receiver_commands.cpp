@@ -8,7 +8,7 @@
 #include "capture/text_interface.h"
 #include "capture/tone_detector.h"
 #include "capture/tone_wait.h"
-#include "files/image_files.h"
+#include "files/image_load_save.h"
 #include "platform/graph/graph.h"
 #include "screen/display_driver.h"
 #include "screen/display_window.h"

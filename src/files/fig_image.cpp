@@ -4,7 +4,7 @@
 #include "files/fig_format.h"
 #include "files/file_driver.h"
 #include "files/format_steps.h"
-#include "files/image_files.h"
+#include "files/image_load_save.h"
 #include "screen/display_driver.h"
 
 namespace orvex {

@@ -9,7 +9,7 @@
 #include "files/gif_encoder.h"
 #include "files/gif_reader.h"
 #include "files/gif_writer.h"
-#include "files/image_files.h"
+#include "files/image_load_save.h"
 #include "screen/display_driver.h"
 #include "screen/screen_state.h"
 

@@ -1,6 +1,6 @@
 #include "files/image_file_table.h"
 
-#include "files/image_files.h"
+#include "files/image_load_save.h"
 #include "settings/receiver_params.h"
 
 namespace orvex {

@@ -4,7 +4,7 @@
 
 #include "files/file_driver.h"
 #include "files/format_steps.h"
-#include "files/image_files.h"
+#include "files/image_load_save.h"
 #include "files/tif_format.h"
 
 namespace orvex {

@@ -4,7 +4,7 @@
 #include "screen/key_menu.h"
 
 #include "platform/graph/graph.h"
-#include "platform/tv/tilde_text.h"
+#include "platform/text/tilde_text.h"
 #include "screen/screen_state.h"
 
 namespace orvex {
@@ -29,7 +29,7 @@ void DrawKeyMenu(std::uint16_t x, std::uint16_t y, std::string_view text) {
   graph::SetColor(kNormalColour);
   graph::MoveTo(x + kTextInset, y + kTextInset);
 
-  for (const tv::TildeRun& run : tv::TildeRuns(text.substr(0, kMaxText))) {
+  for (const text::TildeRun& run : text::TildeRuns(text.substr(0, kMaxText))) {
     graph::SetColor(run.highlight ? kHighlightColour : kNormalColour);
     if (!run.text.empty()) graph::OutText(run.text);
   }

@@ -18,8 +18,8 @@
 #include "capture/text_interface.h"
 #include "files/files_state.h"
 #include "platform/pc/uart8250.h"
-#include "platform/receiver/replay_source.h"
-#include "platform/receiver/transmitter.h"
+#include "platform/receiver/sources/replay_source.h"
+#include "platform/receiver/transmitter/transmitter.h"
 #include "settings/settings_state.h"
 #include "support/headless_station.h"
 

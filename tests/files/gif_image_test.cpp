@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "files/image_files.h"
+#include "files/image_load_save.h"
 #include "gif_library.h"
 #include "gif_reader_fixtures.h"
 #include "picture_fixtures.h"
 #include "platform/dos/dos_file.h"
-#include "platform/receiver/test_chart.h"
+#include "platform/receiver/transmitter/test_chart.h"
 #include "screen/display_driver.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"

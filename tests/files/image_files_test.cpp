@@ -1,6 +1,6 @@
 // The six entry points on a headless station: the page, the palette, the
 // key-menu line and the files they make.
-#include "files/image_files.h"
+#include "files/image_load_save.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

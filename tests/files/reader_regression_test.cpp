@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/image_files.h"
+#include "files/image_load_save.h"
 #include "screen/display_driver.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"

@@ -12,7 +12,7 @@
 
 #include "platform/dos/device_channel.h"
 #include "platform/dos/printer_sink.h"
-#include "platform/receiver/test_chart.h"
+#include "platform/receiver/transmitter/test_chart.h"
 #include "print/hard_copy.h"
 #include "print/paper_png.h"
 #include "print_stream.h"

@@ -13,7 +13,7 @@
 #include "platform/dos/device_channel.h"
 #include "platform/dos/printer_file_sink.h"
 #include "platform/dos/printer_sink.h"
-#include "platform/receiver/test_chart.h"
+#include "platform/receiver/transmitter/test_chart.h"
 #include "print/print_state.h"
 #include "print_stream.h"
 #include "screen/display_driver.h"

@@ -14,7 +14,7 @@
 #include "platform/pc/bios_data_area.h"
 #include "platform/pc/ports.h"
 #include "platform/pc/scan_codes.h"
-#include "platform/receiver/test_chart.h"
+#include "platform/receiver/transmitter/test_chart.h"
 #include "screen/display_driver.h"
 #include "screen/display_window.h"
 #include "screen/image_file_hooks.h"

@@ -8,7 +8,7 @@
 
 #include "hard_copy_recorder.h"
 #include "platform/pc/scan_codes.h"
-#include "platform/receiver/test_chart.h"
+#include "platform/receiver/transmitter/test_chart.h"
 #include "screen/display_driver.h"
 #include "screen/display_window.h"
 #include "screen/key_menu.h"

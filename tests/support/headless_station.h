@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/station.h"
+#include "app/station/station.h"
 #include "platform/display/frame.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/scripted_keys.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/receiver/receiver_interface.h"
+#include "platform/receiver/dsp/receiver_interface.h"
 #include "support/headless_station.h"
 
 namespace orvex::test {

@@ -1,6 +1,6 @@
 #include "platform/tv/draw_buffer.h"
 
-#include "platform/tv/tilde_text.h"
+#include "platform/text/tilde_text.h"
 
 namespace orvex::tv {
 namespace {
@@ -34,7 +34,7 @@ int DrawBuffer::MoveCStr(int indent, std::string_view text, AttrPair attrs, int 
   const auto normal = static_cast<Attr>(attrs & 0xFF);
   const auto highlight = static_cast<Attr>(attrs >> 8);
   int written = 0;
-  for (const TildeRun& run : TildeRuns(text)) {
+  for (const text::TildeRun& run : text::TildeRuns(text)) {
     const int n = MoveStr(indent + written, run.text, run.highlight ? highlight : normal,
                           max_width - written);
     written += n;
@@ -52,7 +52,7 @@ void DrawBuffer::PutAttribute(int indent, Attr attr) {
 
 int CStrLen(std::string_view text) {
   int length = 0;
-  for (const TildeRun& run : TildeRuns(text))
+  for (const text::TildeRun& run : text::TildeRuns(text))
     length += static_cast<int>(run.text.size());
   return length;
 }

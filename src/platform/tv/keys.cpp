@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/tv/tilde_text.h"
+#include "platform/text/tilde_text.h"
 
 namespace orvex::tv {
 namespace {
@@ -107,7 +107,7 @@ KeyCode KeyForCharacter(unsigned char c) {
 }
 
 char HotKey(std::string_view text) {
-  for (const TildeRun& run : TildeRuns(text))
+  for (const text::TildeRun& run : text::TildeRuns(text))
     if (run.highlight && !run.text.empty()) return Upper(run.text.front());
   return 0;
 }

@@ -10,9 +10,9 @@
 
 #include "platform/pc/dsr_line.h"
 #include "platform/pc/machine_time.h"
-#include "platform/receiver/receiver_interface.h"
-#include "platform/receiver/sample_reader.h"
-#include "platform/receiver/squarer.h"
+#include "platform/receiver/dsp/receiver_interface.h"
+#include "platform/receiver/dsp/squarer.h"
+#include "platform/receiver/sources/sample_reader.h"
 
 namespace orvex::receiver::testing {
 

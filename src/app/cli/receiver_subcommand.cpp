@@ -1,0 +1,125 @@
+#include "app/cli/receiver_subcommand.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/cli/arguments.h"
+#include "app/cli/timing_log.h"
+#include "app/station/station.h"
+#include "capture/signal_watch.h"
+#include "files/files_state.h"
+#include "platform/stop/stop_as_esc.h"
+#include "settings/settings_state.h"
+
+namespace orvex {
+namespace {
+
+constexpr char kReceiverSubcommandOptionsHelp[] =
+    "Options:\n"
+    "  --com1 SOURCE        what stands behind COM1 (transmitter, transmitter:PICTURE,\n"
+    "                       audio[:DEVICE], FILE, raw:FILE@RATE, serial:DEVICE, none)\n"
+    "  --com2 SOURCE        the same for COM2\n"
+    "  --display vga|ega    the graphics card of the station (vga)\n"
+    "  --graphics auto|window|headless\n"
+    "                       a window when there is a display (auto), always, or never\n"
+    "                       (keys typed in the terminal then reach the screens)\n"
+    "  -h, --help           show this help\n"
+    "\n"
+    "The receiver settings are the station's (ORVEX.CNF in the station directory)\n"
+    "and the wiring its orvex.ini, which the options override. Ctrl+C ends the\n"
+    "command as Esc does.\n";
+
+constexpr OptionSpec kStationOptions[] = {
+    {"com1", 0, true},     {"com2", 0, true},    {"display", 0, true},
+    {"graphics", 0, true}, {"help", 'h', false},
+};
+
+// The options and the wiring; the settings are the station's and are loaded
+// once it is built (building it puts them back to their defaults).
+int ParseRequest(const CommandInfo& command, std::span<char* const> args, StationRequest& request,
+                 bool& help) {
+  Arguments parsed;
+  std::string error;
+  if (!ParseArguments(args, kStationOptions, false, parsed, error))
+    return UsageError(command, error);
+  help = parsed.HasFlag("help");
+  if (help) return kExitSuccess;
+  if (!parsed.positional.empty())
+    return UsageError(command, "'" + parsed.positional[0] + "': no such argument");
+  if (const std::string* display = parsed.Value("display")) {
+    if (!vga::ParseCardKind(*display, request.card) || request.card == vga::CardKind::kNone)
+      return UsageError(command, "--display: '" + *display + "' is not vga or ega");
+  }
+  if (const std::string* graphics = parsed.Value("graphics")) {
+    if (!display::ParseGraphicsOutput(*graphics, request.graphics))
+      return UsageError(command, "--graphics: '" + *graphics + "' is not auto, window or headless");
+  }
+
+  if (!LoadStationWiring(request.wiring, error))
+    std::fprintf(stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()),
+                 command.name.data(), error.c_str());
+  for (const auto& [name, value] : parsed.options) {
+    if ((name == "com1" || name == "com2") && !SetWiring(name, value, request.wiring, error))
+      return UsageError(command, "--" + name + ": " + error);
+  }
+  return kExitSuccess;
+}
+
+int RunOnStation(const CommandInfo& command, const StationRequest& request, EntryPoint entry,
+                 ResultTable table) {
+  Station station({pc::TimeBase::kHost, request.card, true, request.graphics});
+  if (station.driver_result() < 0)
+    return Failure(command, "the graphics driver cannot be registered");
+  LoadStationSettings();
+  // Only the receiver's own port is opened: nothing listens on the other.
+  receiver::StationWiring wiring;
+  wiring.com1 = receiver::SourceSpec{};
+  wiring.com2 = receiver::SourceSpec{};
+  const int port = TheReceiverParams.ComPort == 2 ? 2 : 1;
+  (port == 2 ? wiring.com2 : wiring.com1) = receiver::WiredSource(request.wiring, port);
+  for (const std::string& message :
+       station.OpenWiring(wiring, StationSourceOptions(TheReceiverParams)))
+    std::fprintf(stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()),
+                 command.name.data(), message.c_str());
+  receiver::SignalSource& source = station.source(port);
+  SetSourceEndedProbe(&SignalSourceEnded, &source);
+  station.ConnectSources();
+
+  const std::string last_name = LastImageName;
+  std::uint16_t status = 0;
+  {
+    const StopAsEsc stop(station.machine());
+    const TimingLog timing(station.machine());
+    status = entry(request);
+  }
+  SetSourceEndedProbe(nullptr, nullptr);
+  station.DisconnectSources();
+
+  if (status != 0) {
+    std::string detail = ResultText(status);
+    if (status <= UINT8_MAX && !LastImageName.empty())
+      detail = "\"" + LastImageName + "\": " + detail;
+    return Failure(command, std::string(ResultMessage(table, status)) + " (" + detail + ")");
+  }
+  if (LastImageName != last_name) std::printf("Saved %s\n", LastImageName.c_str());
+  return kExitSuccess;
+}
+
+}  // namespace
+
+int RunStationCommand(const CommandInfo& command, std::span<char* const> args, EntryPoint entry,
+                      ResultTable table) {
+  StationRequest request;
+  bool help = false;
+  if (const int code = ParseRequest(command, args, request, help); code != kExitSuccess)
+    return code;
+  if (help) {
+    std::fputs(command.help.data(), stdout);
+    std::fputs(kReceiverSubcommandOptionsHelp, stdout);
+    return kExitSuccess;
+  }
+  return RunOnStation(command, request, entry, table);
+}
+
+}  // namespace orvex

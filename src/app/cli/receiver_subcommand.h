@@ -1,0 +1,35 @@
+// What orvex capture, calibrate and free-show share: the station's
+// receiver commands, run as the shell runs them (the same entry points, the
+// same messages), on the host clock, in a window when there is a display to
+// open one on and with the terminal's keys otherwise.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "app/cli/subcommand_support.h"
+#include "capture/result_text.h"
+#include "platform/display/station_display.h"
+#include "platform/receiver/wiring/station_wiring.h"
+#include "platform/vga/card_kind.h"
+
+namespace orvex {
+
+struct StationRequest {
+  receiver::StationWiring wiring;
+  vga::CardKind card = vga::CardKind::kVga;
+  display::GraphicsOutput graphics = display::GraphicsOutput::kAuto;
+};
+
+// The picture command to run once the station stands: one of the entry
+// points of capture/receiver_commands.h, or a step around one.
+using EntryPoint = std::uint16_t (*)(const StationRequest& request);
+
+// Parses the station's options (--com1, --com2, --display, --graphics,
+// --help) and the wiring, builds the station, wires the receiver's port and
+// runs `entry`, with Ctrl+C pressing Esc; reports a result other than 0 in
+// the words of `table`. Returns the exit code.
+int RunStationCommand(const CommandInfo& command, std::span<char* const> args, EntryPoint entry,
+                      ResultTable table);
+
+}  // namespace orvex

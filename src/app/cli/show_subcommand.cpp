@@ -1,0 +1,199 @@
+// orvex show: a picture file in the station's viewer, in a window when there
+// is a display, otherwise with the keys typed in the terminal. The frame is
+// the show-image command's: ShowImageFile opens the screen image, runs the
+// viewer and closes it again.
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <system_error>
+
+#include "app/cli/arguments.h"
+#include "app/cli/subcommands.h"
+#include "app/station/station.h"
+#include "app/station/station_printer.h"
+#include "capture/receiver_commands.h"
+#include "capture/result_text.h"
+#include "files/files_state.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/printer_wiring.h"
+#include "platform/pc/scan_codes.h"
+#include "screen/display_driver.h"
+#include "settings/settings_file.h"
+#include "settings/settings_state.h"
+
+namespace orvex {
+namespace {
+
+constexpr char kShowHelp[] =
+    "Usage: orvex show FILE [OPTION]...\n"
+    "Shows the picture FILE (.fig, .gif or .tif, in any case) in the station's\n"
+    "viewer, in a window when there is a display, otherwise with the keys typed\n"
+    "in this terminal. The keys are those of the View Menu at the bottom:\n"
+    "  Up, Down, Home, End (or 8, 2, 7, 1)  scroll the picture\n"
+    "  Left, Right (or 4, 6)                shift it sideways by 8 pixels\n"
+    "  L, U                                 mirror it left to right, top to bottom\n"
+    "  S                                    save it, shifted, beside FILE in the\n"
+    "                                       settings' save format\n"
+    "  P, Z                                 palette editor, zoom (VGA only)\n"
+    "  H                                    hard copy\n"
+    "  Enter, Esc                           end\n"
+    "The settings (ORVEX.CNF in the station directory) are written back only when\n"
+    "a palette was saved in the palette editor (its S key).\n"
+    "\n"
+    "Options:\n"
+    "  --display vga|ega    the card the picture is shown on (vga); an EGA shows\n"
+    "                       four greys and has no palette editor and no zoom\n"
+    "  --graphics auto|window|headless\n"
+    "                       a window when there is a display (auto), always, or\n"
+    "                       never (the terminal's keys)\n"
+    "  --lpt1 PRINTER       where the hard copy (H) goes instead of the [lpt1]\n"
+    "                       printer of orvex.ini: none (a printer that is off\n"
+    "                       line), file:PATH (appended), device:PATH\n"
+    "                       (/dev/usb/lp0) or lp:QUEUE (a raw job)\n"
+    "  -h, --help           show this help\n";
+
+constexpr OptionSpec kShowOptions[] = {
+    {"display", 0, true},
+    {"graphics", 0, true},
+    {"lpt1", 0, true},
+    {"help", 'h', false},
+};
+
+constexpr std::string_view kIoProblemText = "File I/O problem, in graphics environment.";
+constexpr std::string_view kTooSmallText = "Image too small to save.";
+constexpr std::string_view kInternalErrorText = "Internal error, please report this error.";
+constexpr std::uint16_t kLastIoCode = 255;
+
+struct ShowRequest {
+  std::string file;
+  vga::CardKind card = vga::CardKind::kVga;
+  display::GraphicsOutput graphics = display::GraphicsOutput::kAuto;
+  std::optional<std::string> lpt1;  // --lpt1
+};
+
+bool HasPictureExtension(const std::string& file) {
+  const std::string ext = dos::FSplit(dos::UpperCase(file)).ext;
+  return ext == ".FIG" || ext == ".GIF" || ext == ".TIF";
+}
+
+int ParseRequest(std::span<char* const> args, ShowRequest& request, bool& help) {
+  Arguments parsed;
+  std::string error;
+  if (!ParseArguments(args, kShowOptions, false, parsed, error))
+    return UsageError(kShowCommand, error);
+  help = parsed.HasFlag("help");
+  if (help) return kExitSuccess;
+  if (parsed.positional.size() != 1)
+    return UsageError(kShowCommand,
+                      parsed.positional.empty() ? "no FILE given" : "more than one FILE given");
+  request.file = parsed.positional[0];
+  if (!HasPictureExtension(request.file))
+    return UsageError(kShowCommand,
+                      "'" + request.file + "': the extension must be .fig, .gif or .tif");
+  if (const std::string* display = parsed.Value("display")) {
+    if (!vga::ParseCardKind(*display, request.card) || request.card == vga::CardKind::kNone)
+      return UsageError(kShowCommand, "--display: '" + *display + "' is not vga or ega");
+  }
+  if (const std::string* lpt1 = parsed.Value("lpt1")) {
+    if (dos::PrinterWiring wiring; !dos::ParsePrinterWiring(*lpt1, wiring, error))
+      return UsageError(kShowCommand, "--lpt1: " + error);
+    request.lpt1 = *lpt1;
+  }
+  if (const std::string* graphics = parsed.Value("graphics")) {
+    if (!display::ParseGraphicsOutput(*graphics, request.graphics))
+      return UsageError(kShowCommand,
+                        "--graphics: '" + *graphics + "' is not auto, window or headless");
+  }
+  return kExitSuccess;
+}
+
+// The viewer waits for keys that nobody could type when there is neither a
+// window nor a terminal: it is ended with Esc, as closing the window does.
+class NoKeysWatch {
+ public:
+  explicit NoKeysWatch(Station& station) : station_(station) {
+    hook_ = station_.machine().AddIdleHook([this] { Look(); });
+  }
+  ~NoKeysWatch() { station_.machine().RemoveIdleHook(hook_); }
+  NoKeysWatch(const NoKeysWatch&) = delete;
+  NoKeysWatch& operator=(const NoKeysWatch&) = delete;
+
+  bool ended() const { return ended_; }
+
+ private:
+  void Look() {
+    const display::StationDisplay* shown = station_.display();
+    if (ended_ || !shown || !shown->in_episode()) return;
+    if (shown->window_open() || shown->terminal_keys_active()) return;
+    ended_ = true;
+    station_.machine().keyboard().StrokeKey(pc::keys::kEsc);
+  }
+
+  Station& station_;
+  int hook_ = 0;
+  bool ended_ = false;
+};
+
+// What the show-image command says about its result, as the shell's message
+// box does, with the code in words for the command line.
+std::string StatusText(std::uint16_t status) {
+  if (status >= 1 && status <= kLastIoCode)
+    return std::string(kIoProblemText) + " The scratch copy of the page in \"" +
+           TheReceiverParams.BufferDir + "ORVEX.$$$\" could not be written: " + ResultText(status);
+  if (status == kStatusUnknownExtension || status == kStatusImageTooSmall)
+    return std::string(kTooSmallText);
+  return std::string(kInternalErrorText) + " (" + std::to_string(status) + ")";
+}
+
+}  // namespace
+
+const CommandInfo kShowCommand{"show", "Usage: orvex show FILE [OPTION]...", kShowHelp};
+
+int RunShow(std::span<char* const> args) {
+  ShowRequest request;
+  bool help = false;
+  if (const int code = ParseRequest(args, request, help); code != kExitSuccess) return code;
+  if (help) return ShowHelp(kShowCommand);
+  // The viewer takes names of up to 79 characters; a longer one would open
+  // another file, or none.
+  if (request.file.size() > kMaxImageNameLength)
+    return Failure(kShowCommand, "\"" + request.file + "\": the name is longer than " +
+                                     std::to_string(kMaxImageNameLength) + " characters");
+  std::error_code error;
+  std::string error_text;
+  if (!std::filesystem::is_regular_file(request.file, error))
+    return Failure(kShowCommand, "\"" + request.file + "\": File not found.");
+
+  std::uint16_t status = kStatusDone;
+  bool no_keys = false;
+  SettingsRecord settings_before{};
+  {
+    Station station({pc::TimeBase::kHost, request.card, true, request.graphics});
+    if (station.driver_result() < 0)
+      return Failure(kShowCommand, DriverErrorText(station.driver_result()));
+    LoadStationSettings();
+    dos::PrinterWiring printer;
+    if (!LoadPrinterWiring(request.lpt1 ? &*request.lpt1 : nullptr, printer, error_text))
+      return Failure(kShowCommand, error_text);
+    StartPrinter(printer);
+    settings_before = TheSettings;
+    const NoKeysWatch watch(station);
+    status = ShowImageFile(request.file);
+    no_keys = watch.ended();
+  }
+  if (no_keys)
+    return Failure(kShowCommand,
+                   "no window to show the picture in and no terminal to type its keys in");
+  // Only the palette editor's "S" changes the settings in the viewer.
+  if (std::memcmp(&settings_before, &TheSettings, sizeof(SettingsRecord)) != 0) {
+    if (const std::uint16_t saved = SaveSettings(); saved != 0)
+      return Failure(kShowCommand, "the saved palette could not be written to the settings: " +
+                                       ResultText(saved));
+  }
+  if (status != kStatusDone) return Failure(kShowCommand, StatusText(status));
+  return kExitSuccess;
+}
+
+}  // namespace orvex

@@ -1,0 +1,106 @@
+#include "app/cli/station_launch.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/cli/arguments.h"
+#include "app/cli/subcommand_support.h"
+#include "app/shell/main_flow.h"
+#include "app/station/station.h"
+#include "app/station/station_printer.h"
+#include "platform/display/station_display.h"
+#include "platform/dos/printer_wiring.h"
+#include "platform/receiver/wiring/station_wiring.h"
+#include "platform/vga/card_kind.h"
+#include "screen/display_driver.h"
+#include "settings/receiver_params.h"
+
+namespace orvex {
+
+const char kStationOptionsHelp[] =
+    "Station options:\n"
+    "  --com1 SOURCE    what stands behind COM1: transmitter (the built-in test\n"
+    "                   transmitter, the default), transmitter:PICTURE, audio[:DEVICE]\n"
+    "                   (a sound card), FILE (an audio file), raw:FILE@RATE,\n"
+    "                   serial:DEVICE (a real receiver interface's DSR line) or none\n"
+    "  --com2 SOURCE    the same for COM2 (audio by default)\n"
+    "  --display vga|ega|none\n"
+    "                   the station's graphics card (vga)\n"
+    "  --graphics auto|window|headless\n"
+    "                   pictures in a window when there is a display (auto), always,\n"
+    "                   or never (the keys typed in the terminal reach them)\n"
+    "  --lpt1 PRINTER   where hard copies go: none (the default), file:PATH,\n"
+    "                   device:PATH or lp:QUEUE\n"
+    "The options override the wiring file orvex.ini in the station directory\n"
+    "(com1=SOURCE, com2=SOURCE, and printer=PRINTER in its [lpt1] section); the\n"
+    "settings are its ORVEX.CNF, read at start and written at exit.\n";
+
+namespace {
+
+constexpr OptionSpec kStationOptions[] = {
+    {"com1", 0, true},     {"com2", 0, true}, {"display", 0, true},
+    {"graphics", 0, true}, {"lpt1", 0, true},
+};
+
+struct StationRequest {
+  receiver::StationWiring wiring;
+  dos::PrinterWiring lpt1;
+  std::optional<std::string> lpt1_option;
+  vga::CardKind card = vga::kDefaultCardKind;
+  display::GraphicsOutput graphics = display::GraphicsOutput::kAuto;
+};
+
+int StationUsageError(const std::string& message) {
+  std::fprintf(stderr, "orvex: %s\nTry 'orvex --help' for more information.\n", message.c_str());
+  return kExitUsage;
+}
+
+int ParseRequest(std::span<char* const> args, StationRequest& request) {
+  Arguments parsed;
+  std::string error;
+  if (!ParseArguments(args, kStationOptions, false, parsed, error)) return StationUsageError(error);
+  if (!parsed.positional.empty())
+    return StationUsageError("unknown command '" + parsed.positional.front() + "'");
+  if (const std::string* display = parsed.Value("display")) {
+    if (!vga::ParseCardKind(*display, request.card))
+      return StationUsageError("--display: '" + *display + "' is not vga, ega or none");
+  }
+  if (const std::string* graphics = parsed.Value("graphics")) {
+    if (!display::ParseGraphicsOutput(*graphics, request.graphics))
+      return StationUsageError("--graphics: '" + *graphics + "' is not auto, window or headless");
+  }
+  if (const std::string* lpt1 = parsed.Value("lpt1")) {
+    if (dos::PrinterWiring wiring; !dos::ParsePrinterWiring(*lpt1, wiring, error))
+      return StationUsageError("--lpt1: " + error);
+    request.lpt1_option = *lpt1;
+  }
+  // The wiring file first (a bad line is named, the good ones count), the
+  // options over it.
+  if (!LoadStationWiring(request.wiring, error)) std::fprintf(stderr, "orvex: %s\n", error.c_str());
+  if (!LoadPrinterWiring(request.lpt1_option ? &*request.lpt1_option : nullptr, request.lpt1,
+                         error))
+    std::fprintf(stderr, "orvex: %s\n", error.c_str());
+  for (const auto& [name, value] : parsed.options) {
+    if ((name == "com1" || name == "com2") && !SetWiring(name, value, request.wiring, error))
+      return StationUsageError("--" + name + ": " + error);
+  }
+  return kExitSuccess;
+}
+
+}  // namespace
+
+int RunStation(std::span<char* const> args) {
+  StationRequest request;
+  if (const int code = ParseRequest(args, request); code != kExitSuccess) return code;
+  Station station({pc::TimeBase::kHost, request.card, true, request.graphics});
+  InitReceiverParams();
+  if (station.driver_result() < 0) {
+    std::printf("%s\n", DriverErrorText(station.driver_result()).c_str());
+    return kExitDriverError;
+  }
+  StartPrinter(request.lpt1);
+  return RunShell(station, request.wiring);
+}
+
+}  // namespace orvex

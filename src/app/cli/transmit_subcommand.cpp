@@ -1,0 +1,299 @@
+// orvex transmit: the built-in test transmitter as a command, a picture in
+// and fax audio out (a WAV file, or raw 16-bit PCM on standard output).
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "app/cli/arguments.h"
+#include "app/cli/subcommands.h"
+#include "app/station/output_file.h"
+#include "app/station/picture_reader.h"
+#include "capture/result_text.h"
+#include "platform/dos/dos_file.h"
+#include "platform/receiver/transmitter/audio_format.h"
+#include "platform/receiver/transmitter/cloud_picture.h"
+#include "platform/receiver/transmitter/test_chart.h"
+#include "platform/receiver/transmitter/transmitter.h"
+#include "platform/receiver/transmitter/wav_writer.h"
+
+namespace orvex {
+namespace {
+
+constexpr char kTransmitHelp[] =
+    "Usage: orvex transmit PICTURE -o OUT.wav [OPTION]...\n"
+    "Sends PICTURE through the station's test transmitter: start tone, phasing\n"
+    "lines, one line per picture row, stop tone, as mono audio.\n"
+    "\n"
+    "PICTURE: a .FIG, .GIF, .TIF or .PNG file (colour index = grey level, 0 black,\n"
+    "15 white; other PNGs by their brightness), 'chart' for the built-in test chart,\n"
+    "or 'clouds' for the built-in picture of smooth greys.\n"
+    "OUT: an audio file in the format its extension names, as libsndfile writes it\n"
+    "(.wav, .flac, .ogg, .opus, .aiff, .mp3, .au, .caf, .w64, .raw, ...), or - for\n"
+    "raw signed 16-bit little-endian PCM on standard output.\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output FILE          where the audio goes\n"
+    "  --lpm 60|120|240           lines per minute (120)\n"
+    "  --black HZ  --white HZ     the frequencies of black and white (1500, 2300)\n"
+    "  --phasing black|white|none the colour of the phasing pulse (white)\n"
+    "  --start-tone on|off|300|675  the start tone: on is 300 Hz (IOC 576), 675 Hz\n"
+    "                             comes before IOC 288 transmissions (on)\n"
+    "  --stop-tone off|450|200    the stop tone (450)\n"
+    "  --rate HZ                  samples a second (11025)\n"
+    "  --snr DB                   add white noise at this signal-to-noise ratio\n"
+    "  --ppm PPM                  the transmitter's clock error (0)\n"
+    "  --seed N                   the noise's seed (a different noise every run)\n"
+    "  --am                       a weather satellite's APT instead: each row one line\n"
+    "                             of 2080 words with sync A and B, two lines a second,\n"
+    "                             on a 2400 Hz AM subcarrier, no tones, no phasing\n"
+    "  -h, --help                 show this help\n";
+
+constexpr OptionSpec kTransmitOptions[] = {
+    {"output", 'o', true}, {"lpm", 0, true},        {"black", 0, true},     {"white", 0, true},
+    {"phasing", 0, true},  {"start-tone", 0, true}, {"stop-tone", 0, true}, {"rate", 0, true},
+    {"snr", 0, true},      {"ppm", 0, true},        {"seed", 0, true},      {"am", 0, false},
+    {"help", 'h', false},
+};
+
+// What an APT transmission fixes.
+constexpr std::string_view kNotForApt[] = {"lpm",     "black",      "white",
+                                           "phasing", "start-tone", "stop-tone"};
+
+struct NumberOption {
+  std::string_view name;
+  double low;
+  double high;
+  std::string_view what;
+};
+
+constexpr NumberOption kBlack{"black", 100, 20000, "frequency from 100 to 20000 Hz"};
+constexpr NumberOption kWhite{"white", 100, 20000, "frequency from 100 to 20000 Hz"};
+constexpr NumberOption kRate{"rate", 4000, 192000, "sample rate from 4000 to 192000 Hz"};
+constexpr NumberOption kSnr{"snr", -30, 120, "signal-to-noise ratio from -30 to 120 dB"};
+constexpr NumberOption kPpm{"ppm", -10000, 10000, "clock error from -10000 to 10000 ppm"};
+constexpr NumberOption kSeed{"seed", 0, std::numeric_limits<std::uint32_t>::max(),
+                             "seed from 0 to 4294967295"};
+
+constexpr std::size_t kBlockSamples = 4096;
+// The highest frequency must stay well below half the sample rate.
+constexpr double kNyquistMargin = 0.45;
+
+bool TakeNumber(const Arguments& parsed, const NumberOption& option, double& value,
+                std::string& error) {
+  const std::string* text = parsed.Value(option.name);
+  if (!text) return true;
+  const std::optional<double> number = ParseNumberIn(*text, option.low, option.high);
+  if (!number) {
+    error =
+        "--" + std::string(option.name) + ": '" + *text + "' is not a " + std::string(option.what);
+    return false;
+  }
+  value = *number;
+  return true;
+}
+
+bool TakeWord(const Arguments& parsed, std::string_view name,
+              std::initializer_list<std::string_view> words, int& index, std::string& error) {
+  const std::string* text = parsed.Value(name);
+  if (!text) return true;
+  int i = 0;
+  std::string list;
+  for (const std::string_view word : words) {
+    if (word == *text) {
+      index = i;
+      return true;
+    }
+    list += (i++ ? "|" : "") + std::string(word);
+  }
+  error = "--" + std::string(name) + ": '" + *text + "' is not one of " + list;
+  return false;
+}
+
+// The options every transmission takes: rate, noise, clock error, seed.
+bool TakeCommonParams(const Arguments& parsed, receiver::TransmitterParams& params,
+                      std::string& error) {
+  double seed = -1;
+  double snr = std::numeric_limits<double>::quiet_NaN();
+  if (!TakeNumber(parsed, kRate, params.sample_rate_hz, error) ||
+      !TakeNumber(parsed, kSnr, snr, error) ||
+      !TakeNumber(parsed, kPpm, params.clock_error_ppm, error) ||
+      !TakeNumber(parsed, kSeed, seed, error))
+    return false;
+  if (!std::isnan(snr)) params.snr_db = snr;
+  if (seed >= 0) {
+    if (seed != std::floor(seed)) {
+      error = "--seed: '" + *parsed.Value("seed") + "' is not a whole number";
+      return false;
+    }
+    params.random_seed = static_cast<std::uint32_t>(seed);
+  }
+  return true;
+}
+
+bool TakeAptParams(const Arguments& parsed, receiver::TransmitterParams& params,
+                   std::string& error) {
+  for (const std::string_view name : kNotForApt) {
+    if (parsed.Value(name)) {
+      error = "--" + std::string(name) +
+              " does not go with --am: APT is two lines a second, without tones or phasing";
+      return false;
+    }
+  }
+  params = receiver::AptTransmitter();
+  if (!TakeCommonParams(parsed, params, error)) return false;
+  if (receiver::kAmCarrierHz > kNyquistMargin * params.sample_rate_hz) {
+    error = "the 2400 Hz subcarrier needs at least " +
+            std::to_string(static_cast<int>(std::ceil(receiver::kAmCarrierHz / kNyquistMargin))) +
+            " samples a second (--rate)";
+    return false;
+  }
+  return true;
+}
+
+bool TakeParams(const Arguments& parsed, receiver::TransmitterParams& params, std::string& error) {
+  if (parsed.HasFlag("am")) return TakeAptParams(parsed, params, error);
+  if (!TakeNumber(parsed, kBlack, params.black_hz, error) ||
+      !TakeNumber(parsed, kWhite, params.white_hz, error) ||
+      !TakeCommonParams(parsed, params, error))
+    return false;
+  int lpm = 1;
+  int phasing = 1;
+  int start_tone = 0;
+  int stop_tone = 1;
+  // The station's line rates, as the receiver takes them.
+  if (!TakeWord(parsed, "lpm", {"60", "120", "240"}, lpm, error) ||
+      !TakeWord(parsed, "phasing", {"black", "white", "none"}, phasing, error) ||
+      !TakeWord(parsed, "start-tone", {"on", "off", "300", "675"}, start_tone, error) ||
+      !TakeWord(parsed, "stop-tone", {"off", "450", "200"}, stop_tone, error))
+    return false;
+  constexpr double kLineRates[] = {60, 120, 240};
+  constexpr double kStartTones[] = {300, 0, 300, 675};
+  params.lines_per_minute = kLineRates[lpm];
+  params.phasing_colour =
+      phasing == 0 ? receiver::PhasingColour::kBlack : receiver::PhasingColour::kWhite;
+  if (phasing == 2) params.phasing_s = 0;
+  params.start_tone = kStartTones[start_tone] > 0;
+  if (params.start_tone) params.start_tone_hz = kStartTones[start_tone];
+  params.stop_tone = static_cast<receiver::StopTone>(stop_tone);
+  if (params.black_hz == params.white_hz) {
+    error = "--black and --white must differ";
+    return false;
+  }
+  if (std::max(params.black_hz, params.white_hz) > kNyquistMargin * params.sample_rate_hz) {
+    error = "the frequencies must stay below " +
+            std::to_string(static_cast<int>(kNyquistMargin * params.sample_rate_hz)) +
+            " Hz at this sample rate (--rate)";
+    return false;
+  }
+  return true;
+}
+
+bool LoadPicture(const std::string& name, receiver::FaxPicture& picture, std::string& error) {
+  if (name == "chart") {
+    picture = receiver::TestChart();
+    return true;
+  }
+  if (name == "clouds") {
+    picture = receiver::CloudPicture();
+    return true;
+  }
+  const std::optional<PictureFormat> format = PictureFormatOf(name);
+  if (!format) {
+    error = "\"" + name +
+            "\": not a picture file name (.FIG, .GIF, .TIF or .PNG) nor 'chart' or 'clouds'";
+    return false;
+  }
+  IndexedPicture loaded;
+  if (!ReadPictureFile(name, *format, loaded, error)) {
+    error = "\"" + name + "\": " + error;
+    return false;
+  }
+  if (loaded.pixels.height() == 0 || loaded.pixels.width == 0) {
+    error = "\"" + name + "\": the picture is empty";
+    return false;
+  }
+  picture = std::move(loaded.pixels);
+  return true;
+}
+
+// One transmission as raw signed 16-bit little-endian PCM on standard
+// output, converted by libsndfile as the WAV writer converts, so that both
+// hold the same samples.
+bool WriteRawToStandardOutput(const receiver::TransmitterParams& params,
+                              receiver::FaxPicture picture, std::string& error) {
+  std::unique_ptr<receiver::Transmitter> transmitter =
+      receiver::Transmitter::Create(params, std::move(picture), error);
+  if (!transmitter) return false;
+  SF_INFO info{};
+  info.samplerate = static_cast<int>(params.sample_rate_hz);
+  info.channels = 1;
+  info.format = SF_FORMAT_RAW | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE;
+  SNDFILE* out = sf_open_fd(STDOUT_FILENO, SFM_WRITE, &info, SF_FALSE);
+  if (!out) {
+    error = std::string("standard output: ") + sf_strerror(nullptr);
+    return false;
+  }
+  sf_command(out, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  std::vector<float> samples(kBlockSamples);
+  bool written = true;
+  while (const std::size_t got = transmitter->Read(samples)) {
+    if (sf_writef_float(out, samples.data(), static_cast<sf_count_t>(got)) !=
+        static_cast<sf_count_t>(got)) {
+      written = false;
+      break;
+    }
+  }
+  if (!written) error = "standard output: " + ResultText(dos::IoCodeFromErrno(errno));
+  sf_close(out);
+  return written;
+}
+
+}  // namespace
+
+const CommandInfo kTransmitCommand{
+    "transmit", "Usage: orvex transmit PICTURE -o OUT.wav [OPTION]...", kTransmitHelp};
+
+int RunTransmit(std::span<char* const> args) {
+  Arguments parsed;
+  std::string error;
+  if (!ParseArguments(args, kTransmitOptions, false, parsed, error))
+    return UsageError(kTransmitCommand, error);
+  if (parsed.HasFlag("help")) return ShowHelp(kTransmitCommand);
+  if (parsed.positional.size() != 1)
+    return UsageError(kTransmitCommand, parsed.positional.empty() ? "no PICTURE given"
+                                                                  : "more than one PICTURE given");
+  const std::string* output = parsed.Value("output");
+  if (!output) return UsageError(kTransmitCommand, "no output given (-o OUT.wav)");
+  receiver::TransmitterParams params;
+  if (!TakeParams(parsed, params, error)) return UsageError(kTransmitCommand, error);
+
+  receiver::FaxPicture picture;
+  if (!LoadPicture(parsed.positional[0], picture, error)) return Failure(kTransmitCommand, error);
+  if (*output == "-") {
+    if (!WriteRawToStandardOutput(params, std::move(picture), error))
+      return Failure(kTransmitCommand, error);
+    return kExitSuccess;
+  }
+  const std::optional<receiver::AudioFormat> format =
+      receiver::AudioFormatForName(*output, params.sample_rate_hz);
+  if (!format)
+    return UsageError(kTransmitCommand, "'" + *output +
+                                            "': libsndfile cannot write audio of that extension "
+                                            "at this rate (.wav, .flac, .ogg, .aiff, ...)");
+  std::optional<PendingOutput> pending =
+      PendingOutput::Create(*output, "." + format->extension, error);
+  if (!pending) return Failure(kTransmitCommand, "\"" + *output + "\": " + error);
+  if (!receiver::WriteTransmissionWav(pending->temp_path(), params, std::move(picture), error,
+                                      *format))
+    return Failure(kTransmitCommand, "\"" + *output + "\": " + error);
+  if (!pending->Commit(error)) return Failure(kTransmitCommand, "\"" + *output + "\": " + error);
+  return kExitSuccess;
+}
+
+}  // namespace orvex

@@ -1,0 +1,28 @@
+#include "app/dialogs/schedule_insert_dialog.h"
+
+#include "app/shell/command_numbers.h"
+#include "app/shell/packed_date_time.h"
+
+namespace orvex {
+namespace {
+
+const tv::Rect kBounds(25, 8, 55, 16);
+
+}  // namespace
+
+ScheduleInsertDialog::ScheduleInsertDialog() : TimeDateDialog(kBounds, "Insert", hcInsertDialog) {}
+
+bool ScheduleInsertDialog::Valid(tv::Command command) {
+  if (!TimeDateDialog::Valid(command)) return false;
+  if (command == tv::cmValid || command == tv::cmCancel) return true;
+  TimeDateRecord record;
+  GetData(std::as_writable_bytes(std::span(&record, 1)));
+  if (PackedYearFits(record.year)) return true;
+  // Packed, such a year would stand for another time altogether.
+  for (const auto& view : children()) {
+    if (auto* date = dynamic_cast<DateInputLine*>(view.get())) date->Select();
+  }
+  return false;
+}
+
+}  // namespace orvex

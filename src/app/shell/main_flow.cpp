@@ -1,0 +1,56 @@
+#include "app/shell/main_flow.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/shell/fax_application.h"
+#include "app/shell/schedule.h"
+#include "capture/result_text.h"
+#include "platform/stop/stop_signal.h"
+#include "screen/display_driver.h"
+#include "settings/settings_file.h"
+#include "settings/settings_state.h"
+
+namespace orvex {
+namespace {
+
+// The stop signals are the station's before the framework starts: the
+// framework handles them itself while the text screens run and hands them
+// back while a picture command has the screen, which then ends with Esc
+// (RunGraphicsCommand), and the shell after it.
+class CaughtStopSignals {
+ public:
+  CaughtStopSignals() { CatchStopSignals(true); }
+  ~CaughtStopSignals() { ReleaseStopSignals(); }
+  CaughtStopSignals(const CaughtStopSignals&) = delete;
+  CaughtStopSignals& operator=(const CaughtStopSignals&) = delete;
+};
+
+}  // namespace
+
+int RunShell(Station& station, const receiver::StationWiring& wiring) {
+  Schedule schedule;
+  const CaughtStopSignals caught;
+  std::unique_ptr<FaxApplication> app = FaxApplication::Create(station, schedule);
+  if (!app) return kExitNoCard;
+  if (!app->ScreenStarted()) {
+    // Without a terminal the event loop would end at once and look like a
+    // normal end; the settings are left alone.
+    app.reset();
+    std::fprintf(stderr,
+                 "orvex: the station needs a terminal (standard input and output); the "
+                 "commands for scripts are in 'orvex --help'\n");
+    return kExitNoTerminal;
+  }
+  app->wiring = wiring;
+  LoadSettings();
+  app->Run();
+  const std::uint16_t saved = SaveSettings();
+  app.reset();
+  if (saved != 0)
+    std::fprintf(stderr, "orvex: the settings could not be written to %s%s: %s\n",
+                 ProgramDir.c_str(), kSettingsFileName, ResultText(saved).c_str());
+  return 0;
+}
+
+}  // namespace orvex

@@ -1,0 +1,26 @@
+// The station's main flow once the machine is built, its display driver
+// registered, the receiver's first values set and the printer channel open:
+// the empty schedule, the application (which ends the program with exit
+// code 1 when no supported graphics card is present, before the settings
+// are read), the settings file read, the event loop until the quit command
+// (Alt-X, or a hang-up or termination signal), the settings file written
+// and the terminal given back. Returns the exit code: 0, or 1 without a
+// card or without a terminal to run in (a message says which; the settings
+// are neither read nor written). A signal that comes while a picture command has the screen ends
+// the command (Esc) and then the event loop.
+//
+// A settings file that cannot be written is reported on standard error once
+// the terminal is restored, with its I/O code; the exit code stays 0.
+#pragma once
+
+#include "platform/receiver/wiring/station_wiring.h"
+
+namespace orvex {
+
+class Station;
+
+inline constexpr int kExitNoTerminal = 1;
+
+int RunShell(Station& station, const receiver::StationWiring& wiring);
+
+}  // namespace orvex

@@ -1,0 +1,85 @@
+#include "app/shell/picture_command_runner.h"
+
+#include <csignal>
+#include <string>
+
+#include "app/shell/fax_application.h"
+#include "app/station/station.h"
+#include "capture/signal_watch.h"
+#include "platform/receiver/wiring/station_wiring.h"
+#include "platform/stop/stop_as_esc.h"
+#include "platform/stop/stop_signal.h"
+#include "platform/tv/message_box.h"
+#include "settings/receiver_params.h"
+#include "settings/settings_state.h"
+
+namespace orvex {
+namespace {
+
+// The framework's control character that centres a message's lines.
+constexpr char kCentre = '\x03';
+
+// The receiver's port hears its source only while a receiver command runs:
+// the source is opened afresh for each one, matched to the receiver
+// settings of the moment (the test transmitter sends what the receiver
+// expects), and a sound card is held only while the station listens. The
+// other port has nothing behind it meanwhile.
+class ConnectedSource {
+ public:
+  ConnectedSource(Station& station, const receiver::StationWiring& wiring) : station_(station) {
+    DeriveReceiverParams();
+    const int port = TheReceiverParams.ComPort == 2 ? 2 : 1;
+    receiver::StationWiring only_port{receiver::SourceSpec{}, receiver::SourceSpec{}};
+    (port == 2 ? only_port.com2 : only_port.com1) = receiver::WiredSource(wiring, port);
+    for (const std::string& message :
+         station_.OpenWiring(only_port, StationSourceOptions(TheReceiverParams)))
+      tv::MessageBox(kCentre + message, tv::mfError | tv::mfOKButton);
+    SetSourceEndedProbe(&SignalSourceEnded, &station_.source(port));
+    station_.ConnectSources();
+  }
+  ~ConnectedSource() {
+    SetSourceEndedProbe(nullptr, nullptr);
+    station_.DisconnectSources();
+  }
+  ConnectedSource(const ConnectedSource&) = delete;
+  ConnectedSource& operator=(const ConnectedSource&) = delete;
+
+ private:
+  Station& station_;
+};
+
+}  // namespace
+
+void ReportResult(ResultTable table, std::uint16_t code) {
+  const std::string_view message = ResultMessage(table, code);
+  if (message.empty()) return;
+  tv::MessageBox(kCentre + std::string(message), tv::mfError | tv::mfOKButton);
+}
+
+std::uint16_t RunGraphicsCommand(FaxApplication& app, ResultTable table,
+                                 const std::function<std::uint16_t()>& entry) {
+  std::uint16_t result = 0;
+  {
+    const EscOnStopSignal esc(app.station().machine());
+    result = entry();
+  }
+  app.Redraw();
+  if (StopSignalled()) {
+    // The signal came while the text interface was away; now that it is
+    // back, the signal ends the shell's loops as it would have there.
+    std::raise(SIGTERM);
+    return result;
+  }
+  ReportResult(table, result);
+  return result;
+}
+
+std::uint16_t RunReceiverCommand(FaxApplication& app, ResultTable table,
+                                 const std::function<std::uint16_t()>& entry) {
+  return RunGraphicsCommand(app, table, [&] {
+    const ConnectedSource connected(app.station(), app.wiring);
+    return entry();
+  });
+}
+
+}  // namespace orvex

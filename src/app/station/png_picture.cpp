@@ -1,0 +1,144 @@
+#include "app/station/png_picture.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "capture/result_text.h"
+#include "files/tif_format.h"
+#include "platform/dos/dos_file.h"
+
+namespace orvex {
+namespace {
+
+constexpr unsigned kMaxIndexedColours = 16;
+constexpr int kGreyMax = 255;
+
+std::string IoText(int error_number) {
+  return ResultText(dos::IoCodeFromErrno(error_number));
+}
+
+// Closes the file and frees libpng's state on every way out.
+struct PngFile {
+  std::FILE* file = nullptr;
+  png_image image{};
+  PngFile() {
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+  }
+  ~PngFile() {
+    png_image_free(&image);
+    if (file) std::fclose(file);
+  }
+  PngFile(const PngFile&) = delete;
+  PngFile& operator=(const PngFile&) = delete;
+};
+
+void TakeRows(const std::vector<std::uint8_t>& buffer, std::size_t width, std::size_t height,
+              receiver::FaxPicture& pixels) {
+  pixels.width = width;
+  pixels.rows.assign(height, {});
+  for (std::size_t y = 0; y < height; ++y) {
+    const std::uint8_t* row = buffer.data() + y * width;
+    pixels.rows[y].assign(row, row + width);
+  }
+}
+
+}  // namespace
+
+bool ReadPngPicture(const std::string& path, IndexedPicture& picture, std::string& error) {
+  PngFile png;
+  png.file = std::fopen(path.c_str(), "rb");
+  if (!png.file) {
+    error = IoText(errno);
+    return false;
+  }
+  if (!png_image_begin_read_from_stdio(&png.image, png.file)) {
+    error = std::string("not a PNG picture libpng can read: ") + png.image.message;
+    return false;
+  }
+  const bool indexed = (png.image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 &&
+                       png.image.colormap_entries <= kMaxIndexedColours;
+  const std::size_t width = png.image.width;
+  const std::size_t height = png.image.height;
+  std::vector<std::uint8_t> buffer(width * height);
+  if (indexed) {
+    png.image.format = PNG_FORMAT_RGB_COLORMAP;
+    std::vector<std::uint8_t> colour_map(PNG_IMAGE_COLORMAP_SIZE(png.image));
+    if (!png_image_finish_read(&png.image, nullptr, buffer.data(), 0, colour_map.data())) {
+      error = std::string("damaged PNG picture: ") + png.image.message;
+      return false;
+    }
+    picture.palette = {};
+    for (unsigned i = 0; i < png.image.colormap_entries && i < kMaxIndexedColours; ++i) {
+      picture.palette[i] = {ByteToDac(colour_map[3 * i]), ByteToDac(colour_map[3 * i + 1]),
+                            ByteToDac(colour_map[3 * i + 2])};
+    }
+    TakeRows(buffer, width, height, picture.pixels);
+    return true;
+  }
+  png.image.format = PNG_FORMAT_GRAY;
+  if (!png_image_finish_read(&png.image, nullptr, buffer.data(), 0, nullptr)) {
+    error = std::string("damaged PNG picture: ") + png.image.message;
+    return false;
+  }
+  for (std::uint8_t& value : buffer) {
+    value = static_cast<std::uint8_t>((value * receiver::kWhiteLevel + kGreyMax / 2) / kGreyMax);
+  }
+  picture.palette = GreyRampPalette;
+  TakeRows(buffer, width, height, picture.pixels);
+  return true;
+}
+
+bool WritePngPicture(const std::string& path, const IndexedPicture& picture, std::string& error) {
+  const std::size_t width = picture.pixels.width;
+  const std::size_t height = picture.pixels.height();
+  if (width == 0 || height == 0) {
+    error = "empty picture";
+    return false;
+  }
+  std::vector<std::uint8_t> buffer(width * height, 0);
+  for (std::size_t y = 0; y < height; ++y) {
+    const auto& row = picture.pixels.rows[y];
+    for (std::size_t x = 0; x < width && x < row.size(); ++x)
+      buffer[y * width + x] = static_cast<std::uint8_t>(row[x] & receiver::kWhiteLevel);
+  }
+  std::vector<std::uint8_t> colour_map;
+  for (const RgbEntry& entry : picture.palette) {
+    colour_map.push_back(DacToByte(entry.red));
+    colour_map.push_back(DacToByte(entry.green));
+    colour_map.push_back(DacToByte(entry.blue));
+  }
+  PngFile png;
+  png.file = std::fopen(path.c_str(), "wb");
+  if (!png.file) {
+    error = IoText(errno);
+    return false;
+  }
+  png.image.width = static_cast<png_uint_32>(width);
+  png.image.height = static_cast<png_uint_32>(height);
+  png.image.format = PNG_FORMAT_RGB_COLORMAP;
+  png.image.colormap_entries = kMaxIndexedColours;
+  errno = 0;
+  if (!png_image_write_to_stdio(&png.image, png.file, 0, buffer.data(), 0, colour_map.data())) {
+    error = errno != 0 ? IoText(errno) : std::string("libpng: ") + png.image.message;
+    return false;
+  }
+  std::FILE* file = png.file;
+  png.file = nullptr;
+  if (std::fflush(file) != 0 || std::ferror(file)) {
+    error = IoText(errno);
+    std::fclose(file);
+    return false;
+  }
+  if (std::fclose(file) != 0) {
+    error = IoText(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace orvex

@@ -1,0 +1,230 @@
+#include "app/station/station.h"
+
+#include <algorithm>
+
+#include "app/station/picture_format.h"
+#include "app/station/picture_reader.h"
+#include "capture/capture_state.h"
+#include "files/files_state.h"
+#include "files/image_file_table.h"
+#include "platform/console/console.h"
+#include "platform/dos/device_channel.h"
+#include "platform/dos/dos_clock.h"
+#include "platform/dos/station_dir.h"
+#include "platform/graph/kernel_state.h"
+#include "platform/pc/pit8253.h"
+#include "print/print_state.h"
+#include "screen/display_driver.h"
+#include "screen/screen_state.h"
+#include "settings/settings_file.h"
+#include "settings/settings_state.h"
+
+namespace orvex {
+namespace {
+
+// The receiver turns a period of T timer ticks into 1190000 / T Hz, while
+// the timer counts 1193182 ticks a second: every frequency reads a little
+// low, and the transmitter makes up for it.
+constexpr double kFrequencyReading = 1190000.0 / static_cast<double>(pc::pit::kInputHz);
+// The clock setting whose lines take exactly their time: the timer, reloaded
+// with 65535 during a reception, counts one tick more in every period that
+// spans a reload. Any other setting makes the receiver's lines a little
+// long or short; the transmitter runs as much fast or slow, so the chart
+// arrives straight.
+constexpr double kStraightClockHz =
+    static_cast<double>(pc::pit::kInputHz) * pc::pit::kFullReload / (pc::pit::kFullReload - 1);
+constexpr double kClockWhenZeroHz = 1193585;  // what the receiver takes for a clock of 0
+constexpr double kPartsPerMillion = 1e6;
+constexpr double kGreySteps = 15;
+constexpr double kDefaultLinesPerMinute = 120;
+// The squarer needs a few samples per cycle of the highest frequency.
+constexpr double kSamplesPerCycle = 4;
+constexpr double kPlainRateHz = 11025;
+constexpr double kHighRateHz = 44100;
+constexpr std::uint16_t kStopTone200Hz = 200;
+// How long a live source may take to deliver its first signal.
+constexpr pc::MachineTime kSourceStartBound = 2 * pc::kNanosPerSecond;
+
+bool LoadTransmitterPicture(const std::string& path, receiver::FaxPicture& picture,
+                            std::string& error) {
+  const std::optional<PictureFormat> format = PictureFormatOf(path);
+  if (!format) {
+    error = "not a picture file (.FIG, .GIF, .TIF or .PNG)";
+    return false;
+  }
+  IndexedPicture loaded;
+  if (!ReadPictureFile(path, *format, loaded, error)) return false;
+  if (loaded.pixels.height() == 0) {
+    error = "the picture has no lines";
+    return false;
+  }
+  picture = std::move(loaded.pixels);
+  return true;
+}
+
+}  // namespace
+
+void ResetStationState() {
+  ResetSettingsState();
+  ResetCaptureState();
+  ResetScreenState();
+  ResetFilesState();
+  ResetPrintState();
+  graph::ResetKernelState();
+  dos::ResetDosDevices();
+  dos::ResetStationOffset();
+}
+
+Station::Station(const StationConfig& config)
+    : config_(config),
+      machine_(config.time_base),
+      card_(machine_, config.card, config.card_memory_kb) {
+  pc::SetActiveMachine(&machine_);
+  ResetStationState();
+  // Only a station that a person works in shows its text screen in the
+  // terminal; the others (scripts, decodes) leave the terminal as it is.
+  console::TheConsole().SetTextScreen(config.interactive);
+  if (config.interactive)
+    display_ = std::make_unique<display::StationDisplay>(machine_, card_, config.graphics);
+  driver_result_ = RegisterDisplayDriver();
+  InstallImageFiles(ImageFileTable());
+  for (auto& source : sources_)
+    source = std::make_unique<receiver::NoneSource>();
+}
+
+Station::~Station() {
+  CloseGraphics();
+  DisconnectSources();
+  display_.reset();
+}
+
+receiver::SignalSource& Station::source(int port) {
+  return *sources_[PortSlot(port)];
+}
+
+void Station::SetSource(int port, std::unique_ptr<receiver::SignalSource> source) {
+  auto& slot = sources_[PortSlot(port)];
+  slot->Disconnect();
+  slot = source ? std::move(source) : std::make_unique<receiver::NoneSource>();
+  if (sources_connected_ && !dynamic_cast<receiver::NoneSource*>(slot.get()))
+    slot->Connect(machine_, machine_.SerialDsrLine(port == 2 ? 2 : 1));
+}
+
+std::vector<std::string> Station::OpenWiring(const receiver::StationWiring& wiring,
+                                             const receiver::SourceOptions& options) {
+  receiver::StationSources opened = receiver::OpenStationSources(wiring, options);
+  std::vector<std::string> messages;
+  if (!opened.com1.error.empty()) messages.push_back(opened.com1.error);
+  if (!opened.com2.error.empty()) messages.push_back(opened.com2.error);
+  SetSource(1, std::move(opened.com1.source));
+  SetSource(2, std::move(opened.com2.source));
+  return messages;
+}
+
+void Station::ConnectSources() {
+  // On the host's clock machine time stands still while nothing runs on
+  // the machine (the text screens); it catches up first, so that a signal
+  // connected after a while begins now and not where the machine last was.
+  machine_.Spend(0);
+  pc::MachineTime latency = 0;
+  for (const auto& source : sources_)
+    latency = std::max(latency, source->Latency());
+  machine_.SetLiveSourceLatency(latency);
+  for (std::size_t slot = 0; slot < sources_.size(); ++slot) {
+    // Nothing behind a port drives nothing; the machine need not ask it.
+    if (dynamic_cast<receiver::NoneSource*>(sources_[slot].get())) continue;
+    sources_[slot]->Connect(machine_, machine_.SerialDsrLine(PortNumber(slot)));
+  }
+  sources_connected_ = true;
+  // A sound card takes a moment to start its stream; the receiver's check of
+  // its interface must not run before the signal has reached the line. A
+  // device that never delivers is found out by that check.
+  const pc::MachineTime give_up = machine_.Now() + kSourceStartBound;
+  const auto flowing = [this] {
+    return std::all_of(sources_.begin(), sources_.end(),
+                       [](const auto& source) { return source->Flowing(); });
+  };
+  while (!flowing() && machine_.Now() < give_up)
+    machine_.Idle();
+}
+
+void Station::DisconnectSources() {
+  for (auto& source : sources_)
+    source->Disconnect();
+  sources_connected_ = false;
+  machine_.SetLiveSourceLatency(0);
+}
+
+std::int16_t Station::OpenGraphics() {
+  const std::int16_t result = OpenScreenImage();
+  graphics_open_ = result == 0;
+  return result;
+}
+
+void Station::CloseGraphics() {
+  if (!graphics_open_) return;
+  CloseScreenImage();
+  graphics_open_ = false;
+}
+
+bool SignalSourceEnded(void* source) {
+  return static_cast<receiver::SignalSource*>(source)->Ended();
+}
+
+void LoadStationSettings() {
+  InitReceiverParams();
+  LoadSettings();
+  DeriveReceiverParams();
+}
+
+bool LoadStationWiring(receiver::StationWiring& wiring, std::string& error) {
+  wiring = receiver::StationWiring{};
+  return receiver::LoadWiringFile(dos::StationDir() + std::string(receiver::kWiringFileName),
+                                  wiring, error);
+}
+
+receiver::TransmitterParams TransmitterForReceiver(const ReceiverParams& params) {
+  receiver::TransmitterParams t = receiver::StationTransmitter();
+  t.lines_per_minute = params.LinesPerMinute > 0 ? params.LinesPerMinute : kDefaultLinesPerMinute;
+  const double black = params.BlackFrequency;
+  const double white = params.WhiteFrequency;
+  if (black > 0 && white > 0 && black != white) {
+    // The transmitter sends its greys in the middle of their steps and black
+    // and white at the ends of its band. Widening the band by a quarter of a
+    // step at each end puts white above the receiver's white (level 15 needs
+    // it) and black below its black, and leaves every grey well inside its
+    // step.
+    const double widening = (white - black) / (4 * kGreySteps);
+    t.black_hz = (black - widening) / kFrequencyReading;
+    t.white_hz = (white + widening) / kFrequencyReading;
+  }
+  t.sample_rate_hz = t.white_hz * kSamplesPerCycle > kPlainRateHz ? kHighRateHz : kPlainRateHz;
+  const double clock_hz = params.ClockFrequency > 0 ? params.ClockFrequency : kClockWhenZeroHz;
+  t.clock_error_ppm = (kStraightClockHz / clock_hz - 1) * kPartsPerMillion;
+  t.phasing_colour =
+      params.PhasingColour == 1 ? receiver::PhasingColour::kWhite : receiver::PhasingColour::kBlack;
+  if (!params.PhasingEnabled) t.phasing_s = 0;
+  t.start_tone = params.StartToneEnabled;
+  if (!params.StopToneEnabled) {
+    t.stop_tone = receiver::StopTone::kOff;
+  } else {
+    t.stop_tone = params.StopToneHz == kStopTone200Hz ? receiver::StopTone::k200Hz
+                                                      : receiver::StopTone::k450Hz;
+  }
+  return t;
+}
+
+receiver::SourceOptions StationSourceOptions(const ReceiverParams& params) {
+  receiver::SourceOptions options;
+  options.transmitter = TransmitterForReceiver(params);
+  // The interface is tuned to the band the receiver maps from black to white.
+  if (params.BlackFrequency != params.WhiteFrequency) {
+    options.interface.black_hz = params.BlackFrequency;
+    options.interface.white_hz = params.WhiteFrequency;
+  }
+  options.interface.lines_per_minute = options.transmitter.lines_per_minute;
+  options.load_picture = &LoadTransmitterPicture;
+  return options;
+}
+
+}  // namespace orvex

@@ -1,0 +1,128 @@
+// The station: the emulated PC that a run of the program works on. One
+// object builds it: the machine (on the host's clock for live use, on
+// virtual time for decoding recordings and for tests), the VGA or EGA card
+// (`--display vga|ega|none`), the registered display driver, and the signal
+// sources behind COM1 and COM2, whose edges drive the serial ports' DSR
+// lines. Building it is the program's start: every subsystem's state is put
+// back as it is when the program starts (the settings at their built-in
+// defaults, nothing derived yet), so the settings are loaded after it.
+//
+// Graphics come in episodes, as on the PC: every picture command opens the
+// screen image and closes it again. An interactive station shows each
+// episode in a window of its own when there is a display to show it on (the
+// station display follows the card into and out of graphics modes); other
+// stations (scripts, servers, decodes) run graphics unseen, and only the
+// page and the card's registers hold the picture.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/station_display.h"
+#include "platform/pc/machine.h"
+#include "platform/receiver/sources/open_source.h"
+#include "platform/receiver/sources/signal_source.h"
+#include "platform/receiver/wiring/station_wiring.h"
+#include "platform/vga/card_kind.h"
+#include "platform/vga/vga_card.h"
+#include "settings/receiver_params.h"
+
+namespace orvex {
+
+struct StationConfig {
+  pc::TimeBase time_base = pc::TimeBase::kHost;
+  vga::CardKind card = vga::kDefaultCardKind;
+  // A person is watching: graphics episodes are shown (in a window, or with
+  // the terminal's keys when there is none) as `graphics` says.
+  bool interactive = false;
+  display::GraphicsOutput graphics = display::GraphicsOutput::kAuto;
+  unsigned card_memory_kb = vga::kFullMemoryKb;  // EGA only: 64, 128, 192 or 256
+};
+
+// The state of every subsystem as the program starts: the settings, capture,
+// the screen image, the image files, printing, the graphics kernel, the DOS
+// devices (nothing behind LPT1) and the DOS clock's offset. The station does it as it is built.
+void ResetStationState();
+
+class Station {
+ public:
+  // Makes its machine the active one, resets every subsystem's state
+  // (ResetStationState), registers the display driver and gives the viewer
+  // the picture files.
+  explicit Station(const StationConfig& config);
+  ~Station();
+  Station(const Station&) = delete;
+  Station& operator=(const Station&) = delete;
+
+  pc::Machine& machine() { return machine_; }
+  vga::VgaCard& card() { return card_; }
+  const vga::VgaCard& card() const { return card_; }
+  // What a person sees of the graphics; null on a station without one.
+  display::StationDisplay* display() { return display_.get(); }
+  const StationConfig& config() const { return config_; }
+  // RegisterDisplayDriver's result; negative means the driver is unusable.
+  int driver_result() const { return driver_result_; }
+
+  // The source behind COM1 (1) or COM2 (2); any other number is COM1, as
+  // for the receiver. "none" until one is set.
+  receiver::SignalSource& source(int port);
+  // Puts a source behind a port instead of the one there. It is connected at
+  // once when the station's sources are connected.
+  void SetSource(int port, std::unique_ptr<receiver::SignalSource> source);
+  // Opens the sources the wiring names; returns one message for each port
+  // whose source could not be opened ("COM2: ..."); that port then has none.
+  std::vector<std::string> OpenWiring(const receiver::StationWiring& wiring,
+                                      const receiver::SourceOptions& options);
+  // The signals begin now: every source drives its port's DSR line. Returns
+  // once every source delivers (a sound card's stream has started), or after
+  // two seconds.
+  void ConnectSources();
+  void DisconnectSources();
+
+  // A graphics episode: OpenScreenImage's result (0 when the page is there).
+  std::int16_t OpenGraphics();
+  void CloseGraphics();
+
+ private:
+  static std::size_t PortSlot(int port) { return port == 2 ? 1 : 0; }
+  static int PortNumber(std::size_t slot) { return static_cast<int>(slot) + 1; }
+
+  StationConfig config_;
+  pc::Machine machine_;
+  vga::VgaCard card_;
+  int driver_result_ = 0;
+  std::array<std::unique_ptr<receiver::SignalSource>, 2> sources_;
+  std::unique_ptr<display::StationDisplay> display_;  // interactive stations only
+  bool sources_connected_ = false;
+  bool graphics_open_ = false;
+};
+
+// Start-up of the receiver globals for a run: the program's (station's)
+// directory, the first receiver values, then the settings file from the
+// station directory over the built-in defaults (a missing or unreadable
+// file leaves the defaults), and the receiver parameters derived.
+void LoadStationSettings();
+
+// Whether a station's signal source (the context) has run out: the probe
+// the receiver's signal watch asks (SetSourceEndedProbe).
+bool SignalSourceEnded(void* source);
+
+// The wiring: the defaults, then orvex.ini from the station directory. False
+// with `error` naming the first bad line (the good lines are applied).
+bool LoadStationWiring(receiver::StationWiring& wiring, std::string& error);
+
+// What a transmitter behind a port sends for a station with these receiver
+// parameters: its line rate, tones and phasing, and black and white just
+// outside the receiver's, so that every level arrives inside its own step
+// and a new user sees a clean picture without calibrating.
+receiver::TransmitterParams TransmitterForReceiver(const ReceiverParams& params);
+
+// The source options of the station: the matched transmitter, the picture
+// files the transmitter can send, and the receiver interface tuned to the
+// receiver's black and white.
+receiver::SourceOptions StationSourceOptions(const ReceiverParams& params);
+
+}  // namespace orvex

@@ -1,0 +1,195 @@
+#include "decode/decode_input.h"
+
+#include <fcntl.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "capture/result_text.h"
+#include "platform/dos/dos_file.h"
+#include "platform/receiver/sources/raw_pcm_reader.h"
+#include "platform/receiver/sources/sndfile_reader.h"
+#include "platform/receiver/wiring/source_spec.h"
+#include "platform/stop/stop_signal.h"
+
+namespace orvex {
+
+// Counts the samples that the replay takes from the reader below it.
+class CountingReader final : public receiver::SampleReader {
+ public:
+  explicit CountingReader(std::unique_ptr<receiver::SampleReader> reader)
+      : reader_(std::move(reader)) {}
+  double sample_rate_hz() const override { return reader_->sample_rate_hz(); }
+  std::size_t Read(std::span<float> out) override {
+    // A stop ends the input here, so that a reception waiting for samples
+    // from a quiet pipe does not wait on.
+    if (StopSignalled()) return 0;
+    const std::size_t got = reader_->Read(out);
+    samples_ += static_cast<std::int64_t>(got);
+    return got;
+  }
+  const std::string& error() const override { return reader_->error(); }
+  std::int64_t samples() const { return samples_; }
+
+ private:
+  std::unique_ptr<receiver::SampleReader> reader_;
+  std::int64_t samples_ = 0;
+};
+
+namespace {
+
+constexpr double kBytesPerRawSample = 2;
+
+std::string Quoted(const std::string& path) {
+  return "\"" + path + "\"";
+}
+
+// Whether the file can be opened for reading; the I/O code in words if not.
+std::string OpenProblem(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ResultText(dos::IoCodeFromErrno(errno));
+  struct stat info {};
+  const bool directory = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  close(fd);
+  return directory ? "is a directory" : "";
+}
+
+}  // namespace
+
+std::optional<double> AudioFileRate(const std::string& path) {
+  // libsndfile takes "-" for standard input.
+  if (path == "-") return std::nullopt;
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return std::nullopt;
+  sf_close(file);
+  if (info.samplerate <= 0) return std::nullopt;
+  return info.samplerate;
+}
+
+namespace {
+
+double AudioFileSeconds(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return 0;
+  sf_close(file);
+  return info.samplerate > 0 ? static_cast<double>(info.frames) / info.samplerate : 0;
+}
+
+double RawFileSeconds(const std::string& path, double rate_hz) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return static_cast<double>(info.st_size) / kBytesPerRawSample / rate_hz;
+}
+
+}  // namespace
+
+DecodeInput::DecodeInput() = default;
+DecodeInput::~DecodeInput() = default;
+DecodeInput::DecodeInput(DecodeInput&&) noexcept = default;
+DecodeInput& DecodeInput::operator=(DecodeInput&&) noexcept = default;
+
+double DecodeInput::ConsumedSeconds() const {
+  if (!counter_) return 0;
+  return static_cast<double>(counter_->samples()) / counter_->sample_rate_hz();
+}
+
+void DecodeInput::SetInterface(const receiver::InterfaceParams& interface) {
+  if (replay_) replay_->SetInterface(interface);
+}
+
+std::string DecodeInput::ReadError() const {
+  // A stop signal interrupts a read that waits on a pipe; that is no error.
+  if (!replay_ || StopSignalled()) return {};
+  return replay_->error();
+}
+
+bool IsLiveInput(const std::string& text) {
+  receiver::SourceSpec spec;
+  std::string ignored;
+  return text != "-" && receiver::ParseSourceSpec(text, spec, ignored) &&
+         receiver::IsLiveSource(spec.kind);
+}
+
+std::optional<receiver::InterfaceKind> WiredInterface(const std::string& text) {
+  receiver::SourceSpec spec;
+  std::string ignored;
+  if (text == "-" || !receiver::ParseSourceSpec(text, spec, ignored)) return std::nullopt;
+  return spec.interface;
+}
+
+bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
+                     const receiver::SourceOptions& options, DecodeInput& input,
+                     std::string& error) {
+  receiver::SourceSpec spec;
+  if (text == "-") {
+    if (!rate_hz) {
+      error = "standard input: raw 16-bit PCM needs its sample rate (--rate N)";
+      return false;
+    }
+    spec = {receiver::SourceKind::kRawPcm, "-", *rate_hz};
+  } else if (!receiver::ParseSourceSpec(text, spec, error)) {
+    return false;
+  }
+  if (rate_hz && spec.kind == receiver::SourceKind::kAudioFile && !AudioFileRate(spec.path))
+    spec = {receiver::SourceKind::kRawPcm, spec.path, *rate_hz, spec.interface};
+
+  std::unique_ptr<receiver::SampleReader> reader;
+  const bool standard_input = spec.path == "-";
+  input.label = Quoted(standard_input ? "standard input" : spec.path);
+  if (spec.kind == receiver::SourceKind::kAudioFile ||
+      (spec.kind == receiver::SourceKind::kRawPcm && spec.path != "-")) {
+    if (const std::string problem = OpenProblem(spec.path); !problem.empty()) {
+      error = Quoted(spec.path) + ": " + problem;
+      return false;
+    }
+  }
+  if (spec.kind == receiver::SourceKind::kAudioFile) {
+    std::string reason;
+    reader = receiver::SndfileReader::Open(spec.path, reason);
+    if (!reader) {
+      error = Quoted(spec.path) + ": not audio that libsndfile can read (" + reason + ")";
+      return false;
+    }
+    input.total_s = AudioFileSeconds(spec.path);
+  } else if (spec.kind == receiver::SourceKind::kRawPcm) {
+    std::string reason;
+    reader = receiver::RawPcmReader::Open(spec.path, spec.sample_rate_hz, reason);
+    if (!reader) {
+      error = reason;
+      return false;
+    }
+    if (spec.path != "-") input.total_s = RawFileSeconds(spec.path, spec.sample_rate_hz);
+  }
+
+  if (reader) {
+    auto look_ahead = std::make_unique<receiver::LookAheadReader>(std::move(reader));
+    input.look_ahead_ = look_ahead.get();
+    auto counter = std::make_unique<CountingReader>(std::move(look_ahead));
+    input.counter_ = counter.get();
+    auto replay = std::make_unique<receiver::ReplaySource>(
+        standard_input ? "standard input" : "audio file " + input.label, std::move(counter),
+        receiver::InterfaceFor(spec, options));
+    input.replay_ = replay.get();
+    input.source = std::move(replay);
+    return true;
+  }
+  if (spec.kind == receiver::SourceKind::kNone) {
+    error = "nothing to decode: the input is \"none\"";
+    return false;
+  }
+  receiver::OpenedSource opened = receiver::OpenSignalSource(spec, options);
+  if (!opened.error.empty()) {
+    error = opened.error;
+    return false;
+  }
+  input.label = opened.source->description();
+  input.live = receiver::IsLiveSource(spec.kind);
+  input.source = std::move(opened.source);
+  return true;
+}
+
+}  // namespace orvex

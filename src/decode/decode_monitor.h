@@ -1,0 +1,74 @@
+// Watching a decode from beside the capture: a tick on the machine's clock
+// that sees which stage the capture has reached (listening for the start
+// tone, for the phasing signal, receiving picture lines), shows it with how
+// much of the input is taken (as lines on `out`, or as the console's
+// progress line), and turns a stop signal (stop_signal.h) into the key the
+// capture understands: Esc while it waits, Enter while it receives, which
+// keeps the picture.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "decode/decode_input.h"
+#include "platform/console/console.h"
+#include "platform/pc/event_source.h"
+#include "platform/pc/machine.h"
+
+namespace orvex {
+
+enum class DecodeStage : std::uint8_t { kStarting, kStartTone, kPhasing, kReceiving };
+
+// The furthest stage the capture has reached, as it says (CurrentCaptureStage);
+// the start tone at the least once the capture runs.
+DecodeStage ObserveStage(DecodeStage reached);
+
+// Lines for a log; the bar is the console's progress line, redrawn in place.
+enum class ProgressStyle { kQuiet, kLines, kBar };
+
+class DecodeMonitor final : public pc::EventSource {
+ public:
+  static constexpr pc::MachineTime kTick = 100 * pc::kNanosPerMilli;
+
+  DecodeMonitor(pc::Machine& machine, const DecodeInput& input, ProgressStyle style, std::FILE* out,
+                console::Console& console = console::TheConsole());
+  ~DecodeMonitor() override;
+  DecodeMonitor(const DecodeMonitor&) = delete;
+  DecodeMonitor& operator=(const DecodeMonitor&) = delete;
+
+  pc::MachineTime NextEventTime() const override { return next_tick_; }
+  void RunEvent() override;
+
+  // After the capture: the last look at the stage; ends the bar's line.
+  DecodeStage Finish();
+  DecodeStage stage() const { return stage_; }
+  // Whether a stop was asked for (and passed on to the capture).
+  bool stop_requested() const { return stop_sent_; }
+
+ private:
+  double InputSeconds() const;
+  void Show(bool force);
+  std::string StatusText() const;
+
+  pc::Machine& machine_;
+  const DecodeInput& input_;
+  ProgressStyle style_;
+  std::FILE* out_;
+  console::Console& console_;
+  pc::MachineTime start_;
+  pc::MachineTime next_tick_;
+  DecodeStage stage_ = DecodeStage::kStarting;
+  DecodeStage shown_stage_ = DecodeStage::kStarting;
+  int shown_tenth_ = 0;  // lines style: tenths of the input reported
+  double shown_minute_ = 0;
+  std::chrono::steady_clock::time_point last_draw_{};
+  bool bar_drawn_ = false;
+  bool stop_sent_ = false;
+};
+
+// "waiting for the start tone", "receiving" ...
+const char* StageText(DecodeStage stage);
+
+}  // namespace orvex

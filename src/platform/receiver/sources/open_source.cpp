@@ -1,0 +1,110 @@
+#include "platform/receiver/sources/open_source.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/receiver/sources/raw_pcm_reader.h"
+#include "platform/receiver/sources/replay_source.h"
+#include "platform/receiver/sources/serial_dsr_source.h"
+#include "platform/receiver/sources/sndfile_reader.h"
+#include "platform/receiver/sources/sound_card_source.h"
+#include "platform/receiver/transmitter/test_chart.h"
+
+namespace orvex::receiver {
+namespace {
+
+OpenedSource Failed(std::string error) {
+  return {std::make_unique<NoneSource>(), std::move(error)};
+}
+
+OpenedSource OpenTransmitter(const SourceSpec& spec, const SourceOptions& options) {
+  FaxPicture picture;
+  std::string error;
+  std::string description = "the test transmitter";
+  if (spec.path.empty()) {
+    picture = TestChart();
+  } else {
+    description += " sending \"" + spec.path + "\"";
+    if (!options.load_picture) return Failed("the test transmitter cannot read pictures here");
+    if (!options.load_picture(spec.path, picture, error))
+      return Failed("the test transmitter cannot send \"" + spec.path + "\": " + error);
+  }
+  auto transmitter = Transmitter::Create(options.transmitter, std::move(picture), error);
+  if (!transmitter) return Failed("the test transmitter cannot start: " + error);
+  return {std::make_unique<ReplaySource>(description, std::move(transmitter),
+                                         InterfaceFor(spec, options)),
+          {}};
+}
+
+OpenedSource OpenAudioFile(const SourceSpec& spec, const SourceOptions& options) {
+  // libsndfile's own words for a missing file are less plain than these.
+  std::error_code exists_error;
+  if (!std::filesystem::exists(spec.path, exists_error))
+    return Failed("cannot open audio file \"" + spec.path + "\": " + std::strerror(ENOENT));
+  std::string error;
+  auto reader = SndfileReader::Open(spec.path, error);
+  if (!reader) return Failed(error);
+  return {std::make_unique<ReplaySource>("audio file \"" + spec.path + "\"", std::move(reader),
+                                         InterfaceFor(spec, options)),
+          {}};
+}
+
+OpenedSource OpenRaw(const SourceSpec& spec, const SourceOptions& options) {
+  std::string error;
+  auto reader = RawPcmReader::Open(spec.path, spec.sample_rate_hz, error);
+  if (!reader) return Failed(error);
+  const std::string name = spec.path == "-" ? "standard input" : "\"" + spec.path + "\"";
+  return {std::make_unique<ReplaySource>("raw audio " + name, std::move(reader),
+                                         InterfaceFor(spec, options)),
+          {}};
+}
+
+}  // namespace
+
+TransmitterParams StationTransmitter() {
+  TransmitterParams params;
+  params.repeat = true;
+  return params;
+}
+
+InterfaceParams InterfaceFor(const SourceSpec& spec, const SourceOptions& options) {
+  InterfaceParams params = options.interface;
+  if (options.chosen_interface)
+    params.kind = *options.chosen_interface;
+  else if (spec.interface)
+    params.kind = *spec.interface;
+  return params;
+}
+
+OpenedSource OpenSignalSource(const SourceSpec& spec, const SourceOptions& options) {
+  std::string error;
+  switch (spec.kind) {
+    case SourceKind::kNone:
+      return {std::make_unique<NoneSource>(), {}};
+    case SourceKind::kTransmitter:
+      return OpenTransmitter(spec, options);
+    case SourceKind::kAudioFile:
+      return OpenAudioFile(spec, options);
+    case SourceKind::kRawPcm:
+      return OpenRaw(spec, options);
+    case SourceKind::kSoundCard:
+      if (auto source = SoundCardSource::Open(spec.path, InterfaceFor(spec, options), error))
+        return {std::move(source), {}};
+      return Failed(error);
+    case SourceKind::kSerial:
+      if (auto source = SerialDsrSource::Open(spec.path, error)) return {std::move(source), {}};
+      return Failed(error);
+  }
+  return Failed("unknown receiver source");
+}
+
+StationSources OpenStationSources(const StationWiring& wiring, const SourceOptions& options) {
+  StationSources sources{OpenSignalSource(wiring.com1, options),
+                         OpenSignalSource(wiring.com2, options)};
+  if (!sources.com1.error.empty()) sources.com1.error = "COM1: " + sources.com1.error;
+  if (!sources.com2.error.empty()) sources.com2.error = "COM2: " + sources.com2.error;
+  return sources;
+}
+
+}  // namespace orvex::receiver

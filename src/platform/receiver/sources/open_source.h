@@ -1,0 +1,62 @@
+// Opens what a source spec names. A source that cannot be opened (a missing
+// file, no sound card, unreadable audio) comes back as "none" (no signal),
+// with one message naming it for the station to show.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/receiver/dsp/receiver_interface.h"
+#include "platform/receiver/sources/signal_source.h"
+#include "platform/receiver/transmitter/fax_picture.h"
+#include "platform/receiver/transmitter/transmitter.h"
+#include "platform/receiver/wiring/source_spec.h"
+#include "platform/receiver/wiring/station_wiring.h"
+
+namespace orvex::receiver {
+
+// Reads a picture file into grey levels for "transmitter:PICTURE" (the
+// picture formats live with the station's file code). False with `error` set
+// when it cannot.
+using PictureLoader =
+    std::function<bool(const std::string& path, FaxPicture& picture, std::string& error)>;
+
+// The transmitter behind a port by default: the test chart again and again,
+// so that a capture started at any time finds the next start tone.
+TransmitterParams StationTransmitter();
+
+struct SourceOptions {
+  // What a transmitter source sends; the station matches it to its settings
+  // (lines per minute, black and white, phasing colour) so that a new user
+  // sees a clean picture.
+  TransmitterParams transmitter = StationTransmitter();
+  PictureLoader load_picture;  // none: "transmitter:PICTURE" cannot be used
+  // The interface that turns an audio source's samples into edges, where the
+  // wiring names none.
+  InterfaceParams interface;
+  // The interface named for this run (decode --interface): it wins over the
+  // wiring's.
+  std::optional<InterfaceKind> chosen_interface;
+};
+
+struct OpenedSource {
+  std::unique_ptr<SignalSource> source;  // never null
+  std::string error;                     // empty when the source opened
+};
+
+// The interface for an audio source: the one chosen for the run, else the
+// one its wiring names, else the options' own; tuned as the options say.
+InterfaceParams InterfaceFor(const SourceSpec& spec, const SourceOptions& options);
+
+OpenedSource OpenSignalSource(const SourceSpec& spec, const SourceOptions& options);
+
+struct StationSources {
+  OpenedSource com1;
+  OpenedSource com2;
+};
+// Both ports; each message starts with the port's name ("COM2: ...").
+StationSources OpenStationSources(const StationWiring& wiring, const SourceOptions& options);
+
+}  // namespace orvex::receiver

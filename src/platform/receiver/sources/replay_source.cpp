@@ -1,0 +1,70 @@
+#include "platform/receiver/sources/replay_source.h"
+
+#include <cmath>
+
+namespace orvex::receiver {
+
+ReplaySource::ReplaySource(std::string description, std::unique_ptr<SampleReader> reader,
+                           const InterfaceParams& interface)
+    : SignalSource(std::move(description)),
+      reader_(std::move(reader)),
+      interface_(MakeReceiverInterface(interface, reader_->sample_rate_hz())),
+      nanos_per_sample_(static_cast<double>(pc::kNanosPerSecond) / reader_->sample_rate_hz()),
+      block_(kBlockSamples) {}
+
+ReplaySource::~ReplaySource() {
+  Disconnect();
+}
+
+void ReplaySource::SetInterface(const InterfaceParams& interface) {
+  interface_ = MakeReceiverInterface(interface, reader_->sample_rate_hz());
+}
+
+void ReplaySource::Start(pc::MachineTime start) {
+  start_ =
+      start - static_cast<pc::MachineTime>(std::llround(delivered_position_ * nanos_per_sample_));
+  Refill();
+}
+
+pc::MachineTime ReplaySource::EdgeTime(const SquaredEdge& edge) const {
+  // Positions are never negative, so adding a half rounds (std::llround is
+  // a library call, and this runs for every edge).
+  return start_ + static_cast<pc::MachineTime>(edge.sample_position * nanos_per_sample_ + 0.5);
+}
+
+pc::MachineTime ReplaySource::NextEventTime() const {
+  return connected() ? next_time_ : pc::kNever;
+}
+
+void ReplaySource::RunEvent() {
+  if (!connected() || next_edge_ == edges_.size()) return;
+  const bool high = edges_[next_edge_].high;
+  delivered_position_ = edges_[next_edge_].sample_position;
+  ++next_edge_;
+  const pc::MachineTime time = next_time_;
+  // The next edge is known before this one runs, so the machine sees the
+  // right next event even from inside the DSR handler.
+  Refill();
+  dsr()->SetDsr(high, time);
+}
+
+void ReplaySource::Refill() {
+  if (next_edge_ < edges_.size()) {
+    next_time_ = EdgeTime(edges_[next_edge_]);
+    return;
+  }
+  next_time_ = pc::kNever;
+  edges_.clear();
+  next_edge_ = 0;
+  while (edges_.empty() && !reader_ended_) {
+    const std::size_t got = reader_->Read(block_);
+    if (got == 0) {
+      reader_ended_ = true;
+      break;
+    }
+    interface_->Process(std::span<const float>(block_.data(), got), edges_);
+  }
+  if (!edges_.empty()) next_time_ = EdgeTime(edges_.front());
+}
+
+}  // namespace orvex::receiver

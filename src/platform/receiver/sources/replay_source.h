@@ -1,0 +1,57 @@
+// A signal replayed on the machine's clock: samples from a reader (an audio
+// file, raw PCM, the test transmitter) go through a receiver interface, and sample n
+// lies at connect time + n / sample rate. Audio is read a block at a time,
+// only as far as the next edge, so a long recording never sits in memory.
+// A replay runs once; connecting it again goes on from the last edge it
+// delivered, at the new connect time.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/receiver/dsp/receiver_interface.h"
+#include "platform/receiver/sources/sample_reader.h"
+#include "platform/receiver/sources/signal_source.h"
+
+namespace orvex::receiver {
+
+class ReplaySource : public SignalSource {
+ public:
+  ReplaySource(std::string description, std::unique_ptr<SampleReader> reader,
+               const InterfaceParams& interface);
+  ~ReplaySource() override;
+
+  // Another interface (or the same one tuned anew), before the replay has
+  // started: a decode chooses it from the start of the signal.
+  void SetInterface(const InterfaceParams& interface);
+
+  pc::MachineTime NextEventTime() const override;
+  void RunEvent() override;
+  bool Ended() const override { return reader_ended_ && next_edge_ == edges_.size(); }
+  // Why the stream ended early, if it did (a read error); empty otherwise.
+  const std::string& error() const { return reader_->error(); }
+
+ protected:
+  void Start(pc::MachineTime start) override;
+
+ private:
+  static constexpr std::size_t kBlockSamples = 4096;
+
+  // Moves on to the next edge, reading and converting blocks until one is
+  // waiting or the stream ends.
+  void Refill();
+  pc::MachineTime EdgeTime(const SquaredEdge& edge) const;
+
+  std::unique_ptr<SampleReader> reader_;
+  std::unique_ptr<ReceiverInterface> interface_;
+  double nanos_per_sample_;
+  pc::MachineTime start_ = 0;
+  std::vector<float> block_;
+  std::vector<SquaredEdge> edges_;
+  std::size_t next_edge_ = 0;
+  pc::MachineTime next_time_ = pc::kNever;  // of edges_[next_edge_]
+  double delivered_position_ = 0;           // sample position of the last edge delivered
+  bool reader_ended_ = false;
+};
+
+}  // namespace orvex::receiver

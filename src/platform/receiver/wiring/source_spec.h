@@ -1,0 +1,60 @@
+// How a user names what stands behind a serial port:
+//
+//   transmitter            the built-in test transmitter sending the test chart
+//   transmitter:PICTURE    ... sending a picture file
+//   none                   nothing connected
+//   audio / audio:DEVICE   the default sound card input, or a named one
+//   file:PATH / PATH       an audio file (WAV, FLAC, ...)
+//   raw:PATH@RATE          raw signed 16-bit little-endian PCM at RATE Hz
+//   -@RATE                 the same on standard input (raw:-@RATE too)
+//   serial:DEVICE          a real serial port's DSR line (/dev/ttyS0)
+//
+// An audio source may name the receiver interface that turns its audio into
+// DSR edges: SOURCE,interface=fm|am|squarer (file:x.wav,interface=am). A
+// serial port is the original interface itself and takes none.
+//
+// The keywords are matched without regard to case; paths are kept as given.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/receiver/dsp/receiver_interface.h"
+
+namespace orvex::receiver {
+
+enum class SourceKind { kNone, kTransmitter, kSoundCard, kAudioFile, kRawPcm, kSerial };
+
+struct SourceSpec {
+  SourceSpec() = default;
+  SourceSpec(SourceKind source_kind, std::string source_path, double rate_hz = 0,
+             std::optional<InterfaceKind> wired_interface = {})
+      : kind(source_kind),
+        path(std::move(source_path)),
+        sample_rate_hz(rate_hz),
+        interface(wired_interface) {}
+
+  SourceKind kind = SourceKind::kNone;
+  // The picture, sound card, file or serial device; empty for the built-in
+  // test chart and the default sound card.
+  std::string path;
+  double sample_rate_hz = 0;  // raw PCM only
+  // The interface the wiring names for it; empty: the station's choice.
+  std::optional<InterfaceKind> interface;
+  bool operator==(const SourceSpec&) const = default;
+};
+
+inline constexpr double kLowestRawRateHz = 1000;
+inline constexpr double kHighestRawRateHz = 1'000'000;
+
+// Returns false with `error` set (and `spec` unchanged) when the text names
+// no source.
+bool ParseSourceSpec(std::string_view text, SourceSpec& spec, std::string& error);
+// The sound card and a serial port deliver their signal as it happens, on
+// the host's clock; the others can be replayed on virtual time.
+bool IsLiveSource(SourceKind kind);
+// The text that parses back to `spec`.
+std::string FormatSourceSpec(const SourceSpec& spec);
+
+}  // namespace orvex::receiver

@@ -1,0 +1,98 @@
+#include "platform/receiver/wiring/station_wiring.h"
+
+#include "platform/receiver/wiring/concat.h"
+
+namespace orvex::receiver {
+namespace {
+
+// The ports' keys stand at the top of the file or in [ports].
+constexpr std::string_view kPortsSection = "ports";
+
+bool InPortSection(const dos::IniEntry& entry) {
+  return entry.section.empty() || dos::SameIniName(entry.section, kPortsSection);
+}
+
+// Which port a key names: 1, 2, or 0 for another key.
+int PortOfKey(std::string_view key) {
+  if (dos::SameIniName(key, "com1")) return 1;
+  if (dos::SameIniName(key, "com2")) return 2;
+  return 0;
+}
+
+}  // namespace
+
+const SourceSpec& WiredSource(const StationWiring& wiring, int port) {
+  return port == 2 ? wiring.com2 : wiring.com1;
+}
+
+bool SetWiring(std::string_view key, std::string_view value, StationWiring& wiring,
+               std::string& error) {
+  const int port = PortOfKey(key);
+  if (port == 0) {
+    error = Concat({"\"", key, "\" is not a port: com1 or com2"});
+    return false;
+  }
+  SourceSpec spec;
+  std::string why;
+  if (!ParseSourceSpec(value, spec, why)) {
+    error = Concat({port == 1 ? "com1: " : "com2: ", why});
+    return false;
+  }
+  (port == 1 ? wiring.com1 : wiring.com2) = std::move(spec);
+  return true;
+}
+
+bool ApplyWiring(const dos::IniText& ini, StationWiring& wiring, std::string& error) {
+  int bad_line = ini.bad_line;
+  std::string why = "expected KEY=VALUE";
+  for (const dos::IniEntry& entry : ini.entries) {
+    std::string problem;
+    if (!InPortSection(entry) || PortOfKey(entry.key) == 0 ||
+        SetWiring(entry.key, entry.value, wiring, problem))
+      continue;
+    if (bad_line == 0 || entry.line < bad_line) {
+      bad_line = entry.line;
+      why = problem;
+    }
+  }
+  if (bad_line == 0) return true;
+  error = Concat({kWiringFileName, " line ", std::to_string(bad_line), ": ", why});
+  return false;
+}
+
+bool ParseWiringText(std::string_view text, StationWiring& wiring, std::string& error) {
+  return ApplyWiring(dos::ParseIni(text), wiring, error);
+}
+
+bool LoadWiringFile(const std::string& path, StationWiring& wiring, std::string& error) {
+  dos::IniText ini;
+  if (!dos::ReadIniFile(path, ini, error)) return false;
+  if (!ApplyWiring(ini, wiring, error)) {
+    error = "\"" + path + "\": " + error;
+    return false;
+  }
+  return true;
+}
+
+WiringArgument TakeWiringArgument(std::span<char* const> args, std::size_t& index,
+                                  StationWiring& wiring, std::string& error) {
+  if (index >= args.size() || !args[index]) return WiringArgument::kNotWiring;
+  const std::string_view arg = args[index];
+  if (!arg.starts_with("--com")) return WiringArgument::kNotWiring;
+  const std::size_t equals = arg.find('=');
+  const std::string_view key =
+      arg.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
+  if (PortOfKey(key) == 0) return WiringArgument::kNotWiring;
+  std::string_view value;
+  if (equals != std::string_view::npos) {
+    value = arg.substr(equals + 1);
+  } else if (index + 1 < args.size() && args[index + 1]) {
+    value = args[++index];
+  } else {
+    error = Concat({"option --", key, " needs a source"});
+    return WiringArgument::kError;
+  }
+  return SetWiring(key, value, wiring, error) ? WiringArgument::kTaken : WiringArgument::kError;
+}
+
+}  // namespace orvex::receiver

@@ -1,0 +1,144 @@
+// The station's main flow: the settings read after the application is
+// built and written back after the event loop, whatever ends it (Alt-X, a
+// hang-up or a termination signal); no card, no settings touched.
+#include "app/shell/main_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "settings/settings_file.h"
+#include "settings/settings_state.h"
+#include "shell_fixture.h"
+
+namespace orvex::test {
+namespace {
+
+class MainFlowTest : public ShellTest {
+ protected:
+  std::string SettingsPath() const { return home / "ORVEX.CNF"; }
+  std::string ReadSettingsFile() const {
+    std::ifstream in(SettingsPath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // A settings file whose lines-per-minute choice is 240.
+  std::string WriteSettingsFile() const {
+    SettingsRecord record = DefaultSettings();
+    record.LinesPerMinuteIndex = 2;
+    record.BlackFrequency = 1490;
+    std::string bytes(reinterpret_cast<const char*>(&record), sizeof record);
+    std::ofstream(SettingsPath(), std::ios::binary) << bytes;
+    return bytes;
+  }
+};
+
+TEST_F(MainFlowTest, TheSettingsAreReadAtStartAndWrittenAtExit) {
+  const std::string written = WriteSettingsFile();
+  term.Then([&] {
+    EXPECT_EQ(TheSettings.LinesPerMinuteIndex, 2);
+    TheSettings.WhiteFrequency = 2285;  // as a dialog would change it
+  });
+  term.Key(tv::kbAltX);
+  EXPECT_EQ(RunMainFlow(), 0);
+  const std::string saved = ReadSettingsFile();
+  ASSERT_EQ(saved.size(), kSettingsRecordSize);
+  SettingsRecord record{};
+  std::memcpy(&record, saved.data(), sizeof record);
+  EXPECT_EQ(record.LinesPerMinuteIndex, 2);
+  EXPECT_EQ(record.BlackFrequency, 1490);
+  EXPECT_EQ(record.WhiteFrequency, 2285);
+  EXPECT_FALSE(term.video_on());  // the terminal given back
+}
+
+TEST_F(MainFlowTest, WithoutACardTheProgramStopsBeforeTheSettings) {
+  // A station whose card is missing: its own fixture pieces, without VGA.
+  HeadlessStation no_card({.card = vga::CardKind::kNone});
+  InitReceiverParams();
+  const std::string written = WriteSettingsFile();
+  testing::internal::CaptureStdout();
+  const int code = RunShell(no_card.station(), wiring);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(out, "Graphics card supported not found. Program aborted.\n\n");
+  EXPECT_EQ(TheSettings.LinesPerMinuteIndex, DefaultSettings().LinesPerMinuteIndex);
+  EXPECT_EQ(ReadSettingsFile(), written);
+  EXPECT_EQ(term.presents(), 0);  // the terminal was never taken
+}
+
+class SignalEnd : public MainFlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalEnd, EndsTheLoopAsQuitDoesAndSavesTheSettings) {
+  term.Idle(tv::kIdleIntervalMs);
+  term.Then([&] {
+    TheSettings.BlackFrequency = 1111;
+    std::raise(GetParam());
+  });
+  // Never reached: the loop ends at the signal.
+  term.Key(tv::kbF10);
+  term.Idle(60'000);
+  EXPECT_EQ(RunMainFlow(), 0);
+  SettingsRecord record{};
+  const std::string saved = ReadSettingsFile();
+  ASSERT_EQ(saved.size(), kSettingsRecordSize);
+  std::memcpy(&record, saved.data(), sizeof record);
+  EXPECT_EQ(record.BlackFrequency, 1111);
+  EXPECT_FALSE(term.video_on());
+  EXPECT_FALSE(term.script_done());
+}
+
+INSTANTIATE_TEST_SUITE_P(HangUpTerminateInterrupt, SignalEnd,
+                         ::testing::Values(SIGHUP, SIGTERM, SIGINT));
+
+class SignalInGraphics : public MainFlowTest, public ::testing::WithParamInterface<int> {};
+
+// While a capture has the screen the framework is away: the signal ends the
+// capture as Esc does, then the event loop, and the settings are saved.
+TEST_P(SignalInGraphics, EndsTheCommandWithEscThenTheLoop) {
+  wiring.com1 = receiver::SourceSpec{receiver::SourceKind::kTransmitter, {}, 0};
+  const pc::MachineTime signal_at = station.machine().Now() + pc::kNanosPerSecond;
+  bool raised = false;
+  const int hook = station.machine().AddIdleHook([&] {
+    if (raised || station.machine().Now() < signal_at) return;
+    raised = true;
+    std::raise(GetParam());
+  });
+  term.Idle(tv::kIdleIntervalMs);
+  term.Then([&] { TheSettings.BlackFrequency = 1212; });
+  term.Key(tv::kbF4);
+  term.Key(tv::kbF10);  // never reached
+  term.Idle(60'000);
+  EXPECT_EQ(RunMainFlow(), 0);
+  station.machine().RemoveIdleHook(hook);
+  EXPECT_TRUE(raised);
+  EXPECT_FALSE(term.script_done());
+  EXPECT_FALSE(term.video_on());
+  SettingsRecord record{};
+  const std::string saved = ReadSettingsFile();
+  ASSERT_EQ(saved.size(), kSettingsRecordSize);
+  std::memcpy(&record, saved.data(), sizeof record);
+  EXPECT_EQ(record.BlackFrequency, 1212);
+}
+
+INSTANTIATE_TEST_SUITE_P(HangUpTerminateInterrupt, SignalInGraphics,
+                         ::testing::Values(SIGHUP, SIGTERM, SIGINT));
+
+TEST_F(MainFlowTest, ASettingsFileThatCannotBeWrittenIsToldAfterTheTerminalAndExitIsZero) {
+  // The station directory's place is taken by a file.
+  std::ofstream(home / "taken") << "x";
+  ProgramDir = home / "taken/";
+  term.Key(tv::kbAltX);
+  testing::internal::CaptureStderr();
+  const int code = RunMainFlow();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(err, "orvex: the settings could not be written to " + home.path() +
+                     "/taken/ORVEX.CNF: path not found (3)\n");
+}
+
+}  // namespace
+}  // namespace orvex::test

@@ -1,0 +1,184 @@
+// The station wiring in the test program's own process: the machine, the
+// card, the sources behind the ports, and the test transmitter matched to
+// the receiver settings.
+#include "app/station/station.h"
+
+#include <gtest/gtest.h>
+
+#include "app/station/page_picture.h"
+#include "capture/capture_run.h"
+#include "capture/capture_state.h"
+#include "decode/picture_match.h"
+#include "files/files_state.h"
+#include "screen/screen_state.h"
+#include "settings/settings_file.h"
+#include "settings/settings_state.h"
+#include "support/scoped_env.h"
+
+namespace orvex {
+namespace {
+
+constexpr pc::MachineTime kLongestReception = 10 * 60 * pc::kNanosPerSecond;
+
+class StationTest : public ::testing::Test {
+ protected:
+  test_env::TempDir home_;
+  test_env::ScopedEnv env_{"ORVEX_HOME", home_.path()};
+};
+
+TEST_F(StationTest, WiringComesFromTheStationDirectoryWithDefaultsForTheRest) {
+  receiver::StationWiring wiring;
+  std::string error;
+  ASSERT_TRUE(LoadStationWiring(wiring, error)) << error;
+  EXPECT_EQ(wiring, receiver::StationWiring{});
+
+  std::FILE* file = std::fopen((home_ / "orvex.ini").c_str(), "w");
+  std::fputs("# the receiver is on the second port\ncom2=serial:/dev/ttyS1\ncom1 = none\n", file);
+  std::fclose(file);
+  ASSERT_TRUE(LoadStationWiring(wiring, error)) << error;
+  EXPECT_EQ(wiring.com1.kind, receiver::SourceKind::kNone);
+  EXPECT_EQ(wiring.com2.kind, receiver::SourceKind::kSerial);
+  EXPECT_EQ(wiring.com2.path, "/dev/ttyS1");
+}
+
+TEST_F(StationTest, ASourceThatCannotBeOpenedLeavesNothingOnItsPortAndSaysWhy) {
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  DeriveReceiverParams();
+  receiver::StationWiring wiring;
+  wiring.com1 = {receiver::SourceKind::kAudioFile, home_ / "missing.wav", 0};
+  wiring.com2 = {receiver::SourceKind::kTransmitter, {}, 0};
+  const std::vector<std::string> messages =
+      station.OpenWiring(wiring, StationSourceOptions(TheReceiverParams));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].starts_with("COM1: ")) << messages[0];
+  EXPECT_EQ(station.source(1).description(), "none");
+  EXPECT_NE(station.source(2).description(), "none");
+}
+
+TEST_F(StationTest, TheWiredTransmitterDrivesItsPortsDsrLine) {
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  DeriveReceiverParams();
+  receiver::StationWiring wiring;
+  wiring.com2 = {receiver::SourceKind::kNone, {}, 0};
+  EXPECT_TRUE(station.OpenWiring(wiring, StationSourceOptions(TheReceiverParams)).empty());
+  station.ConnectSources();
+  pc::Machine& machine = station.machine();
+  constexpr pc::Port kModemStatus = 0x3FE;
+  constexpr std::uint8_t kDeltaDsr = 0x02;
+  int changes = 0;
+  machine.In8(kModemStatus);
+  for (int i = 0; i < 100; ++i) {
+    machine.IdleUntil(machine.Now() + pc::kNanosPerMilli);
+    if (machine.In8(kModemStatus) & kDeltaDsr) ++changes;
+  }
+  EXPECT_GT(changes, 50);
+  EXPECT_EQ(machine.In8(0x2FE) & kDeltaDsr, 0);  // nothing on COM2
+}
+
+TEST_F(StationTest, AStationForScriptsHasNoDisplay) {
+  Station unseen({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  EXPECT_EQ(unseen.display(), nullptr);
+}
+
+TEST_F(StationTest, AnInteractiveStationFollowsTheCardIntoGraphics) {
+  Station station(
+      {pc::TimeBase::kVirtual, vga::CardKind::kVga, true, display::GraphicsOutput::kHeadless});
+  ASSERT_NE(station.display(), nullptr);
+  ASSERT_EQ(station.OpenGraphics(), 0);
+  station.display()->Refresh();
+  EXPECT_TRUE(station.display()->in_episode());
+  EXPECT_FALSE(station.display()->window_open());
+  station.CloseGraphics();
+  station.display()->Refresh();
+  EXPECT_FALSE(station.display()->in_episode());
+}
+
+// A new station with no settings file: the transmitter behind COM1 follows
+// the built-in receiver settings (240 lines a minute, black 1000 Hz, white
+// 5000 Hz, right-to-left and bottom-up, black phasing), and a capture shows
+// the chart with every wedge step at its own level without calibrating.
+TEST_F(StationTest, ACaptureOfTheWiredTransmitterShowsTheChartOutOfTheBox) {
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  LoadStationSettings();
+  station.machine().SetVirtualTimeLimit(kLongestReception);
+  receiver::StationWiring wiring;
+  wiring.com2 = {receiver::SourceKind::kNone, {}, 0};
+  ASSERT_TRUE(station.OpenWiring(wiring, StationSourceOptions(TheReceiverParams)).empty());
+  ASSERT_EQ(station.OpenGraphics(), 0);
+  station.ConnectSources();
+  std::uint16_t pan_x = 0;
+  EXPECT_EQ(Capture(pan_x, CaptureAspect), 0);  // the stop tone ended it
+
+  const PictureMatch match =
+      MatchPicture(ReadPagePicture().pixels, receiver::TestChart(),
+                   GeometryFor(TheReceiverParams, CaptureAspect), &receiver::kTestChartLayout);
+  ASSERT_TRUE(match.aligned);
+  EXPECT_TRUE(match.WedgesAtTheirLevels());
+  EXPECT_GE(match.flat_within_one_level, 0.99);
+  EXPECT_GE(match.within_one_level, 0.93);  // 240 lines a minute
+}
+
+// A station starts as the program does, whatever the runs before it left
+// behind in the subsystems' state.
+TEST_F(StationTest, ANewStationStartsEverySubsystemAsTheProgramStarts) {
+  TheSettings.LinesPerMinuteIndex = 0;
+  DeriveReceiverParams();
+  ProgramDir = "/elsewhere/";
+  TheResampler.last_count = 1234;
+  SamplesRead = 99;
+  MidFrequency = 1900;
+  TheToneDetector.ToneSum = 7;
+  ThePhasingDetector.pulse_run = 3;
+  TheKeyboardHook.key_flag = 1;
+  TheSignalWait.stopped = true;
+  TheSignalWatch.end = ReceptionEnd::kSourceEnded;
+  TheTextInterface.suspensions = 2;
+  ImageLines = 300;
+  SidewaysShifted = true;
+  LastImageName = "21121405.GIF";
+  TheLineTransfer.progress = 12;
+
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  EXPECT_EQ(TheSettings.LinesPerMinuteIndex, DefaultSettings().LinesPerMinuteIndex);
+  EXPECT_FALSE(TheReceiverParams.derived);
+  EXPECT_EQ(ProgramDir, "");
+  EXPECT_EQ(TheResampler.last_count, 0);
+  EXPECT_EQ(SamplesRead, 0u);
+  EXPECT_EQ(MidFrequency, 0);
+  EXPECT_EQ(TheToneDetector.ToneSum, 0);
+  EXPECT_EQ(ThePhasingDetector.pulse_run, 0);
+  EXPECT_EQ(TheKeyboardHook.key_flag, 0);
+  EXPECT_FALSE(ReceptionStopped());
+  EXPECT_EQ(LastReceptionEnd(), ReceptionEnd::kNone);
+  EXPECT_EQ(TextInterfaceSuspensions(), 0u);
+  EXPECT_EQ(ImageLines, 0);
+  EXPECT_FALSE(SidewaysShifted);
+  EXPECT_EQ(LastImageName, "");
+  EXPECT_EQ(TheLineTransfer.progress, 0);
+}
+
+// The shell runs one command after another in one station: a second capture
+// of the same transmission starts from the same state as the first and
+// gives the same picture, pixel for pixel.
+TEST_F(StationTest, TwoCapturesOfOneTransmissionInOneStationGiveTheSamePicture) {
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  LoadStationSettings();
+  station.machine().SetVirtualTimeLimit(2 * kLongestReception);
+  ASSERT_EQ(station.OpenGraphics(), 0);
+  std::vector<receiver::FaxPicture> pictures;
+  for (int capture = 0; capture < 2; ++capture) {
+    receiver::StationWiring wiring;  // the transmitter starts again behind COM1
+    wiring.com2 = {receiver::SourceKind::kNone, {}, 0};
+    ASSERT_TRUE(station.OpenWiring(wiring, StationSourceOptions(TheReceiverParams)).empty());
+    station.ConnectSources();
+    std::uint16_t pan_x = 0;
+    ASSERT_EQ(Capture(pan_x, CaptureAspect), 0);
+    pictures.push_back(ReadPagePicture().pixels);
+    station.DisconnectSources();
+  }
+  ASSERT_GT(pictures[0].height(), 400u);
+  EXPECT_EQ(pictures[1].rows, pictures[0].rows);
+}
+
+}  // namespace
+}  // namespace orvex

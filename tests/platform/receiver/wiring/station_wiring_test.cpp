@@ -1,0 +1,158 @@
+#include "platform/receiver/wiring/station_wiring.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace orvex::receiver {
+namespace {
+
+TEST(StationWiringTest, DefaultsAreTheTransmitterAndTheSoundCard) {
+  const StationWiring wiring;
+  EXPECT_EQ(wiring.com1, (SourceSpec{SourceKind::kTransmitter, "", 0}));
+  EXPECT_EQ(wiring.com2, (SourceSpec{SourceKind::kSoundCard, "", 0}));
+  EXPECT_EQ(&WiredSource(wiring, 1), &wiring.com1);
+  EXPECT_EQ(&WiredSource(wiring, 2), &wiring.com2);
+  EXPECT_EQ(&WiredSource(wiring, 0), &wiring.com1);  // as the receiver: anything but 2 is COM1
+}
+
+TEST(StationWiringTest, IniTextSetsThePorts) {
+  StationWiring wiring;
+  std::string error;
+  ASSERT_TRUE(
+      ParseWiringText("# the station's wiring\n"
+                      "; also a comment\n"
+                      "[ports]\n"
+                      "\n"
+                      "  COM1 = file:/rec/gya.wav  \r\n"
+                      "com2=\"audio:USB Audio\"\n"
+                      "lpt1=/dev/usb/lp0\n",  // another part's key
+                      wiring, error))
+      << error;
+  EXPECT_EQ(wiring.com1, (SourceSpec{SourceKind::kAudioFile, "/rec/gya.wav", 0}));
+  EXPECT_EQ(wiring.com2, (SourceSpec{SourceKind::kSoundCard, "USB Audio", 0}));
+}
+
+TEST(StationWiringTest, BadLinesAreNamedAndGoodOnesStillApply) {
+  StationWiring wiring;
+  std::string error;
+  EXPECT_FALSE(
+      ParseWiringText("com1=none\n"
+                      "com2=raw:-\n"
+                      "this line has no equals sign\n",
+                      wiring, error));
+  EXPECT_NE(error.find("orvex.ini line 2"), std::string::npos) << error;
+  EXPECT_NE(error.find("com2"), std::string::npos) << error;
+  EXPECT_EQ(wiring.com1.kind, SourceKind::kNone);
+  EXPECT_EQ(wiring.com2.kind, SourceKind::kSoundCard);  // the bad value left it alone
+
+  error.clear();
+  EXPECT_FALSE(ParseWiringText("junk\n", wiring, error));
+  EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+}
+
+TEST(StationWiringTest, OtherSectionsBelongToOtherParts) {
+  StationWiring wiring;
+  std::string error;
+  ASSERT_TRUE(
+      ParseWiringText("com2=none\n"
+                      "[lpt1]\n"
+                      "com1=not a source\n"  // not the ports' key here
+                      "[PORTS]\n"
+                      "com1=none\n",
+                      wiring, error))
+      << error;
+  EXPECT_EQ(wiring.com1.kind, SourceKind::kNone);
+  EXPECT_EQ(wiring.com2.kind, SourceKind::kNone);
+}
+
+TEST(StationWiringTest, MissingFileKeepsTheWiring) {
+  StationWiring wiring;
+  std::string error;
+  EXPECT_TRUE(LoadWiringFile("/no/such/dir/orvex.ini", wiring, error)) << error;
+  EXPECT_EQ(wiring, StationWiring{});
+}
+
+TEST(StationWiringTest, LoadsAFile) {
+  const std::filesystem::path dir = std::filesystem::path(ORVEX_TEST_OUTPUT_DIR) / "receiver";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "orvex.ini").string();
+  std::ofstream(path) << "com2=serial:/dev/ttyS1\n";
+  StationWiring wiring;
+  std::string error;
+  ASSERT_TRUE(LoadWiringFile(path, wiring, error)) << error;
+  EXPECT_EQ(wiring.com2, (SourceSpec{SourceKind::kSerial, "/dev/ttyS1", 0}));
+
+  std::ofstream(path) << "com1=-\n";
+  EXPECT_FALSE(LoadWiringFile(path, wiring, error));
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+}
+
+// Runs the command-line words through TakeWiringArgument as the program's
+// option loop would; returns the words that were not wiring options.
+std::vector<std::string> RunArgs(std::vector<std::string> words, StationWiring& wiring,
+                                 std::string& error, bool& failed) {
+  std::vector<char*> args;
+  for (std::string& w : words)
+    args.push_back(w.data());
+  std::vector<std::string> rest;
+  failed = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    switch (TakeWiringArgument(args, i, wiring, error)) {
+      case WiringArgument::kNotWiring:
+        rest.emplace_back(args[i]);
+        break;
+      case WiringArgument::kTaken:
+        break;
+      case WiringArgument::kError:
+        failed = true;
+        return rest;
+    }
+  }
+  return rest;
+}
+
+TEST(StationWiringTest, CommandLineOptions) {
+  StationWiring wiring;
+  std::string error;
+  bool failed = false;
+  const auto rest = RunArgs({"orvex", "--com1", "none", "decode", "--com2=-@24000", "--comfy"},
+                            wiring, error, failed);
+  EXPECT_FALSE(failed) << error;
+  EXPECT_EQ(rest, (std::vector<std::string>{"orvex", "decode", "--comfy"}));
+  EXPECT_EQ(wiring.com1.kind, SourceKind::kNone);
+  EXPECT_EQ(wiring.com2, (SourceSpec{SourceKind::kRawPcm, "-", 24000}));
+}
+
+TEST(StationWiringTest, APortNamesItsInterface) {
+  StationWiring wiring;
+  std::string error;
+  ASSERT_TRUE(ParseWiringText("com1=file:/rec/noaa.wav,interface=am\n", wiring, error)) << error;
+  EXPECT_EQ(wiring.com1,
+            (SourceSpec{SourceKind::kAudioFile, "/rec/noaa.wav", 0, InterfaceKind::kAm}));
+  bool failed = false;
+  RunArgs({"orvex", "--com2", "audio,interface=fm"}, wiring, error, failed);
+  EXPECT_FALSE(failed) << error;
+  EXPECT_EQ(wiring.com2, (SourceSpec{SourceKind::kSoundCard, "", 0, InterfaceKind::kFm}));
+  EXPECT_FALSE(ParseWiringText("com1=serial:/dev/ttyS0,interface=am\n", wiring, error));
+  EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+}
+
+TEST(StationWiringTest, CommandLineErrors) {
+  for (const auto& words : {std::vector<std::string>{"orvex", "--com1"},
+                            std::vector<std::string>{"orvex", "--com2", "raw:x"},
+                            std::vector<std::string>{"orvex", "--com1="}}) {
+    SCOPED_TRACE(words.back());
+    StationWiring wiring;
+    std::string error;
+    bool failed = false;
+    RunArgs(words, wiring, error, failed);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace orvex::receiver
