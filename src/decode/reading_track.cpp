@@ -12,8 +12,7 @@ constexpr std::int64_t kLongestPeriod = 65535;
 }  // namespace
 
 ReadingTrack::ReadingTrack(double sample_rate_hz, bool both_edges)
-    : sample_rate_hz_(sample_rate_hz),
-      both_edges_(both_edges),
+    : both_edges_(both_edges),
       frequency_constant_(both_edges ? kHalfPeriodConstant : kFullPeriodConstant),
       ticks_per_sample_(kReadTicksPerSecond / sample_rate_hz),
       cells_per_sample_(kTrackRateHz / sample_rate_hz) {}

@@ -43,15 +43,10 @@ class ReadingTrack {
   const std::vector<std::uint16_t>& cells() const { return cells_; }
   // The readings are this div a period in timer ticks.
   std::uint32_t frequency_constant() const { return frequency_constant_; }
-  // Seconds of the stream at a (fractional) cell index, and back.
+  // Seconds of the stream at a (fractional) cell index.
   static double CellSeconds(double cell) { return cell / kTrackRateHz; }
-  double CellOfSample(double sample_position) const {
-    return sample_position / sample_rate_hz_ * kTrackRateHz;
-  }
-  double SampleOfCell(double cell) const { return cell / kTrackRateHz * sample_rate_hz_; }
 
  private:
-  double sample_rate_hz_;
   bool both_edges_;
   std::uint32_t frequency_constant_;
   double ticks_per_sample_;

@@ -54,7 +54,6 @@ void Machine::InstallBios() {
   vectors_[kTimerVector] = BiosTimerHandler(*this);
   vectors_[kKeyboardVector] = BiosKeyboardHandler(*this);
   bios_[kKeyboardService] = [this](CpuRegisters& regs) { BiosKeyboardService(*this, regs); };
-  on_enable_ = [this] { pic_.DeliverPending(); };
   AddEventSource(&pit_);
   AddEventSource(&keyboard_);
 }
@@ -249,7 +248,9 @@ void Machine::WriteMemory(std::uint32_t linear, std::uint8_t value) {
 
 void Machine::EnableInterrupts() {
   interrupt_flag_ = true;
-  if (on_enable_) on_enable_();
+  // The interrupt controller delivers what it held back while the flag was
+  // clear.
+  pic_.DeliverPending();
 }
 
 void Machine::RunInterrupt(std::uint8_t number) {

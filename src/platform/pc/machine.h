@@ -136,11 +136,6 @@ class Machine {
   // Runs the vector's handler as the CPU does for a hardware interrupt: with
   // the interrupt flag clear, restored on return.
   void RunInterrupt(std::uint8_t number);
-  // Called with the interrupt flag just set again; the interrupt controller
-  // uses it to deliver what was held back.
-  using InterruptWindow = std::function<void()>;
-  void SetInterruptWindow(InterruptWindow on_enable) { on_enable_ = std::move(on_enable); }
-
   void SetBiosService(std::uint8_t interrupt, BiosService service);
   // A software interrupt (int 10h, int 16h, ...); an unset service leaves the
   // registers as they are.
@@ -195,7 +190,6 @@ class Machine {
 
   bool interrupt_flag_ = true;
   std::array<InterruptHandler, 256> vectors_{};
-  InterruptWindow on_enable_;
   std::array<BiosService, 256> bios_{};
 
   // Built after the bus, the memory map and the vectors they map into.

@@ -49,9 +49,5 @@ inline std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
   return static_cast<std::uint16_t>(
       PeekByte(segment, offset) | (PeekByte(segment, static_cast<std::uint16_t>(offset + 1)) << 8));
 }
-inline void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
-  PokeByte(segment, offset, static_cast<std::uint8_t>(value & 0xFF));
-  PokeByte(segment, static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(value >> 8));
-}
 
 }  // namespace orvex::pc

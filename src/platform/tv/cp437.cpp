@@ -70,35 +70,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// The next character of UTF-8 text; a byte that starts no valid sequence
-// is taken as itself.
-char32_t NextUtf8(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos++]);
-  int extra = 0;
-  char32_t c = lead;
-  if (lead >= 0xF0 && lead < 0xF8) {
-    extra = 3;
-    c = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    extra = 2;
-    c = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    extra = 1;
-    c = lead & 0x1F;
-  } else {
-    return lead;
-  }
-  const std::size_t start = pos;
-  for (int i = 0; i < extra; ++i) {
-    if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) {
-      pos = start;
-      return lead;
-    }
-    c = (c << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-  }
-  return c;
-}
-
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t c) {
@@ -117,17 +88,6 @@ std::string Cp437ToUtf8(std::string_view text) {
   out.reserve(text.size());
   for (const char c : text)
     AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
-  return out;
-}
-
-std::string Utf8ToCp437(std::string_view text) {
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const char32_t c = NextUtf8(text, pos);
-    const auto mapped = UnicodeToCp437(c);
-    out.push_back(mapped ? static_cast<char>(*mapped) : '?');
-  }
   return out;
 }
 

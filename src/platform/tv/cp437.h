@@ -16,7 +16,5 @@ namespace orvex::tv {
 char32_t Cp437ToUnicode(std::uint8_t c);
 std::optional<std::uint8_t> UnicodeToCp437(char32_t c);
 std::string Cp437ToUtf8(std::string_view text);
-// Characters without a code page 437 equivalent become "?".
-std::string Utf8ToCp437(std::string_view text);
 
 }  // namespace orvex::tv

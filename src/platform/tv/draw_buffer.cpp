@@ -46,10 +46,6 @@ void DrawBuffer::PutChar(int indent, std::uint8_t c) {
   if (InLine(indent)) (*this)[indent].ch = c;
 }
 
-void DrawBuffer::PutAttribute(int indent, Attr attr) {
-  if (InLine(indent)) (*this)[indent].attr = attr;
-}
-
 int CStrLen(std::string_view text) {
   int length = 0;
   for (const text::TildeRun& run : text::TildeRuns(text))

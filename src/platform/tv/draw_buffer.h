@@ -31,7 +31,6 @@ class DrawBuffer {
   // (tilde_text.h); the tildes take no cell.
   int MoveCStr(int indent, std::string_view text, AttrPair attrs, int max_width = kMaxWidth);
   void PutChar(int indent, std::uint8_t c);
-  void PutAttribute(int indent, Attr attr);
 
   const Cell* data() const { return cells_.data(); }
   Cell& operator[](int i) { return cells_[static_cast<std::size_t>(i)]; }

@@ -103,7 +103,6 @@ class Program : public Group {
   // Draws the views when something asked; true when it did.
   bool ComposeIfNeeded();
   void SendToTerminal(Terminal& terminal, const ScreenBuffer& frame);
-  void SendCursor(Terminal& terminal);
   void ShowTooSmall(Terminal& terminal, Point terminal_size);
 
   std::deque<Event> pending_;

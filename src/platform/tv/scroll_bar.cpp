@@ -69,10 +69,6 @@ void ScrollBar::SetRange(int min, int max) {
   SetParams(value_, min, max, pg_step_, ar_step_);
 }
 
-void ScrollBar::SetStep(int pg_step, int ar_step) {
-  SetParams(value_, min_, max_, pg_step, ar_step);
-}
-
 void ScrollBar::HandleEvent(Event& event) {
   View::HandleEvent(event);
   if (event.what == evMouseWheel) {

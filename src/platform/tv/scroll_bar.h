@@ -21,7 +21,6 @@ class ScrollBar : public View {
   void SetParams(int value, int min, int max, int pg_step, int ar_step);
   void SetValue(int value);
   void SetRange(int min, int max);
-  void SetStep(int pg_step, int ar_step);
 
   int value() const { return value_; }
   int min() const { return min_; }

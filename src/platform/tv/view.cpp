@@ -170,22 +170,6 @@ void View::SetCursor(int x, int y) {
   DrawView();
 }
 
-void View::ShowCursor() {
-  SetState(sfCursorVis, true);
-}
-
-void View::HideCursor() {
-  SetState(sfCursorVis, false);
-}
-
-void View::NormalCursor() {
-  SetState(sfCursorIns, false);
-}
-
-void View::BlockCursor() {
-  SetState(sfCursorIns, true);
-}
-
 View* View::TopView() {
   if (View* top = Tv().top_view; top != nullptr) return top;
   for (View* v = this; v != nullptr; v = v->owner_)
@@ -214,18 +198,6 @@ AttrPair View::GetColor(std::uint16_t indexes) {
 
 void View::WriteLine(int x, int y, int w, int h, const DrawBuffer& buffer) {
   WriteCells(*this, x, y, w, h, buffer.data(), 0);
-}
-
-void View::WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count) {
-  DrawBuffer b;
-  b.MoveChar(0, c, MapColor(color), count);
-  WriteLine(x, y, count, 1, b);
-}
-
-void View::WriteStr(int x, int y, std::string_view text, std::uint8_t color) {
-  DrawBuffer b;
-  const int n = b.MoveStr(0, text, MapColor(color));
-  WriteLine(x, y, n, 1, b);
 }
 
 View* Message(View* receiver, std::uint16_t what, Command command, View* source) {

@@ -6,8 +6,8 @@
 // and once per pass of the event loop the framework has every visible view
 // Draw itself into the screen's cells, back to front, each clipped to its
 // owners, and sends the cells that changed to the terminal. So Draw paints
-// the whole view from its state, with WriteLine, WriteBuf, WriteChar and
-// WriteStr, which work only inside Draw.
+// the whole view from its state, with WriteLine, which works only inside
+// Draw.
 //
 // Colours are palette indexes (palette.h); MapColor turns one into an
 // attribute through the owners' palettes.
@@ -113,10 +113,6 @@ class View {
   // `mask` or the button's release; true for one of `mask`.
   bool MouseEvent(Event& event, std::uint16_t mask);
   void SetCursor(int x, int y);
-  void ShowCursor();
-  void HideCursor();
-  void NormalCursor();
-  void BlockCursor();
   // The view that runs the innermost modal loop.
   View* TopView();
 
@@ -126,8 +122,6 @@ class View {
   AttrPair GetColor(std::uint16_t indexes);
   // The first `w` cells of `buffer` on each of `h` rows from (x, y).
   void WriteLine(int x, int y, int w, int h, const DrawBuffer& buffer);
-  void WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count);
-  void WriteStr(int x, int y, std::string_view text, std::uint8_t color);
 
   Point origin;
   Point size;
