@@ -142,7 +142,7 @@ class OffAirChart : public ::testing::Test {
     reception_ = nullptr;
   }
   void SetUp() override {
-    if (test::OffAirRecordingPath(ORVEX_RECORDINGS_DIR).empty())
+    if (test::OffAirRecordingMissing(ORVEX_RECORDINGS_DIR))
       GTEST_SKIP() << "no off-air recording in " << ORVEX_RECORDINGS_DIR
                    << " (the recordings folder is not part of the project)";
     ASSERT_TRUE(reception_) << "the screen image did not open";
@@ -255,7 +255,8 @@ TEST_F(OffAirChart, HoldsWhatTheSignalHolds) {
 // comparator misses crossings and so reads black, and fm follows the phase.
 TEST(OffAirInterfaces, FmAgainstTheSquarer) {
   const std::string path = test::OffAirRecordingPath(ORVEX_RECORDINGS_DIR);
-  if (path.empty()) GTEST_SKIP() << "no off-air recording in " << ORVEX_RECORDINGS_DIR;
+  if (test::OffAirRecordingMissing(ORVEX_RECORDINGS_DIR))
+    GTEST_SKIP() << "no off-air recording in " << ORVEX_RECORDINGS_DIR;
   const test::RecordingPhase phase = test::RecordingPhase::Of(path);
   ASSERT_FALSE(phase.empty());
   struct Result {
@@ -307,7 +308,8 @@ TEST(OffAirInterfaces, FmAgainstTheSquarer) {
 // 1470 and 2265 Hz, and moves both 200 Hz inwards.
 TEST(OffAirCalibration, AutoCalibrateOnChartLines) {
   const std::string path = test::OffAirRecordingPath(ORVEX_RECORDINGS_DIR);
-  if (path.empty()) GTEST_SKIP() << "no off-air recording in " << ORVEX_RECORDINGS_DIR;
+  if (test::OffAirRecordingMissing(ORVEX_RECORDINGS_DIR))
+    GTEST_SKIP() << "no off-air recording in " << ORVEX_RECORDINGS_DIR;
   test::HeadlessStation station;
   ASSERT_EQ(OpenScreenImage(), 0);
   test::SetFax120Receiver(test::kOffAirBlackHz, test::kOffAirWhiteHz);

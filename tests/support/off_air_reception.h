@@ -16,14 +16,24 @@
 
 #include "platform/receiver/dsp/receiver_interface.h"
 #include "support/headless_station.h"
+#include "support/recordings.h"
 
 namespace orvex::test {
+
+inline constexpr char kOffAirRecordingName[] = "gya-4608khz-0748z.wav";
 
 // Where the recording lies in the recordings folder (the test programs'
 // ORVEX_RECORDINGS_DIR); "" when the folder has none (a user's clone).
 inline std::string OffAirRecordingPath(const std::string& recordings_dir) {
-  const std::string path = recordings_dir + "/gya-4608khz-0748z.wav";
+  const std::string path = recordings_dir + "/" + kOffAirRecordingName;
   return std::filesystem::exists(path) ? path : "";
+}
+
+// For a test's SetUp or body: true when the folder has no recording, for the
+// test to skip; a failure of the test when the build requires the
+// recordings (recordings.h).
+inline bool OffAirRecordingMissing(const std::string& recordings_dir) {
+  return RecordingMissing(recordings_dir + "/" + kOffAirRecordingName);
 }
 
 // Black and white of this transmission as the receiver is set for it.

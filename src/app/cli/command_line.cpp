@@ -10,7 +10,10 @@
 namespace orvex {
 namespace {
 
-constexpr std::string_view kVersion = "0.1.0";
+// The program's version, from the project's version in CMakeLists.txt. The
+// About box's "Version 1.01" is another number: the release of the station
+// whose screens and behaviour the program keeps.
+constexpr std::string_view kVersion = ORVEX_VERSION;
 
 constexpr std::string_view kUsage =
     "Usage: orvex [OPTION]...\n"

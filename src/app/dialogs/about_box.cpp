@@ -8,6 +8,9 @@ namespace orvex {
 namespace {
 
 // An empty line, the title, an empty line and the version, each centred.
+// "Version 1.01" is the station's own: the release whose screens, texts and
+// steps this program keeps. The program's version (`orvex --version`) is the
+// project's, from CMake, and counts the Linux program's own releases.
 constexpr char kAboutText[] =
     "\n"
     "\x03"

@@ -15,7 +15,7 @@ TEST(CommandLine, HelpNamesEveryCommandWithAnExample) {
   for (const char* words : {"orvex decode fax.wav -o chart.gif", "orvex convert 21121405.FIG",
                             "orvex transmit chart -o chart.wav"})
     EXPECT_NE(help.out.find(words), std::string::npos) << words;
-  EXPECT_EQ(RunOrvex({"-V"}, dir.path()).out, "orvex 0.1.0\n");
+  EXPECT_EQ(RunOrvex({"-V"}, dir.path()).out, "orvex " ORVEX_VERSION "\n");
 }
 
 TEST(CommandLine, EachCommandHasItsHelp) {

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 // what a calibration finds.
 TEST(AutoOffAir, TheRecordingComesOutStraightAndUpright) {
   const std::string recording = OffAirRecordingPath(ORVEX_RECORDINGS_DIR);
-  if (recording.empty())
+  if (OffAirRecordingMissing(ORVEX_RECORDINGS_DIR))
     GTEST_SKIP() << "no off-air recording in " << ORVEX_RECORDINGS_DIR
                  << " (the recordings folder is not part of the project)";
   test_env::TempDir dir;

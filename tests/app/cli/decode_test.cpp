@@ -18,6 +18,7 @@
 #include "program_run.h"
 #include "settings/settings_record.h"
 #include "support/picture_fixtures.h"
+#include "support/recordings.h"
 
 namespace orvex::test {
 namespace {
@@ -415,7 +416,7 @@ TEST_F(DecodeTest, AStopSignalKeepsThePictureReceivedSoFar) {
 // the recording ends the reception and the rows received are kept.
 TEST(OffAirDecode, ARecordingThatStopsMidPictureKeepsWhatWasReceived) {
   const std::string recording = std::string(ORVEX_RECORDINGS_DIR) + "/gya-4608khz-0748z.wav";
-  if (!std::filesystem::exists(recording)) GTEST_SKIP() << "no off-air recording at " << recording;
+  if (test::RecordingMissing(recording)) GTEST_SKIP() << "no off-air recording at " << recording;
   test_env::TempDir dir;
   const ProgramResult result = RunOrvex({"decode", recording, "-o", dir / "gya.png", "--preset",
                                          "fax120", "--black", "1440", "--white", "2240"},

@@ -18,7 +18,7 @@ namespace {
 
 TEST(OffAirDecodeCommand, GivesThePictureTheCaptureReceives) {
   const std::string recording = OffAirRecordingPath(ORVEX_RECORDINGS_DIR);
-  if (recording.empty())
+  if (OffAirRecordingMissing(ORVEX_RECORDINGS_DIR))
     GTEST_SKIP() << "no off-air recording in " << ORVEX_RECORDINGS_DIR
                  << " (the recordings folder is not part of the project)";
 

@@ -26,7 +26,10 @@ again, so that the station, started once the audio flows, still hears it),
 the phasing lines and about a minute of the chart. The decode gets exactly
 the audio played.
 
-Usage: sound_card_test.py ORVEX TEST_OUTPUT_DIR RECORDINGS_DIR
+Usage: sound_card_test.py ORVEX TEST_OUTPUT_DIR RECORDINGS_DIR [REQUIRED]
+
+REQUIRED 1 (the build named the recordings directory): a missing recording
+fails the test rather than skipping it.
 """
 import glob
 import os
@@ -271,8 +274,12 @@ def capture_from_sound_card(orvex, work, env, played, monitor, log):
 
 def main():
     orvex, out_dir, recordings = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
+    required = len(sys.argv) > 4 and sys.argv[4] == "1"
     recording = os.path.join(recordings, RECORDING)
     if not os.path.exists(recording):
+        if required:
+            print("the off-air recording %s is not here, and the build requires it" % recording)
+            return 1
         print("skipped: the off-air recording %s is not here" % recording)
         return live.SKIP
     if not live.have("pulseaudio", "pactl", "paplay", "parec", "Xvfb", "xdotool", "import"):

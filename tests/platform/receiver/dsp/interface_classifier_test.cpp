@@ -13,6 +13,7 @@
 #include "platform/receiver/transmitter/cloud_picture.h"
 #include "platform/receiver/transmitter/test_chart.h"
 #include "platform/receiver/transmitter/transmitter.h"
+#include "support/recordings.h"
 
 namespace orvex::receiver {
 namespace {
@@ -115,7 +116,7 @@ TEST(InterfaceClassifierTest, HearsWhichInterfaceASignalNeeds) {
 TEST(InterfaceClassifierTest, TheOffAirChartIsFm) {
   // The shared recording begins with the tail of the start tone, then phasing.
   const std::string path = std::string(ORVEX_RECORDINGS_DIR) + "/gya-4608khz-0748z.wav";
-  if (!std::filesystem::exists(path))
+  if (test::RecordingMissing(path))
     GTEST_SKIP() << "no off-air recording in " << ORVEX_RECORDINGS_DIR;
   std::string error;
   auto reader = SndfileReader::Open(path, error);

@@ -10,6 +10,7 @@
 
 #include "platform/receiver/edge_timing.h"
 #include "platform/receiver/sources/sndfile_reader.h"
+#include "support/recordings.h"
 
 namespace orvex::receiver {
 namespace {
@@ -46,7 +47,7 @@ class RecordingTest : public ::testing::Test {
     edges_ = nullptr;
   }
   void SetUp() override {
-    if (!std::filesystem::exists(RecordingPath()))
+    if (test::RecordingMissing(RecordingPath()))
       GTEST_SKIP() << "no off-air recording at " << RecordingPath();
     ASSERT_TRUE(edges_) << "the recording did not open as 7119 Hz audio";
   }
