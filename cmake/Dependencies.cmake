@@ -13,3 +13,8 @@ find_library(GIF_LIBRARY gif REQUIRED)
 add_library(orvex_giflib INTERFACE)
 target_include_directories(orvex_giflib INTERFACE ${GIF_INCLUDE_DIR})
 target_link_libraries(orvex_giflib INTERFACE ${GIF_LIBRARY})
+
+# The archive's records and the web view's answers are JSON; the web view
+# serves them over HTTP.
+find_package(nlohmann_json 3 REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -38,6 +38,7 @@ constexpr std::string_view kUsage =
     "  capture                  capture a picture live, shift it and save it\n"
     "  calibrate                set black and white on the live signal\n"
     "  free-show                show one live transmission after another\n"
+    "  serve DIR                show an archive of pictures in a web browser\n"
     "'orvex COMMAND --help' tells more about each.\n"
     "\n"
     "Options:\n"
@@ -59,6 +60,7 @@ constexpr Subcommand kSubcommands[] = {
     {"decode", &RunDecode},   {"convert", &RunConvert},     {"transmit", &RunTransmit},
     {"compare", &RunCompare}, {"show", &RunShow},           {"print", &RunPrint},
     {"capture", &RunCapture}, {"calibrate", &RunCalibrate}, {"free-show", &RunFreeShow},
+    {"serve", &RunServe},
 };
 
 }  // namespace

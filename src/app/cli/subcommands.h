@@ -18,6 +18,7 @@ extern const CommandInfo kPrintCommand;
 extern const CommandInfo kCaptureCommand;
 extern const CommandInfo kCalibrateCommand;
 extern const CommandInfo kFreeShowCommand;
+extern const CommandInfo kServeCommand;
 
 int RunDecode(std::span<char* const> args);
 int RunConvert(std::span<char* const> args);
@@ -28,5 +29,6 @@ int RunPrint(std::span<char* const> args);
 int RunCapture(std::span<char* const> args);
 int RunCalibrate(std::span<char* const> args);
 int RunFreeShow(std::span<char* const> args);
+int RunServe(std::span<char* const> args);
 
 }  // namespace orvex
