@@ -126,8 +126,10 @@ std::string FrontPage(const ArchiveSnapshot& snapshot, const GalleryFilter& filt
 std::string PicturePage(const archive::ArchiveEntry& entry) {
   std::string html = PageStart(Caption(entry), "data-page=\"picture\"");
   html += "<section class=\"picture\">\n<h1>" + HtmlEscape(Caption(entry)) + "</h1>\n";
-  html += "<img class=\"full\" src=\"" + PngUrl(entry) + "\" alt=\"" + HtmlEscape(Caption(entry)) +
-          "\">\n";
+  // The picture links to itself, to be looked at pixel for pixel (zoomed
+  // on a phone).
+  html += "<a href=\"" + PngUrl(entry) + "\"><img class=\"full\" src=\"" + PngUrl(entry) +
+          "\" alt=\"" + HtmlEscape(Caption(entry)) + "\"></a>\n";
   html += RecordTable(entry);
   html += "<p><a href=\"/\">&laquo; all pictures</a></p>\n</section>\n";
   html += PageEnd();

@@ -4,12 +4,14 @@
 // `orvex decode` received.
 //
 // archive_put DIR PICTURE START [NAME=VALUE ...]
-//   START: ISO 8601 UTC; NAME: label, lpm, ioc, stop, lines, rows, source,
-//   interface, quality, black_hz, white_hz, clock_hz, time_from.
+//   START: ISO 8601 UTC; NAME: end, label, lpm, ioc, stop, lines, rows,
+//   source, interface, quality, black_hz, white_hz, clock_hz, time_from.
 // Prints DAY/PICTURE on standard output.
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -20,35 +22,35 @@ namespace {
 
 using orvex::archive::PictureRecord;
 
+using Setter = std::function<void(PictureRecord&, const std::string&)>;
+
+const std::map<std::string, Setter>& Setters() {
+  static const std::map<std::string, Setter> setters{
+      {"end",
+       [](PictureRecord& r, const std::string& v) {
+         r.end = orvex::archive::ParseIsoUtc(v).value_or(r.start);
+       }},
+      {"label", [](PictureRecord& r, const std::string& v) { r.label = v; }},
+      {"stop", [](PictureRecord& r, const std::string& v) { r.stop = v; }},
+      {"source", [](PictureRecord& r, const std::string& v) { r.source = v; }},
+      {"interface", [](PictureRecord& r, const std::string& v) { r.interface = v; }},
+      {"time_from", [](PictureRecord& r, const std::string& v) { r.time_from = v; }},
+      {"lpm", [](PictureRecord& r, const std::string& v) { r.lpm = std::stoi(v); }},
+      {"ioc", [](PictureRecord& r, const std::string& v) { r.ioc = std::stoi(v); }},
+      {"lines", [](PictureRecord& r, const std::string& v) { r.lines = std::stoi(v); }},
+      {"rows", [](PictureRecord& r, const std::string& v) { r.rows = std::stoi(v); }},
+      {"quality", [](PictureRecord& r, const std::string& v) { r.quality = std::stod(v); }},
+      {"black_hz", [](PictureRecord& r, const std::string& v) { r.black_hz = std::stod(v); }},
+      {"white_hz", [](PictureRecord& r, const std::string& v) { r.white_hz = std::stod(v); }},
+      {"clock_hz", [](PictureRecord& r, const std::string& v) { r.clock_hz = std::stod(v); }},
+  };
+  return setters;
+}
+
 bool SetField(PictureRecord& record, const std::string& name, const std::string& value) {
-  if (name == "label")
-    record.label = value;
-  else if (name == "stop")
-    record.stop = value;
-  else if (name == "source")
-    record.source = value;
-  else if (name == "interface")
-    record.interface = value;
-  else if (name == "time_from")
-    record.time_from = value;
-  else if (name == "lpm")
-    record.lpm = std::stoi(value);
-  else if (name == "ioc")
-    record.ioc = std::stoi(value);
-  else if (name == "lines")
-    record.lines = std::stoi(value);
-  else if (name == "rows")
-    record.rows = std::stoi(value);
-  else if (name == "quality")
-    record.quality = std::stod(value);
-  else if (name == "black_hz")
-    record.black_hz = std::stod(value);
-  else if (name == "white_hz")
-    record.white_hz = std::stod(value);
-  else if (name == "clock_hz")
-    record.clock_hz = std::stod(value);
-  else
-    return false;
+  const auto setter = Setters().find(name);
+  if (setter == Setters().end()) return false;
+  setter->second(record, value);
   return true;
 }
 
