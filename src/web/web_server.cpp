@@ -108,6 +108,9 @@ bool WebServer::Start(std::string& error) {
   }
   httplib::Server& server = impl.server;
   server.new_task_queue = [] { return new BoundedTaskQueue(kWorkers, kWaitingConnections); };
+  // Headers and body go out in separate writes; without this, each answer
+  // would wait on the client's delayed acknowledgement.
+  server.set_tcp_nodelay(true);
   server.set_read_timeout(kReadTimeoutS);
   server.set_write_timeout(kWriteTimeoutS);
   server.set_keep_alive_timeout(kKeepAliveS);
