@@ -123,7 +123,12 @@ bool RemoveEntry(const std::string& dir, const ArchiveEntry& entry, std::string&
   if (!entry.record.full.empty() &&
       !RemoveFile(ArchivePath(dir, entry.day, entry.record.full), error))
     return false;
-  return RemoveFile(ArchivePath(dir, entry.day, entry.stem + std::string(kRecordExtension)), error);
+  if (!RemoveFile(ArchivePath(dir, entry.day, entry.stem + std::string(kRecordExtension)), error))
+    return false;
+  // The day folder goes with its last picture; one that still holds files
+  // stays.
+  ::rmdir(ArchivePath(dir, entry.day, "").c_str());
+  return true;
 }
 
 }  // namespace orvex::archive

@@ -39,8 +39,9 @@ std::vector<ArchiveEntry> ListArchive(const std::string& dir, std::vector<std::s
 bool NewerFirst(const ArchiveEntry& a, const ArchiveEntry& b);
 
 // Removes an entry's picture, full picture and record (the record last, so
-// a removal cut short leaves no record without its picture). False with
-// `error` set for the first that could not be removed.
+// a removal cut short leaves no record without its picture), and its day
+// folder when that is empty then. False with `error` set for the first
+// file that could not be removed.
 bool RemoveEntry(const std::string& dir, const ArchiveEntry& entry, std::string& error);
 
 }  // namespace orvex::archive

@@ -43,16 +43,16 @@ a { color: #0b5cad; }
 
 const std::string_view kStationJs = R"js(
 // Keeps the status line, the state of the reception and the picture being
-// received up to date, once a second; a page whose newest picture is no
+// received up to date, twice a second; a page whose newest picture is no
 // longer the newest loads again.
 (function () {
   'use strict';
-  var kPollMs = 1000;
+  var kPollMs = 500;
   var body = document.body;
   var status = document.getElementById('status');
   var liveState = document.getElementById('live-state');
   var livePicture = document.getElementById('live-picture');
-  var shownVersion = -1;
+  var shownVersion = livePicture ? Number(livePicture.dataset.version || -1) : -1;
   var loading = false;
 
   function showLive(s) {

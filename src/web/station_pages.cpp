@@ -25,7 +25,8 @@ std::string LiveSection(const std::optional<ReceptionStatus>& reception) {
                      HtmlEscape(ReceptionText(*reception)) + "</p>\n";
   html += "<img id=\"live-picture\" alt=\"the picture being received\"";
   if (rows)
-    html += " src=\"/live.png?v=" + std::to_string(reception->version) + "\"";
+    html += " src=\"/live.png?v=" + std::to_string(reception->version) + "\" data-version=\"" +
+            std::to_string(reception->version) + "\"";
   else
     html += " hidden";
   html += ">\n</section>\n";

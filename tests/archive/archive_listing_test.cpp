@@ -94,6 +94,11 @@ TEST(ArchiveListingTest, RemovesAnEntryWithAllItsFiles) {
             (std::vector<std::string>{"2025-10-25/080000Z_DWD.png"}));
   EXPECT_FALSE(fs::exists(dir / "2025-10-25/074804Z_DWD.full.png"));
   EXPECT_FALSE(fs::exists(dir / "2025-10-25/074804Z_DWD.json"));
+  // The last picture of a day takes its folder along.
+  entries = ListArchive(dir.path(), problems);
+  ASSERT_TRUE(RemoveEntry(dir.path(), entries.front(), error)) << error;
+  EXPECT_FALSE(fs::exists(dir / "2025-10-25"));
+  EXPECT_TRUE(ListArchive(dir.path(), problems).empty());
 }
 
 }  // namespace
