@@ -35,8 +35,6 @@ class ArchiveIndex {
   // while the caller holds it.
   std::shared_ptr<const ArchiveSnapshot> Current();
 
-  const std::string& dir() const { return dir_; }
-
  private:
   struct DayFolder {
     std::int64_t modified_ns = 0;
