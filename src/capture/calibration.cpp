@@ -17,6 +17,7 @@
 #include "platform/text/tilde_text.h"
 #include "screen/fast_pixels.h"
 #include "screen/key_read.h"
+#include "screen/screen_state.h"
 
 namespace orvex {
 
@@ -82,6 +83,7 @@ void ClearScreenRows(const CalibrationScreen& s) {
 // A white rule on the menu row, the text two rows lower from column 2; each
 // "~" switches between light blue and white and is not drawn.
 void DrawMenuLine(const CalibrationScreen& s) {
+  ShownKeyMenu.assign(kCalibrationMenu);
   graph::SetColor(kColourWhite);
   FullWidthLine(s.display.menu_row);
   int x = kMenuTextLeft;

@@ -20,6 +20,7 @@ constexpr std::size_t kMaxText = 255;  // a string of the run time
 }  // namespace
 
 void DrawKeyMenu(std::uint16_t x, std::uint16_t y, std::string_view text) {
+  ShownKeyMenu.assign(text.substr(0, kMaxText));
   const int max_x = graph::GetMaxX();
   graph::SetColor(kBlack);
   graph::SetFillStyle(graph::FillPattern::kEmpty, kBlack);

@@ -19,6 +19,7 @@ bool PageOverwritten = false;
 bool HardCopyDither = true;
 ImageFileProcs InstalledImageFiles;
 std::uint32_t RandSeed = 0;
+std::string ShownKeyMenu;
 
 void ResetScreenState() {
   DisplayKind = 0;
@@ -38,6 +39,7 @@ void ResetScreenState() {
   HardCopyDither = true;
   InstalledImageFiles = ImageFileProcs{};
   RandSeed = 0;
+  ShownKeyMenu.clear();
 }
 
 }  // namespace orvex

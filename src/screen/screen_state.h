@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "screen/hard_copy_hook.h"
 #include "screen/image_file_hooks.h"
@@ -38,6 +39,11 @@ extern ImageFileProcs InstalledImageFiles;
 // The run time's random generator (the palette editor's "R"); 0 at program
 // start, so a run's random palettes come in the same order every time.
 extern std::uint32_t RandSeed;
+
+// The text of the key-menu line last drawn (DrawKeyMenu, or the calibration
+// screen's own line), as it was given, "~" included: what the status line of
+// a station without a screen shows. Empty at program start.
+extern std::string ShownKeyMenu;
 
 // Puts every shared value back as it is when the program starts (a test
 // station starts each test from here).

@@ -21,9 +21,12 @@ constexpr char kReceiverSubcommandOptionsHelp[] =
     "                       audio[:DEVICE], FILE, raw:FILE@RATE, serial:DEVICE, none)\n"
     "  --com2 SOURCE        the same for COM2\n"
     "  --display vga|ega    the graphics card of the station (vga)\n"
-    "  --graphics auto|window|headless\n"
-    "                       a window when there is a display (auto), always, or never\n"
-    "                       (keys typed in the terminal then reach the screens)\n"
+    "  --graphics auto|window|terminal|headless\n"
+    "                       a window when one opens, else the pictures drawn in the\n"
+    "                       terminal, else unseen (auto); keys typed in the terminal\n"
+    "                       always reach the screens\n"
+    "  --terminal-graphics sixel|kitty|symbols\n"
+    "                       how the terminal draws them (asked of it by default)\n"
     "  -h, --help           show this help\n"
     "\n"
     "The receiver settings are the station's (ORVEX.CNF in the station directory)\n"
@@ -31,8 +34,12 @@ constexpr char kReceiverSubcommandOptionsHelp[] =
     "command as Esc does.\n";
 
 constexpr OptionSpec kStationOptions[] = {
-    {"com1", 0, true},     {"com2", 0, true},    {"display", 0, true},
-    {"graphics", 0, true}, {"help", 'h', false},
+    {"com1", 0, true},
+    {"com2", 0, true},
+    {"display", 0, true},
+    {"graphics", 0, true},
+    {"terminal-graphics", 0, true},
+    {"help", 'h', false},
 };
 
 // The options and the wiring; the settings are the station's and are loaded
@@ -51,10 +58,9 @@ int ParseRequest(const CommandInfo& command, std::span<char* const> args, Statio
     if (!vga::ParseCardKind(*display, request.card) || request.card == vga::CardKind::kNone)
       return UsageError(command, "--display: '" + *display + "' is not vga or ega");
   }
-  if (const std::string* graphics = parsed.Value("graphics")) {
-    if (!display::ParseGraphicsOutput(*graphics, request.graphics))
-      return UsageError(command, "--graphics: '" + *graphics + "' is not auto, window or headless");
-  }
+  if (!display::ParseDisplayChoice(parsed.Value("graphics"), parsed.Value("terminal-graphics"),
+                                   request.graphics, error))
+    return UsageError(command, error);
 
   if (!LoadStationWiring(request.wiring, error))
     std::fprintf(stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()),

@@ -18,7 +18,7 @@ namespace orvex {
 struct StationRequest {
   receiver::StationWiring wiring;
   vga::CardKind card = vga::CardKind::kVga;
-  display::GraphicsOutput graphics = display::GraphicsOutput::kAuto;
+  display::DisplayChoice graphics{};
 };
 
 // The picture command to run once the station stands: one of the entry

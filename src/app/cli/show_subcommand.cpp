@@ -29,8 +29,8 @@ namespace {
 constexpr char kShowHelp[] =
     "Usage: orvex show FILE [OPTION]...\n"
     "Shows the picture FILE (.fig, .gif or .tif, in any case) in the station's\n"
-    "viewer, in a window when there is a display, otherwise with the keys typed\n"
-    "in this terminal. The keys are those of the View Menu at the bottom:\n"
+    "viewer, in a window when there is a display, otherwise drawn in this\n"
+    "terminal. The keys are those of the View Menu at the bottom:\n"
     "  Up, Down, Home, End (or 8, 2, 7, 1)  scroll the picture\n"
     "  Left, Right (or 4, 6)                shift it sideways by 8 pixels\n"
     "  L, U                                 mirror it left to right, top to bottom\n"
@@ -45,9 +45,11 @@ constexpr char kShowHelp[] =
     "Options:\n"
     "  --display vga|ega    the card the picture is shown on (vga); an EGA shows\n"
     "                       four greys and has no palette editor and no zoom\n"
-    "  --graphics auto|window|headless\n"
-    "                       a window when there is a display (auto), always, or\n"
-    "                       never (the terminal's keys)\n"
+    "  --graphics auto|window|terminal|headless\n"
+    "                       a window when one opens, else drawn in the terminal,\n"
+    "                       else unseen (auto); the terminal's keys always reach it\n"
+    "  --terminal-graphics sixel|kitty|symbols\n"
+    "                       how the terminal draws it (asked of it by default)\n"
     "  --lpt1 PRINTER       where the hard copy (H) goes instead of the [lpt1]\n"
     "                       printer of orvex.ini: none (a printer that is off\n"
     "                       line), file:PATH (appended), device:PATH\n"
@@ -55,10 +57,8 @@ constexpr char kShowHelp[] =
     "  -h, --help           show this help\n";
 
 constexpr OptionSpec kShowOptions[] = {
-    {"display", 0, true},
-    {"graphics", 0, true},
-    {"lpt1", 0, true},
-    {"help", 'h', false},
+    {"display", 0, true}, {"graphics", 0, true}, {"terminal-graphics", 0, true},
+    {"lpt1", 0, true},    {"help", 'h', false},
 };
 
 constexpr std::string_view kIoProblemText = "File I/O problem, in graphics environment.";
@@ -69,7 +69,7 @@ constexpr std::uint16_t kLastIoCode = 255;
 struct ShowRequest {
   std::string file;
   vga::CardKind card = vga::CardKind::kVga;
-  display::GraphicsOutput graphics = display::GraphicsOutput::kAuto;
+  display::DisplayChoice graphics{};
   std::optional<std::string> lpt1;  // --lpt1
 };
 
@@ -101,11 +101,9 @@ int ParseRequest(std::span<char* const> args, ShowRequest& request, bool& help) 
       return UsageError(kShowCommand, "--lpt1: " + error);
     request.lpt1 = *lpt1;
   }
-  if (const std::string* graphics = parsed.Value("graphics")) {
-    if (!display::ParseGraphicsOutput(*graphics, request.graphics))
-      return UsageError(kShowCommand,
-                        "--graphics: '" + *graphics + "' is not auto, window or headless");
-  }
+  if (!display::ParseDisplayChoice(parsed.Value("graphics"), parsed.Value("terminal-graphics"),
+                                   request.graphics, error))
+    return UsageError(kShowCommand, error);
   return kExitSuccess;
 }
 

@@ -27,9 +27,12 @@ const char kStationOptionsHelp[] =
     "  --com2 SOURCE    the same for COM2 (audio by default)\n"
     "  --display vga|ega|none\n"
     "                   the station's graphics card (vga)\n"
-    "  --graphics auto|window|headless\n"
-    "                   pictures in a window when there is a display (auto), always,\n"
-    "                   or never (the keys typed in the terminal reach them)\n"
+    "  --graphics auto|window|terminal|headless\n"
+    "                   pictures in a window when one opens, else drawn in the\n"
+    "                   terminal, else unseen (auto); the keys typed in the terminal\n"
+    "                   always reach them\n"
+    "  --terminal-graphics sixel|kitty|symbols\n"
+    "                   how the terminal draws pictures (asked of it by default)\n"
     "  --lpt1 PRINTER   where hard copies go: none (the default), file:PATH,\n"
     "                   device:PATH or lp:QUEUE\n"
     "The options override the wiring file orvex.ini in the station directory\n"
@@ -39,8 +42,12 @@ const char kStationOptionsHelp[] =
 namespace {
 
 constexpr OptionSpec kStationOptions[] = {
-    {"com1", 0, true},     {"com2", 0, true}, {"display", 0, true},
-    {"graphics", 0, true}, {"lpt1", 0, true},
+    {"com1", 0, true},
+    {"com2", 0, true},
+    {"display", 0, true},
+    {"graphics", 0, true},
+    {"terminal-graphics", 0, true},
+    {"lpt1", 0, true},
 };
 
 struct StationRequest {
@@ -48,7 +55,7 @@ struct StationRequest {
   dos::PrinterWiring lpt1;
   std::optional<std::string> lpt1_option;
   vga::CardKind card = vga::kDefaultCardKind;
-  display::GraphicsOutput graphics = display::GraphicsOutput::kAuto;
+  display::DisplayChoice graphics{};
 };
 
 int StationUsageError(const std::string& message) {
@@ -66,10 +73,9 @@ int ParseRequest(std::span<char* const> args, StationRequest& request) {
     if (!vga::ParseCardKind(*display, request.card))
       return StationUsageError("--display: '" + *display + "' is not vga, ega or none");
   }
-  if (const std::string* graphics = parsed.Value("graphics")) {
-    if (!display::ParseGraphicsOutput(*graphics, request.graphics))
-      return StationUsageError("--graphics: '" + *graphics + "' is not auto, window or headless");
-  }
+  if (!display::ParseDisplayChoice(parsed.Value("graphics"), parsed.Value("terminal-graphics"),
+                                   request.graphics, error))
+    return StationUsageError(error);
   if (const std::string* lpt1 = parsed.Value("lpt1")) {
     if (dos::PrinterWiring wiring; !dos::ParsePrinterWiring(*lpt1, wiring, error))
       return StationUsageError("--lpt1: " + error);

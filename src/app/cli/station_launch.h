@@ -6,7 +6,8 @@
 namespace orvex {
 
 // The station's options: --com1 SOURCE, --com2 SOURCE (over the wiring file
-// orvex.ini), --display vga|ega|none, --graphics auto|window|headless and
+// orvex.ini), --display vga|ega|none, --graphics auto|window|terminal|headless,
+// --terminal-graphics sixel|kitty|symbols and
 // --lpt1 WIRING. Returns the exit code: 0 after the quit command, 1 without
 // a supported graphics card, 2 when the graphics driver cannot be
 // registered or the options are wrong.

@@ -84,8 +84,10 @@ Station::Station(const StationConfig& config)
   // Only a station that a person works in shows its text screen in the
   // terminal; the others (scripts, decodes) leave the terminal as it is.
   console::TheConsole().SetTextScreen(config.interactive);
-  if (config.interactive)
+  if (config.interactive) {
     display_ = std::make_unique<display::StationDisplay>(machine_, card_, config.graphics);
+    display_->SetStatusSource([this] { return status_.Line(); });
+  }
   driver_result_ = RegisterDisplayDriver();
   InstallImageFiles(ImageFileTable());
   for (auto& source : sources_)

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/station_status.h"
 #include "platform/display/station_display.h"
 #include "platform/pc/machine.h"
 #include "platform/receiver/sources/open_source.h"
@@ -38,7 +39,7 @@ struct StationConfig {
   // A person is watching: graphics episodes are shown (in a window, or with
   // the terminal's keys when there is none) as `graphics` says.
   bool interactive = false;
-  display::GraphicsOutput graphics = display::GraphicsOutput::kAuto;
+  display::DisplayChoice graphics{};
   unsigned card_memory_kb = vga::kFullMemoryKb;  // EGA only: 64, 128, 192 or 256
 };
 
@@ -95,6 +96,7 @@ class Station {
   vga::VgaCard card_;
   int driver_result_ = 0;
   std::array<std::unique_ptr<receiver::SignalSource>, 2> sources_;
+  StationStatus status_;                              // the line a display without a screen shows
   std::unique_ptr<display::StationDisplay> display_;  // interactive stations only
   bool sources_connected_ = false;
   bool graphics_open_ = false;

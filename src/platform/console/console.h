@@ -9,11 +9,19 @@
 // (the text framework's event loop) and the key reader: the key reader runs
 // only while such a backend has handed the terminal over (Suspend), and is
 // stopped before the backend takes it back (Resume) or is replaced.
+//
+// While the terminal is handed over, a graphics screen may be drawn in it:
+// the console queues the bytes and the terminal takes them as fast as it can
+// (Write, Flush), and asks the terminal questions whose replies arrive among
+// the typed keys (Ask).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/console/console_backend.h"
@@ -49,9 +57,29 @@ class Console {
   // False when the terminal cannot be read (no terminal, or the backend
   // reads it itself and holds it now).
   bool StartKeys();
+  // Keys given back (PutBackKeys) come first.
   std::size_t ReadKeys(std::span<char> bytes);
   void StopKeys();
   bool keys_started() const { return keys_started_; }
+  void PutBackKeys(std::string_view bytes) { put_back_.append(bytes); }
+
+  // Writes `question` and collects what the terminal sends until `answered`
+  // holds for it or `timeout_ms` has passed; the key reader must be running.
+  // Keys typed meanwhile are among the bytes returned.
+  using Answered = std::function<bool(std::string_view reply)>;
+  std::string Ask(std::string_view question, const Answered& answered, int timeout_ms);
+
+  // False when the text screen is not a terminal.
+  bool Size(TerminalSize& size) { return backend_->Size(size); }
+  // Queues bytes for the terminal and sends what it takes now.
+  void Write(std::string_view bytes);
+  // Sends more of the queue, waiting up to `timeout_ms` for the terminal;
+  // true when nothing is left.
+  bool Flush(int timeout_ms = 0);
+  std::size_t unsent() const { return unsent_.size(); }
+  std::uint64_t bytes_sent() const { return bytes_sent_; }
+  // Drops what the terminal has not taken (it is gone, or will not take it).
+  void DropUnsent() { unsent_.clear(); }
 
   bool ShowsProgressLine() const { return backend_->ShowsProgressLine(); }
   void ShowProgress(std::string_view line);
@@ -64,6 +92,9 @@ class Console {
   int suspensions_ = 0;
   bool keys_started_ = false;
   bool progress_shown_ = false;
+  std::string put_back_;
+  std::string unsent_;
+  std::uint64_t bytes_sent_ = 0;
 };
 
 // The program's console: a plain terminal on standard input, output and

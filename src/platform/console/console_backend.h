@@ -23,10 +23,18 @@
 //                itself holds the terminal, and stops it before such a
 //                backend takes the terminal back, so two readers never share
 //                standard input.
+//   WaitKeys     waits up to a time for typed bytes (or a terminal's reply)
+//                to read; false at once when the key reader is not running.
 //   ShowsProgressLine  whether a progress line can be shown (a terminal on
 //   ShowProgress       the progress stream); ShowProgress replaces the line
 //   EndProgress        shown with a new one, EndProgress ends it with a line
 //                      end so that the next output starts on a line of its own.
+//   Size         the terminal's size in cells and, where it tells them, pixels;
+//                false when the text screen is not a terminal.
+//   Write        bytes for the terminal as they stand (a picture drawn in it),
+//                without waiting: returns how many it took, which may be fewer
+//                than offered while the terminal is busy. WaitWritable waits
+//                up to a time for room to write more.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +42,16 @@
 #include <string_view>
 
 namespace orvex::console {
+
+// The terminal's size: cells, and the pixels of its text area (0 when the
+// terminal does not say).
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+  int width_px = 0;
+  int height_px = 0;
+  bool operator==(const TerminalSize&) const = default;
+};
 
 class ConsoleBackend {
  public:
@@ -48,10 +66,15 @@ class ConsoleBackend {
   virtual bool StartKeys() = 0;
   virtual std::size_t ReadKeys(std::span<char> bytes) = 0;
   virtual void StopKeys() = 0;
+  virtual bool WaitKeys(int timeout_ms) = 0;
 
   virtual bool ShowsProgressLine() const = 0;
   virtual void ShowProgress(std::string_view line) = 0;
   virtual void EndProgress() = 0;
+
+  virtual bool Size(TerminalSize& size) = 0;
+  virtual std::size_t Write(std::string_view bytes) = 0;
+  virtual bool WaitWritable(int timeout_ms) = 0;
 };
 
 }  // namespace orvex::console

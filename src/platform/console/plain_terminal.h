@@ -3,7 +3,9 @@
 // sequence, and only when the output is a terminal; the key reader puts the
 // input terminal into raw mode; the progress line is redrawn in place on the
 // progress stream when that is a terminal. Suspending hands over everything
-// written so far.
+// written so far. Raw bytes (a picture) go to the text screen's terminal
+// without waiting for it: a slow terminal, or one at the end of a slow link,
+// takes them as fast as it can, and the program goes on meanwhile.
 #pragma once
 
 #include <cstdio>
@@ -31,10 +33,15 @@ class PlainTerminal final : public ConsoleBackend {
   bool StartKeys() override { return keys_.Begin(); }
   std::size_t ReadKeys(std::span<char> bytes) override { return keys_.Read(bytes); }
   void StopKeys() override { keys_.End(); }
+  bool WaitKeys(int timeout_ms) override { return keys_.Wait(timeout_ms); }
 
   bool ShowsProgressLine() const override;
   void ShowProgress(std::string_view line) override;
   void EndProgress() override;
+
+  bool Size(TerminalSize& size) override;
+  std::size_t Write(std::string_view bytes) override;
+  bool WaitWritable(int timeout_ms) override;
 
  private:
   TerminalStreams streams_;

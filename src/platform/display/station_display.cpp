@@ -11,6 +11,7 @@
 #include "platform/display/renderer.h"
 #include "platform/display/sdl_window.h"
 #include "platform/display/terminal_keys.h"
+#include "platform/display/x_display_probe.h"
 #include "platform/vga/registers.h"
 
 namespace orvex::display {
@@ -18,6 +19,10 @@ namespace {
 
 constexpr const char* kWindowTitle = "ORVEX";
 constexpr std::size_t kTerminalReadBytes = 64;  // one poll's worth of typing
+// An X server answers a connection within milliseconds, one across an SSH
+// link within a second.
+constexpr int kDisplayAnswerTimeoutMs = 2000;
+constexpr std::int64_t kStatusIntervalNs = 1'000'000'000 / 10;
 
 std::int64_t HostNowNs() {
   timespec ts{};
@@ -35,6 +40,21 @@ bool DisplayAvailable() {
   return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY") || HasEnv("SDL_VIDEODRIVER");
 }
 
+// SDL opens its window on the X display unless told otherwise (or only a
+// Wayland display is there).
+bool UsesXDisplay() {
+  if (!HasEnv("DISPLAY")) return false;
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver == nullptr || *driver == '\0' || std::string_view(driver) == "x11";
+}
+
+// A terminal that can place the cursor: a picture is drawn there piece by
+// piece.
+bool TerminalAddressable() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+}
+
 }  // namespace
 
 bool ParseGraphicsOutput(std::string_view text, GraphicsOutput& output) {
@@ -42,6 +62,8 @@ bool ParseGraphicsOutput(std::string_view text, GraphicsOutput& output) {
     output = GraphicsOutput::kAuto;
   } else if (text == "window") {
     output = GraphicsOutput::kWindow;
+  } else if (text == "terminal") {
+    output = GraphicsOutput::kTerminal;
   } else if (text == "headless") {
     output = GraphicsOutput::kHeadless;
   } else {
@@ -50,9 +72,26 @@ bool ParseGraphicsOutput(std::string_view text, GraphicsOutput& output) {
   return true;
 }
 
-StationDisplay::StationDisplay(pc::Machine& machine, vga::VgaCard& card, GraphicsOutput output,
+bool ParseDisplayChoice(const std::string* graphics, const std::string* terminal_graphics,
+                        DisplayChoice& choice, std::string& error) {
+  if (graphics && !ParseGraphicsOutput(*graphics, choice.output)) {
+    error = "--graphics: '" + *graphics + "' is not auto, window, terminal or headless";
+    return false;
+  }
+  if (terminal_graphics) {
+    TerminalGraphics way{};
+    if (!ParseTerminalGraphics(*terminal_graphics, way)) {
+      error = "--terminal-graphics: '" + *terminal_graphics + "' is not sixel, kitty or symbols";
+      return false;
+    }
+    choice.terminal_graphics = way;
+  }
+  return true;
+}
+
+StationDisplay::StationDisplay(pc::Machine& machine, vga::VgaCard& card, DisplayChoice choice,
                                console::Console& console)
-    : machine_(machine), card_(card), output_(output), console_(console) {
+    : machine_(machine), card_(card), choice_(choice), console_(console) {
   hook_id_ = machine_.AddIdleHook([this] { OnIdle(); });
 }
 
@@ -74,12 +113,18 @@ void StationDisplay::Refresh() {
   if (graphics && !in_episode_) BeginEpisode();
   if (!graphics && in_episode_) EndEpisode();
   if (!in_episode_) return;
+  TypeTerminalKeys();
   if (window_) {
     renderer_.Render(card_, frame_);
     window_->Present(frame_);
     window_->PumpEvents(machine_.keyboard());
+  } else if (terminal_) {
+    const std::int64_t now = machine_.Now();
+    if (!terminal_->Due(now)) return;
+    renderer_.Render(card_, frame_);
+    terminal_->Show(frame_, now);
   } else {
-    TypeTerminalKeys();
+    ShowStatus();
   }
 }
 
@@ -92,9 +137,21 @@ void StationDisplay::TypeTerminalKeys() {
     TypeKey(machine_.keyboard(), typed);
 }
 
+void StationDisplay::ShowStatus() {
+  if (!console_.ShowsProgressLine()) return;
+  const std::int64_t now = machine_.Now();
+  if (!status_line_.empty() && now - status_at_ns_ < kStatusIntervalNs) return;
+  status_at_ns_ = now;
+  const std::string line = status_source_ ? status_source_() : std::string();
+  if (line.empty() || line == status_line_) return;
+  status_line_ = line;
+  console_.ShowProgress(status_line_);
+}
+
 bool StationDisplay::WantWindow() const {
-  switch (output_) {
+  switch (choice_.output) {
     case GraphicsOutput::kHeadless:
+    case GraphicsOutput::kTerminal:
       return false;
     case GraphicsOutput::kWindow:
       return !window_failed_;
@@ -104,26 +161,63 @@ bool StationDisplay::WantWindow() const {
   return false;
 }
 
-void StationDisplay::BeginEpisode() {
-  in_episode_ = true;
-  if (WantWindow()) {
+bool StationDisplay::WantTerminal() const {
+  if (choice_.output == GraphicsOutput::kHeadless) return false;
+  console::TerminalSize size;
+  return TerminalAddressable() && console_.Size(size);
+}
+
+bool StationDisplay::OpenWindow() {
+  std::string why;
+  if (UsesXDisplay() && !XDisplayAnswers(std::getenv("DISPLAY"), kDisplayAnswerTimeoutMs, why)) {
+    window_error_ = why;
+  } else {
     if (!video_) video_ = std::make_unique<SdlVideo>();
     if (video_->ok()) {
       window_ = SdlWindow::Open(kWindowTitle, window_error_);
     } else {
       window_error_ = video_->error();
     }
-    if (!window_) {
-      window_failed_ = true;
-      std::fprintf(stderr, "orvex: no graphics window (%s); running headless\n",
-                   window_error_.c_str());
+  }
+  if (window_) return true;
+  window_failed_ = true;
+  std::fprintf(stderr, "orvex: no graphics window (%s); %s\n", window_error_.c_str(),
+               WantTerminal() ? "the pictures are drawn in the terminal" : "running headless");
+  return false;
+}
+
+void StationDisplay::OpenTerminal() {
+  if (!terminal_graphics_) {
+    if (choice_.terminal_graphics) {
+      terminal_graphics_ = choice_.terminal_graphics;
+    } else {
+      // Asked once: the terminal's answer holds for the run.
+      terminal_graphics_ =
+          terminal_keys_ ? AskTerminalGraphics(console_) : TerminalGraphics::kSymbols;
     }
   }
-  if (!window_) terminal_keys_ = console_.StartKeys();
+  terminal_ = std::make_unique<TerminalScreen>(
+      console_, *terminal_graphics_, CellColoursFor(std::getenv("COLORTERM"), std::getenv("TERM")));
+}
+
+void StationDisplay::BeginEpisode() {
+  in_episode_ = true;
+  // The terminal's keys reach the screens whichever way they are shown.
+  terminal_keys_ = console_.StartKeys();
+  if (WantWindow()) OpenWindow();
+  if (!window_ && WantTerminal()) OpenTerminal();
+  if (window_ || terminal_) return;
+  if (choice_.output == GraphicsOutput::kTerminal && !terminal_hint_shown_) {
+    std::fprintf(stderr, "orvex: the pictures cannot be drawn here (%s); running headless\n",
+                 TerminalAddressable() ? "the output is no terminal"
+                                       : "the terminal cannot place its cursor");
+  }
   if (terminal_keys_ && !terminal_hint_shown_) {
     terminal_hint_shown_ = true;
     std::fprintf(stderr, "orvex: graphics screens without a window; keys typed here reach them\n");
   }
+  status_line_.clear();
+  ShowStatus();
 }
 
 void StationDisplay::EndEpisode() {
@@ -131,6 +225,9 @@ void StationDisplay::EndEpisode() {
     window_->ReleaseHeldKeys(machine_.keyboard());
     window_.reset();
   }
+  terminal_.reset();
+  if (!status_line_.empty()) console_.EndProgress();
+  status_line_.clear();
   if (terminal_keys_) console_.StopKeys();
   terminal_keys_ = false;
   in_episode_ = false;

@@ -138,6 +138,8 @@ class Decoder {
     const char c = bytes_[pos_++];
     if (c == '[') {
       ControlSequence();
+    } else if ((c == '_' || c == 'P' || c == ']') && More()) {
+      SkipString();  // alone, the same bytes are Alt with that key
     } else if (c == 'O') {
       if (!More()) return;
       if (auto key = LetterKey(bytes_[pos_++])) strokes_.push_back(*key);
@@ -149,7 +151,21 @@ class Decoder {
     }
   }
 
-  // ESC [ params final, where params are digits and ';'.
+  // A terminal's reply that came late (an application program command,
+  // a device control string, an operating system command): up to ST or BEL.
+  void SkipString() {
+    while (More()) {
+      const char c = bytes_[pos_++];
+      if (c == '\a') return;
+      if (c == kEsc && More() && bytes_[pos_] == '\\') {
+        ++pos_;
+        return;
+      }
+    }
+  }
+
+  // ESC [ params final, where params are digits and ';'; a sequence with a
+  // private marker ('<' to '?') is a terminal's reply, not a key.
   void ControlSequence() {
     // The Linux console's F1..F5: ESC [ [ A..E.
     if (More() && bytes_[pos_] == '[') {
@@ -164,16 +180,19 @@ class Decoder {
     std::array<int, 2> params{0, 1};
     std::size_t count = 0;
     bool digits = false;
+    bool reply = false;
     while (More()) {
       const char c = bytes_[pos_++];
-      if (c >= '0' && c <= '9') {
+      if (c >= '<' && c <= '?') {
+        reply = true;
+      } else if (c >= '0' && c <= '9') {
         if (count < params.size()) params[count] = (digits ? params[count] * 10 : 0) + (c - '0');
         digits = true;
       } else if (c == ';') {
         ++count;
         digits = false;
       } else {
-        Finish(c, params);
+        if (!reply) Finish(c, params);
         return;
       }
     }

@@ -161,7 +161,7 @@ TEST(StationCommandLine, BadOptionsAreNamed) {
   const std::vector<Bad> bad = {
       {{"--display", "cga"}, "--display: 'cga' is not vga, ega or none"},
       {{"--com1", "raw:x"}, "--com1: "},
-      {{"--graphics", "maybe"}, "--graphics: 'maybe' is not auto, window or headless"},
+      {{"--graphics", "maybe"}, "--graphics: 'maybe' is not auto, window, terminal or headless"},
       {{"--lpt1", "carrier-pigeon"}, "--lpt1: "},
       {{"capturee"}, "unknown command 'capturee'"},
   };

@@ -35,9 +35,13 @@ class RecordingBackend final : public ConsoleBackend {
     return 1;
   }
   void StopKeys() override { calls_.push_back("stop keys"); }
+  bool WaitKeys(int) override { return false; }
   bool ShowsProgressLine() const override { return true; }
   void ShowProgress(std::string_view line) override { calls_.push_back(std::string(line)); }
   void EndProgress() override { calls_.push_back("end progress"); }
+  bool Size(TerminalSize&) override { return false; }
+  std::size_t Write(std::string_view bytes) override { return bytes.size(); }
+  bool WaitWritable(int) override { return true; }
 
  private:
   std::vector<std::string>& calls_;

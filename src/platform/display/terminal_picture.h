@@ -1,0 +1,78 @@
+// A frame drawn in a terminal: where it stands (the largest 4:3 area of
+// whole cells, centred, above the terminal's last row so that drawing never
+// scrolls it), what the terminal shows of it, and the bytes that bring the
+// terminal up to a new frame. Only the bands of cell rows that show frame
+// rows which changed are drawn again: a capture that adds a row at a time
+// sends one band of one or two cell rows. A new size, or Invalidate, draws
+// the whole picture on a cleared screen.
+//
+// The picture is scaled to the terminal's pixels (nearest pixel): the cells'
+// pixel size when the terminal tells it, else an assumed cell of 10 x 20.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/console/console_backend.h"
+#include "platform/display/frame.h"
+#include "platform/display/terminal_graphics.h"
+#include "platform/display/window_image.h"
+
+namespace orvex::display {
+
+struct PictureLayout {
+  int column = 0;  // the top-left cell, from 0
+  int row = 0;
+  int columns = 0;
+  int rows = 0;
+  int cell_width_px = 0;
+  int cell_height_px = 0;
+  int width_px() const { return columns * cell_width_px; }
+  int height_px() const { return rows * cell_height_px; }
+  bool operator==(const PictureLayout&) const = default;
+};
+
+// Where a picture stands in a terminal of this size; no rows or columns when
+// it is too small to hold one.
+PictureLayout LayoutPicture(const console::TerminalSize& size, TerminalGraphics way);
+
+class TerminalPicture {
+ public:
+  TerminalPicture(TerminalGraphics way, CellColours colours) : way_(way), colours_(colours) {}
+
+  // The bytes that make the terminal show `frame`; empty when it shows it
+  // already.
+  std::string Update(const Frame& frame, const console::TerminalSize& size);
+  // The next Update draws everything (the terminal's screen was someone
+  // else's meanwhile).
+  void Invalidate() { valid_ = false; }
+  // The bytes that take the picture off the screen.
+  std::string Clear() const;
+
+  TerminalGraphics way() const { return way_; }
+  const PictureLayout& layout() const { return layout_; }
+  // The cell rows of the picture (from its first) that the last Update drew,
+  // and whether it drew everything.
+  const std::vector<RowSpan>& last_bands() const { return last_bands_; }
+  bool last_whole() const { return last_whole_; }
+
+ private:
+  void Scale(const Frame& frame, const std::vector<bool>& changed_rows);
+  std::string DrawBand(RowSpan band);
+  // Kitty: the earlier images that a band covers in part are deleted and
+  // the band grows over them.
+  RowSpan TakeOverKittyImages(RowSpan band, std::string& out);
+
+  TerminalGraphics way_;
+  CellColours colours_;
+  bool valid_ = false;
+  console::TerminalSize size_;
+  PictureLayout layout_;
+  Frame shown_;                        // the frame the terminal shows
+  Frame scaled_;                       // it in the terminal's pixels, a sixel row taller
+  std::vector<RowSpan> kitty_images_;  // cell rows of each image on the screen
+  std::vector<RowSpan> last_bands_;
+  bool last_whole_ = false;
+};
+
+}  // namespace orvex::display
