@@ -51,7 +51,7 @@ ChafaCanvasMode CanvasMode(CellColours colours) {
 }  // namespace
 
 std::string EncodeBand(TerminalGraphics way, CellColours colours, const BandPixels& pixels,
-                       const BandCells& cells) {
+                       const BandCells& cells, std::span<const Rgb> palette) {
   if (pixels.width_px <= 0 || pixels.height_px <= 0 || cells.columns <= 0 || cells.rows <= 0)
     return {};
   const std::unique_ptr<ChafaCanvasConfig, ConfigUnref> config(chafa_canvas_config_new());
@@ -92,7 +92,7 @@ std::string EncodeBand(TerminalGraphics way, CellColours colours, const BandPixe
   GString* printed = chafa_canvas_print(canvas.get(), TermInfo());
   std::string out(printed->str, printed->len);
   g_string_free(printed, TRUE);
-  if (way == TerminalGraphics::kSixel) out = CompactSixelRegisters(out);
+  if (way == TerminalGraphics::kSixel) out = CompactSixelRegisters(out, palette);
   return out;
 }
 

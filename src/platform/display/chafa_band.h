@@ -4,6 +4,7 @@
 // the cursor; the bytes draw from there.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "platform/display/frame.h"
@@ -28,8 +29,10 @@ struct BandCells {
 // Sixel: the image is exactly the band's pixels (a whole number of sixel
 // rows of six pixels is the caller's to give). Kitty: the band's pixels
 // stretched over its cells. Symbols: one line of cells per cell row, the
-// lines apart by "\n"; the colours as `colours` says.
+// lines apart by "\n"; the colours as `colours` says. `palette`: the
+// picture's colours when it has at most 16 (a sixel image then has exactly
+// those), else empty.
 std::string EncodeBand(TerminalGraphics way, CellColours colours, const BandPixels& pixels,
-                       const BandCells& cells);
+                       const BandCells& cells, std::span<const Rgb> palette = {});
 
 }  // namespace orvex::display

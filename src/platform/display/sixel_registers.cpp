@@ -1,8 +1,8 @@
 #include "platform/display/sixel_registers.h"
 
 #include <array>
+#include <limits>
 #include <map>
-#include <tuple>
 
 namespace orvex::display {
 namespace {
@@ -18,9 +18,35 @@ bool Number(std::string_view text, std::size_t& at, int& value) {
   return at > start;
 }
 
+constexpr int kRgbSystem = 2;  // "#n;2;r;g;b": red, green and blue in percent
+constexpr int kFullPercent = 100;
+constexpr int kFullByte = 255;
+
+int Percent(std::uint8_t value) {
+  return (value * kFullPercent + kFullByte / 2) / kFullByte;
+}
+
+// The colour of `colours` nearest to a register's, in the same form.
+std::array<int, 4> Nearest(const std::array<int, 4>& colour, std::span<const Rgb> colours) {
+  std::array<int, 4> best = colour;
+  int best_distance = std::numeric_limits<int>::max();
+  for (const Rgb& c : colours) {
+    const std::array<int, 4> candidate{kRgbSystem, Percent(c.red), Percent(c.green),
+                                       Percent(c.blue)};
+    int distance = 0;
+    for (std::size_t i = 1; i < candidate.size(); ++i)
+      distance += (candidate[i] - colour[i]) * (candidate[i] - colour[i]);
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = candidate;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
-std::string CompactSixelRegisters(std::string_view sixel) {
+std::string CompactSixelRegisters(std::string_view sixel, std::span<const Rgb> colours) {
   std::string out;
   out.reserve(sixel.size());
   std::map<std::array<int, 4>, int> register_of_colour;  // coordinate system + three values
@@ -49,6 +75,7 @@ std::string CompactSixelRegisters(std::string_view sixel) {
     }
     if (definition) {
       at = after;
+      if (!colours.empty() && colour[0] == kRgbSystem) colour = Nearest(colour, colours);
       const auto [it, added] =
           register_of_colour.try_emplace(colour, static_cast<int>(register_of_colour.size()));
       renumbered[n] = it->second;

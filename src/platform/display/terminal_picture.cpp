@@ -15,9 +15,12 @@ constexpr int kShapeHeight = 3;
 constexpr int kSixelRowPx = 6;
 // xterm draws no sixel image wider or taller than 1000 pixels by default.
 constexpr int kMaxSixelPx = 1000;
-// The last row stays free: an image or a line that reached it could scroll
-// the terminal.
-constexpr int kFreeRows = 1;
+// The last row stays free: a line of cells that reached it could scroll the
+// terminal. A sixel image may reach a few pixels into the row below it, and
+// the terminal may move the cursor to the row after that: two rows.
+int FreeRows(TerminalGraphics way) {
+  return way == TerminalGraphics::kSixel ? 2 : 1;
+}
 
 std::string MoveTo(int row, int column) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
@@ -30,6 +33,22 @@ std::size_t At(int index) {
   return static_cast<std::size_t>(index);
 }
 
+constexpr std::size_t kMaxPaletteColours = 16;
+
+// The colours of a band when there are at most 16 of them, else none.
+std::vector<Rgb> BandColours(const BandPixels& band) {
+  std::vector<Rgb> colours;
+  for (int y = 0; y < band.height_px; ++y) {
+    const Rgb* row = band.first_row + static_cast<std::ptrdiff_t>(y) * band.stride_px;
+    for (int x = 0; x < band.width_px; ++x) {
+      if (std::find(colours.begin(), colours.end(), row[x]) != colours.end()) continue;
+      if (colours.size() == kMaxPaletteColours) return {};
+      colours.push_back(row[x]);
+    }
+  }
+  return colours;
+}
+
 int RoundUp(int value, int step) {
   return (value + step - 1) / step * step;
 }
@@ -38,11 +57,11 @@ int RoundUp(int value, int step) {
 
 PictureLayout LayoutPicture(const console::TerminalSize& size, TerminalGraphics way) {
   PictureLayout layout;
-  if (size.columns <= 0 || size.rows <= kFreeRows) return layout;
+  if (size.columns <= 0 || size.rows <= FreeRows(way)) return layout;
   const bool told = size.width_px >= size.columns && size.height_px >= size.rows;
   layout.cell_width_px = told ? size.width_px / size.columns : kAssumedCellWidthPx;
   layout.cell_height_px = told ? size.height_px / size.rows : kAssumedCellHeightPx;
-  const int rows_free = size.rows - kFreeRows;
+  const int rows_free = size.rows - FreeRows(way);
   int width_px = size.columns * layout.cell_width_px;
   int height_px = rows_free * layout.cell_height_px;
   if (way == TerminalGraphics::kSixel) {
@@ -69,7 +88,6 @@ std::string TerminalPicture::Update(const Frame& frame, const console::TerminalS
     size_ = size;
     layout_ = LayoutPicture(size, way_);
     out = Clear();
-    kitty_images_.clear();
     valid_ = true;
     // A sixel image is whole sixel rows tall: the last band's may reach
     // below the picture, into black.
@@ -104,8 +122,16 @@ std::string TerminalPicture::Update(const Frame& frame, const console::TerminalS
     while (band.end < layout_.rows && cell_changed[At(band.end)])
       ++band.end;
     r = band.end;
-    if (way_ == TerminalGraphics::kKitty) band = TakeOverKittyImages(band, out);
-    out += DrawBand(band);
+    if (way_ == TerminalGraphics::kKitty) {
+      // An image for each cell row: a new one replaces the old, which the
+      // terminal would otherwise keep beneath it (rows count from 1 here).
+      for (int k = band.first; k < band.end; ++k) {
+        if (!whole) out += "\x1b_Ga=d,d=Y,y=" + std::to_string(layout_.row + k + 1) + ",q=2\x1b\\";
+        out += DrawBand(RowSpan{k, k + 1});
+      }
+    } else {
+      out += DrawBand(band);
+    }
     last_bands_.push_back(band);
   }
   last_whole_ = whole;
@@ -134,26 +160,6 @@ void TerminalPicture::Scale(const Frame& frame, const std::vector<bool>& changed
   }
 }
 
-RowSpan TerminalPicture::TakeOverKittyImages(RowSpan band, std::string& out) {
-  for (bool grown = true; grown;) {
-    grown = false;
-    for (auto it = kitty_images_.begin(); it != kitty_images_.end();) {
-      if (it->end <= band.first || it->first >= band.end) {
-        ++it;
-        continue;
-      }
-      // Deleted by a row it covers (rows count from 1 here).
-      out += "\x1b_Ga=d,d=Y,y=" + std::to_string(layout_.row + it->first + 1) + ",q=2\x1b\\";
-      if (it->first < band.first || it->end > band.end) grown = true;
-      band.first = std::min(band.first, it->first);
-      band.end = std::max(band.end, it->end);
-      it = kitty_images_.erase(it);
-    }
-  }
-  kitty_images_.push_back(band);
-  return band;
-}
-
 std::string TerminalPicture::DrawBand(RowSpan band) {
   const int ch = layout_.cell_height_px;
   const int first_px = band.first * ch;
@@ -161,7 +167,9 @@ std::string TerminalPicture::DrawBand(RowSpan band) {
   if (way_ == TerminalGraphics::kSixel) height_px = RoundUp(height_px, kSixelRowPx);
   const BandPixels pixels{scaled_.Row(first_px), layout_.width_px(), height_px, scaled_.width};
   const BandCells cells{layout_.columns, band.end - band.first, layout_.cell_width_px, ch};
-  const std::string encoded = EncodeBand(way_, colours_, pixels, cells);
+  const std::string encoded = way_ == TerminalGraphics::kSixel
+                                  ? EncodeBand(way_, colours_, pixels, cells, BandColours(pixels))
+                                  : EncodeBand(way_, colours_, pixels, cells);
   const int row = layout_.row + band.first;
   if (way_ != TerminalGraphics::kSymbols) return MoveTo(row, layout_.column) + encoded;
   // One line of cells per row, each from the picture's left edge.

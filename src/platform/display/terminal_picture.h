@@ -1,10 +1,9 @@
 // A frame drawn in a terminal: where it stands (the largest 4:3 area of
-// whole cells, centred, above the terminal's last row so that drawing never
-// scrolls it), what the terminal shows of it, and the bytes that bring the
-// terminal up to a new frame. Only the bands of cell rows that show frame
-// rows which changed are drawn again: a capture that adds a row at a time
-// sends one band of one or two cell rows. A new size, or Invalidate, draws
-// the whole picture on a cleared screen.
+// whole cells, centred, above the terminal's last row, or last two for a
+// sixel image, so that drawing never scrolls it), what the terminal shows of it, and the bytes that
+// bring the terminal up to a new frame. Only the bands of cell rows that show frame rows which
+// changed are drawn again: a capture that adds a row at a time sends one band of one or two cell
+// rows. A new size, or Invalidate, draws the whole picture on a cleared screen.
 //
 // The picture is scaled to the terminal's pixels (nearest pixel): the cells'
 // pixel size when the terminal tells it, else an assumed cell of 10 x 20.
@@ -59,18 +58,14 @@ class TerminalPicture {
  private:
   void Scale(const Frame& frame, const std::vector<bool>& changed_rows);
   std::string DrawBand(RowSpan band);
-  // Kitty: the earlier images that a band covers in part are deleted and
-  // the band grows over them.
-  RowSpan TakeOverKittyImages(RowSpan band, std::string& out);
 
   TerminalGraphics way_;
   CellColours colours_;
   bool valid_ = false;
   console::TerminalSize size_;
   PictureLayout layout_;
-  Frame shown_;                        // the frame the terminal shows
-  Frame scaled_;                       // it in the terminal's pixels, a sixel row taller
-  std::vector<RowSpan> kitty_images_;  // cell rows of each image on the screen
+  Frame shown_;   // the frame the terminal shows
+  Frame scaled_;  // it in the terminal's pixels, a sixel row taller
   std::vector<RowSpan> last_bands_;
   bool last_whole_ = false;
 };

@@ -3,6 +3,9 @@
 // may read standard input when.
 #include "platform/console/console.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -151,6 +154,76 @@ TEST(PlainTerminal, ReadsTheTerminalRawWhileTheKeysRunAndPutsItBack) {
   EXPECT_EQ(std::string(bytes.data(), got), "\x1b[A");
   console.StopKeys();
   EXPECT_TRUE(pty.Canonical());
+}
+
+// A pseudo-terminal as the program's terminal: keys and replies typed on
+// its master side, the program's output read there.
+class TerminalConsole : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!pty_.ok()) GTEST_SKIP() << "no pseudo-terminal here";
+    output_ = fdopen(dup(pty_.slave()), "w");
+    ASSERT_NE(output_, nullptr);
+    console_ = std::make_unique<Console>(
+        std::make_unique<PlainTerminal>(TerminalStreams{pty_.slave(), output_, nullptr}));
+  }
+  void TearDown() override {
+    console_.reset();
+    if (output_) std::fclose(output_);
+  }
+
+  test::Pty pty_;
+  std::FILE* output_ = nullptr;
+  std::unique_ptr<Console> console_;
+};
+
+TEST_F(TerminalConsole, AQuestionsReplyIsCollectedUntilItIsCompleteAndKeysAreGivenBack) {
+  ASSERT_TRUE(console_->StartKeys());
+  pty_.Type("x\x1b[?62;4cy");  // the terminal answers at once; keys around it
+  const std::string reply = console_->Ask(
+      "\x1b[c", [](std::string_view r) { return r.find('c') != std::string_view::npos; }, 5000);
+  EXPECT_EQ(pty_.Written(), "\x1b[c");
+  EXPECT_EQ(reply.substr(0, 7), "x\x1b[?62;");
+  console_->PutBackKeys("xy");
+  std::array<char, 8> bytes{};
+  EXPECT_EQ(std::string(bytes.data(), console_->ReadKeys(bytes)), "xy");
+  console_->StopKeys();
+}
+
+TEST_F(TerminalConsole, ASilentTerminalIsGivenUpOnAtTheTimeOut) {
+  ASSERT_TRUE(console_->StartKeys());
+  const std::string reply = console_->Ask(
+      "\x1b[c", [](std::string_view) { return false; }, 0);
+  EXPECT_EQ(reply, "");
+  EXPECT_EQ(pty_.Written(), "\x1b[c");
+}
+
+TEST_F(TerminalConsole, TellsTheTerminalsSizeAndSendsItsBytesAsTheyStand) {
+  winsize ws{};
+  ws.ws_col = 120;
+  ws.ws_row = 40;
+  ws.ws_xpixel = 1200;
+  ws.ws_ypixel = 800;
+  ASSERT_EQ(ioctl(pty_.slave(), TIOCSWINSZ, &ws), 0);
+  TerminalSize size;
+  ASSERT_TRUE(console_->Size(size));
+  EXPECT_EQ(size, (TerminalSize{120, 40, 1200, 800}));
+  console_->Write("\x1bPq#0~~\x1b\\");
+  EXPECT_TRUE(console_->Flush(1000));
+  EXPECT_EQ(console_->unsent(), 0u);
+  EXPECT_EQ(console_->bytes_sent(), 9u);
+  EXPECT_EQ(pty_.Written(), "\x1bPq#0~~\x1b\\");
+}
+
+TEST(PlainTerminal, TellsNoSizeWithoutATerminal) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  {
+    Console console(std::make_unique<PlainTerminal>(TerminalStreams{-1, file, file}));
+    TerminalSize size;
+    EXPECT_FALSE(console.Size(size));
+  }
+  std::fclose(file);
 }
 
 }  // namespace

@@ -73,5 +73,27 @@ TEST(TerminalKeys, UnknownAndCutSequencesGiveNothing) {
   EXPECT_TRUE(DecodeTerminalKeys("\xc3\xa9").empty());  // UTF-8 é: no PC key gives it
 }
 
+// A terminal's answer that arrives after its question was given up on (or
+// a reply nobody asked for) must not type keys: an Esc from it would end the
+// screen on show.
+TEST(TerminalKeys, TerminalRepliesAmongTheKeysTypeNothing) {
+  const char* const replies[] = {
+      "\x1b[?62;4;22c",                // device attributes
+      "\x1b_Gi=31;OK\x1b\\",           // kitty's graphics answer
+      "\x1bP1$r0m\x1b\\",              // a device control string
+      "\x1b]11;rgb:0000/0000/0000\a",  // a colour, ended by BEL
+      "\x1b[?1;2;2S",                  // xterm's graphics attributes
+  };
+  for (const char* reply : replies) {
+    const auto strokes = DecodeTerminalKeys(std::string("a") + reply + "b");
+    ASSERT_EQ(strokes.size(), 2u) << reply + 1;
+    EXPECT_EQ(strokes[0], Key(0x1E));
+    EXPECT_EQ(strokes[1], Key(0x30));
+  }
+  // Alone, Esc P is still Alt+P.
+  ASSERT_EQ(DecodeTerminalKeys("\x1bP").size(), 1u);
+  EXPECT_TRUE(DecodeTerminalKeys("\x1bP")[0].alt);
+}
+
 }  // namespace
 }  // namespace orvex::display
