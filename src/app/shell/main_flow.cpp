@@ -1,12 +1,16 @@
 #include "app/shell/main_flow.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/shell/fax_application.h"
 #include "app/shell/schedule.h"
 #include "capture/result_text.h"
 #include "platform/stop/stop_signal.h"
+#include "platform/tv/ncurses_terminal.h"
 #include "screen/display_driver.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
@@ -37,9 +41,11 @@ int RunShell(Station& station, const receiver::StationWiring& wiring) {
     // Without a terminal the event loop would end at once and look like a
     // normal end; the settings are left alone.
     app.reset();
+    const std::string problem = tv::TextScreenProblem(STDOUT_FILENO, nullptr);
     std::fprintf(stderr,
-                 "orvex: the station needs a terminal (standard input and output); the "
-                 "commands for scripts are in 'orvex --help'\n");
+                 "orvex: the station needs a terminal (standard input and output)%s%s; the "
+                 "commands for scripts are in 'orvex --help'\n",
+                 problem.empty() ? "" : ": ", problem.c_str());
     return kExitNoTerminal;
   }
   app->wiring = wiring;

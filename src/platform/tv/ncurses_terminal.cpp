@@ -12,8 +12,10 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/tv/cp437.h"
@@ -123,6 +125,12 @@ chtype AsciiGlyph(std::uint8_t c) {
     default:
       return (c >= ' ' && c < 0x7F) ? c : (c == 0 ? ' ' : '?');
   }
+}
+
+// The terminal of the current terminfo entry moves the cursor to a cell.
+bool PlacesCursor() {
+  const char* move = tigetstr("cup");
+  return move != nullptr && move != reinterpret_cast<char*>(-1);
 }
 
 class NcursesTerminal : public Terminal {
@@ -298,6 +306,14 @@ class NcursesTerminal : public Terminal {
       return false;
     }
     set_term(screen_);
+    if (!PlacesCursor()) {
+      // Drawn blind, the screens would be lines of text that scroll away.
+      endwin();
+      delscreen(screen_);
+      screen_ = nullptr;
+      CloseFiles(-1, -1);
+      return false;
+    }
     raw();
     noecho();
     nonl();
@@ -464,6 +480,24 @@ class NcursesTerminal : public Terminal {
 };
 
 }  // namespace
+
+std::string TextScreenProblem(int output_fd, const char* term_type) {
+  if (isatty(output_fd) == 0) return "its output is no terminal";
+  const char* term = term_type != nullptr ? term_type : std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return "TERM is not set";
+  TERMINAL* const before = cur_term;
+  int error = 0;
+  std::string problem;
+  if (setupterm(term, output_fd, &error) != OK) {
+    problem = std::string("the terminal type TERM=") + term + " is not known";
+  } else {
+    if (!PlacesCursor())
+      problem = std::string("the terminal (TERM=") + term + ") cannot place its cursor";
+    del_curterm(cur_term);
+  }
+  set_curterm(before);
+  return problem;
+}
 
 std::unique_ptr<Terminal> MakeNcursesTerminal() {
   return MakeNcursesTerminal(STDIN_FILENO, STDOUT_FILENO, nullptr);

@@ -136,6 +136,23 @@ TEST_F(StationTmuxTest, TheTerminalHangingUpSavesTheSettings) {
   EXPECT_EQ(std::filesystem::file_size(home / "ORVEX.CNF"), 164u);
 }
 
+// A terminal that cannot place its cursor would show the screens as lines
+// that scroll away, and keys typed at them would act unseen.
+TEST_F(StationTmuxTest, ATerminalThatCannotPlaceItsCursorIsRefused) {
+  // The exit code through a file, and the pane kept open: tmux does not
+  // always keep what a program that ends at once wrote, nor its status.
+  const std::string rc = home / "rc";
+  TmuxSession tmux(
+      Command() + "; echo $? > " + rc + "; sleep 60",
+      {.width = 200, .height = 25, .env = {{"ORVEX_HOME", home.path()}, {"TERM", "dumb"}}});
+  ASSERT_TRUE(tmux.WaitFor("the terminal (TERM=dumb) cannot place its cursor"))
+      << tmux.ScreenText();
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !ReadWholeFile(rc).empty(); },
+                                     TmuxSession::kDefaultTimeoutMs));
+  EXPECT_EQ(ReadWholeFile(rc), "1\n");
+  EXPECT_FALSE(std::filesystem::exists(home / "ORVEX.CNF"));
+}
+
 TEST(StationCommandLine, WithoutAGraphicsCardTheStationRefusesToStart) {
   test_env::TempDir home;
   const ProgramResult result = RunOrvex({"--display", "none"}, home.path());
