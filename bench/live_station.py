@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The live station on the host clock: `orvex capture` receiving the built-in
-test transmitter on COM1 in real time, headless and in a window under a
-private Xvfb. For each it reports
+test transmitter on COM1 in real time, headless, in a window under a
+private Xvfb, and drawn in a terminal (a pseudo-terminal of 100 x 36 cells
+of 10 x 20 pixels that the bench reads) as sixel images and as colour
+character cells. For each it reports
 
   - CPU: user + system time of the station over the receiving (from the
     first picture line to the last) as a share of one core (goal: < 10%);
@@ -9,7 +11,13 @@ private Xvfb. For each it reports
     the line) to its last pixel on the page, from ORVEX_TIMING_LOG, as
     median, 95th percentile and largest; the window shows the page at its
     next refresh, up to 1/60 s (16.7 ms) later (goal: < 100 ms in all);
-  - memory: the station's peak resident set (VmHWM).
+  - memory: the station's peak resident set (VmHWM);
+  - in a terminal, the bytes written to it per second over the receiving
+    (goal as sixel: < 100 KB/s), and the delay from a line's end to the
+    first bytes the terminal gets after the line was drawn (the picture is
+    looked at ten times a second, so up to 100 ms of it is that wait). The
+    station's clock is set against the bench's by the earliest a timing-log
+    line was seen after it was written, to within the bench's 5 ms look.
 
 With --source sound-card the transmitter's audio is played (paplay) into a
 private PulseAudio server's null sink and the station listens on its monitor
@@ -18,10 +26,16 @@ time on the card's clock, and includes the lag by which the station's time
 runs behind the host's so that it knows every edge before it is due.
 
 Usage: bench/live_station.py [--orvex build/src/orvex] [--rows 160] [--lpm 240]
-                             [--only headless|window] [--source transmitter|sound-card]
+                             [--only headless|window|sixel|symbols]
+                             [--source transmitter|sound-card]
 """
 import argparse
+import fcntl
 import os
+import pty
+import select
+import struct
+import termios
 import signal
 import statistics
 import subprocess
@@ -63,12 +77,53 @@ def log_lines(path):
     return out
 
 
-def start(orvex, graphics, com1, work, env, player, log):
+TERMINAL_WAYS = ("sixel", "symbols")
+TERMINAL_SIZE = (36, 100, 1000, 720)  # rows, columns, pixels across, pixels down
+TERMINAL_LOOK_S = 0.005
+
+
+class Terminal:
+    """The station's terminal: a pseudo-terminal whose bytes the bench reads
+    and times as they come."""
+
+    def __init__(self):
+        self.master, self.slave = pty.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", *TERMINAL_SIZE))
+        self.chunks = []  # (bench time, bytes)
+
+    def read(self, wait_s):
+        ready, _, _ = select.select([self.master], [], [], wait_s)
+        if not ready:
+            return
+        try:
+            data = os.read(self.master, 1 << 16)
+        except OSError:
+            return
+        self.chunks.append((time.monotonic(), len(data)))
+
+    def close(self):
+        os.close(self.master)
+        os.close(self.slave)
+
+
+def start(orvex, graphics, com1, work, env, player, log, terminal=None):
     """The station, once its first picture line is in. Listening on a sound
     card it is started again while its interface check finds no signal (the
     audio is on its way into the sink)."""
     deadline = time.monotonic() + START_BOUND_S
     while True:
+        if terminal:
+            station = subprocess.Popen(
+                [orvex, "capture", "--graphics", "terminal", "--terminal-graphics", graphics,
+                 "--com1", com1], cwd=work, env=env, stdin=terminal.slave, stdout=terminal.slave,
+                stderr=subprocess.PIPE, text=True)
+
+            def first_line():
+                terminal.read(TERMINAL_LOOK_S)
+                return log_lines(log) or station.poll() is not None
+            live.wait_for(first_line, max(1, deadline - time.monotonic()),
+                          "the first picture line")
+            return station
         station = subprocess.Popen(
             [orvex, "capture", "--graphics", graphics, "--com1", com1], cwd=work, env=env,
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
@@ -109,17 +164,33 @@ def measure(orvex, graphics, rows, lpm, source):
             server = live.XServer()
             env["DISPLAY"] = server.display
             env.pop("WAYLAND_DISPLAY", None)
+        terminal = Terminal() if graphics in TERMINAL_WAYS else None
+        if terminal:
+            env.update(TERM="xterm", COLORTERM="truecolor")
+            for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+                env.pop(name, None)
+        seen_at = {}  # timing-log line -> when the bench first saw it
         station = None
         try:
             if pulse:
                 player = subprocess.Popen(["paplay", "--device", live.PulseServer.SINK,
                                            os.path.join(work, "sent.wav")], env=env)
-            station = start(orvex, graphics, com1, work, env, player, log)
+            station = start(orvex, graphics, com1, work, env, player, log, terminal)
             cpu_start, wall_start = live.cpu_seconds(station.pid), time.monotonic()
             count, last_change = len(log_lines(log)), time.monotonic()
             cpu_end, wall_end = cpu_start, wall_start
+            looks = 0
             while station.poll() is None and time.monotonic() - last_change < SILENCE_BOUND_S:
-                time.sleep(POLL_S)
+                if terminal:
+                    terminal.read(TERMINAL_LOOK_S)
+                    looks += 1
+                    if looks % 20:
+                        continue
+                    now = time.monotonic()
+                    for line, _, drawn in log_lines(log):
+                        seen_at.setdefault(line, (now, drawn))
+                else:
+                    time.sleep(POLL_S)
                 now_count = len(log_lines(log))
                 if now_count != count:
                     count, last_change = now_count, time.monotonic()
@@ -130,10 +201,16 @@ def measure(orvex, graphics, rows, lpm, source):
                 station.send_signal(signal.SIGTERM)  # Esc, as Ctrl+C
             try:
                 if station:
+                    if terminal:  # the terminal takes what is left while the station ends
+                        end = time.monotonic() + 30
+                        while station.poll() is None and time.monotonic() < end:
+                            terminal.read(TERMINAL_LOOK_S)
                     station.communicate(timeout=30)
             except subprocess.TimeoutExpired:
                 station.kill()
                 station.communicate()
+            if terminal:
+                terminal.close()
             if player:
                 player.kill()
                 player.wait()
@@ -145,7 +222,21 @@ def measure(orvex, graphics, rows, lpm, source):
     delays = sorted(drawn - stored for _, stored, drawn in lines)
     if len(delays) < 2 or wall_end <= wall_start:
         raise RuntimeError("%s: the station received no picture" % graphics)
-    return {
+    result = {}
+    if terminal:
+        sent = sum(n for t, n in terminal.chunks if wall_start <= t <= wall_end)
+        result["kb_per_s"] = sent / 1000 / (wall_end - wall_start)
+        # Station milliseconds + offset = bench seconds * 1000.
+        offset = min(seen * 1000 - drawn for seen, drawn in seen_at.values())
+        arrivals = [t * 1000 for t, _ in terminal.chunks]
+        to_terminal = []
+        for _, stored, drawn in lines:
+            after = next((t for t in arrivals if t >= drawn + offset), None)
+            if after is not None:
+                to_terminal.append(after - (stored + offset))
+        to_terminal.sort()
+        delays = to_terminal or delays
+    result.update({
         "graphics": graphics,
         "lines": len(lines),
         "seconds": wall_end - wall_start,
@@ -154,7 +245,8 @@ def measure(orvex, graphics, rows, lpm, source):
         "p95": delays[int(0.95 * (len(delays) - 1))],
         "max": delays[-1],
         "memory_mb": memory_kb / 1024,
-    }
+    })
+    return result
 
 
 def main():
@@ -162,11 +254,11 @@ def main():
     parser.add_argument("--orvex", default="build/src/orvex")
     parser.add_argument("--rows", type=int, default=160, help="picture rows sent")
     parser.add_argument("--lpm", type=int, default=240, choices=sorted(LPM_INDEX))
-    parser.add_argument("--only", choices=["headless", "window"])
+    parser.add_argument("--only", choices=["headless", "window"] + list(TERMINAL_WAYS))
     parser.add_argument("--source", choices=["transmitter", "sound-card"], default="transmitter")
     args = parser.parse_args()
     orvex = os.path.abspath(args.orvex)  # the station runs in a directory of its own
-    runs = [args.only] if args.only else ["headless", "window"]
+    runs = [args.only] if args.only else ["headless", "window"] + list(TERMINAL_WAYS)
     if "window" in runs and not live.have("Xvfb", "xdotool"):
         print("window: skipped (Xvfb or xdotool is not installed)")
         runs.remove("window")
@@ -175,15 +267,16 @@ def main():
         return 0
     print("%d rows at %d lines a minute from the test transmitter, in real time%s" %
           (args.rows, args.lpm, ", through a sound card" if args.source == "sound-card" else ""))
-    print("%-9s %6s %8s %7s %12s %9s %9s %11s" % ("", "lines", "seconds", "CPU", "delay median",
-                                                "95%", "largest", "peak memory"))
+    print("%-9s %6s %8s %7s %12s %9s %9s %11s %10s" % ("", "lines", "seconds", "CPU",
+                                                      "delay median", "95%", "largest",
+                                                      "peak memory", "terminal"))
     for graphics in runs:
         r = measure(orvex, graphics, args.rows, args.lpm, args.source)
-        print("%-9s %6d %8.1f %6.1f%% %9.1f ms %6.1f ms %6.1f ms %8.1f MB" %
+        print("%-9s %6d %8.1f %6.1f%% %9.1f ms %6.1f ms %6.1f ms %8.1f MB %s" %
               (r["graphics"], r["lines"], r["seconds"], r["cpu"], r["median"], r["p95"], r["max"],
-               r["memory_mb"]))
-    print("(the window shows a drawn row at its next refresh, up to %.1f ms later)" %
-          WINDOW_REFRESH_MS)
+               r["memory_mb"], "%6.1f KB/s" % r["kb_per_s"] if "kb_per_s" in r else ""))
+    print("(the window shows a drawn row at its next refresh, up to %.1f ms later; in a terminal "
+          "the delay is to the terminal's bytes)" % WINDOW_REFRESH_MS)
     return 0
 
 
