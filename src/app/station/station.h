@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/station_status.h"
+#include "app/station/station_status.h"
 #include "platform/display/station_display.h"
 #include "platform/pc/machine.h"
 #include "platform/receiver/sources/open_source.h"

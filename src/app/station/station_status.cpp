@@ -1,9 +1,9 @@
-#include "app/station_status.h"
+#include "app/station/station_status.h"
 
 #include <array>
 
+#include "platform/text/tilde_text.h"
 #include "platform/tv/cp437.h"
-#include "platform/tv/tilde_text.h"
 #include "screen/screen_state.h"
 
 namespace orvex {
@@ -43,7 +43,7 @@ std::string_view ScreenOfKeyMenu(std::string_view key_menu, std::string_view pre
 
 std::string StatusLine(std::string_view screen, std::string_view key_menu, std::uint16_t lines) {
   std::string plain;
-  for (const tv::TildeRun& run : tv::TildeRuns(key_menu))
+  for (const text::TildeRun& run : text::TildeRuns(key_menu))
     plain += run.text;
   std::string line(screen.empty() ? "graphics" : screen);
   line += ": ";
