@@ -25,7 +25,10 @@ as its sound card (`--com1 audio`); the delay then counts from the edge's
 time on the card's clock, and includes the lag by which the station's time
 runs behind the host's so that it knows every edge before it is due.
 
-Usage: bench/live_station.py [--orvex build/src/orvex] [--rows 160] [--lpm 240]
+With --picture the transmitter sends that picture (a PNG, such as a real
+chart that `orvex decode` received) instead of grey steps.
+
+Usage: bench/live_station.py [--orvex build/src/orvex] [--rows 160] [--lpm 240] [--picture PNG]
                              [--only headless|window|sixel|symbols]
                              [--source transmitter|sound-card]
 """
@@ -34,6 +37,7 @@ import fcntl
 import os
 import pty
 import select
+import shutil
 import struct
 import termios
 import signal
@@ -138,10 +142,13 @@ def start(orvex, graphics, com1, work, env, player, log, terminal=None):
             raise RuntimeError("the station ended: " + said.strip())
 
 
-def measure(orvex, graphics, rows, lpm, source):
+def measure(orvex, graphics, rows, lpm, source, sent=None):
     with tempfile.TemporaryDirectory() as work:
         home = os.path.join(work, "home")
-        picture(os.path.join(work, "sent.png"), rows)
+        if sent:
+            shutil.copyfile(sent, os.path.join(work, "sent.png"))
+        else:
+            picture(os.path.join(work, "sent.png"), rows)
         log = os.path.join(work, "timing.csv")
         env = dict(os.environ, ORVEX_HOME=home, ORVEX_TIMING_LOG=log)
         server = pulse = player = None
@@ -256,6 +263,7 @@ def main():
     parser.add_argument("--lpm", type=int, default=240, choices=sorted(LPM_INDEX))
     parser.add_argument("--only", choices=["headless", "window"] + list(TERMINAL_WAYS))
     parser.add_argument("--source", choices=["transmitter", "sound-card"], default="transmitter")
+    parser.add_argument("--picture", help="a PNG for the transmitter to send")
     args = parser.parse_args()
     orvex = os.path.abspath(args.orvex)  # the station runs in a directory of its own
     runs = [args.only] if args.only else ["headless", "window"] + list(TERMINAL_WAYS)
@@ -265,13 +273,15 @@ def main():
     if args.source == "sound-card" and not live.have("pulseaudio", "pactl", "paplay"):
         print("sound card: skipped (PulseAudio is not installed)")
         return 0
-    print("%d rows at %d lines a minute from the test transmitter, in real time%s" %
-          (args.rows, args.lpm, ", through a sound card" if args.source == "sound-card" else ""))
+    print("%s at %d lines a minute from the test transmitter, in real time%s" %
+          (os.path.basename(args.picture) if args.picture else "%d rows" % args.rows, args.lpm,
+           ", through a sound card" if args.source == "sound-card" else ""))
     print("%-9s %6s %8s %7s %12s %9s %9s %11s %10s" % ("", "lines", "seconds", "CPU",
                                                       "delay median", "95%", "largest",
                                                       "peak memory", "terminal"))
     for graphics in runs:
-        r = measure(orvex, graphics, args.rows, args.lpm, args.source)
+        r = measure(orvex, graphics, args.rows, args.lpm, args.source,
+                    os.path.abspath(args.picture) if args.picture else None)
         print("%-9s %6d %8.1f %6.1f%% %9.1f ms %6.1f ms %6.1f ms %8.1f MB %s" %
               (r["graphics"], r["lines"], r["seconds"], r["cpu"], r["median"], r["p95"], r["max"],
                r["memory_mb"], "%6.1f KB/s" % r["kb_per_s"] if "kb_per_s" in r else ""))

@@ -174,6 +174,38 @@ TEST_F(TerminalDisplay, KeysTypedInTheTerminalReachTheScreensButItsAnswerDoesNot
   EXPECT_EQ(key, 0x4800);  // Up
 }
 
+// Typed in the terminal while the window has the keyboard, a key must not
+// wait there until the window has gone (Esc Alt-X typed during a capture
+// once ended the station afterwards).
+TEST_F(TerminalDisplay, KeysTypedInTheTerminalReachTheScreensWhileAWindowIsOpen) {
+  const test_env::ScopedEnv dummy("SDL_VIDEODRIVER", "dummy");
+  Start({GraphicsOutput::kWindow, std::nullopt});
+  m_.EnterGraphics();
+  display_->Refresh();
+  if (!display_->window_open()) GTEST_SKIP() << "no window on SDL's dummy driver";
+  EXPECT_TRUE(display_->terminal_keys_active());
+  pty_.Type("x");
+  std::uint16_t key = 0;
+  for (int attempt = 0; attempt < 1000 && key == 0; ++attempt) {
+    display_->Refresh();
+    key = m_.TakeBiosKey();
+  }
+  EXPECT_EQ(key, 0x2D78);
+  m_.EnterText();
+  display_->Refresh();
+  EXPECT_TRUE(pty_.Canonical());
+}
+
+TEST_F(TerminalDisplay, WhenNoWindowOpensThePicturesAreDrawnInTheTerminal) {
+  const test_env::ScopedEnv gone("DISPLAY", ":65000");  // no X server there
+  Start({GraphicsOutput::kAuto, TerminalGraphics::kSymbols});
+  m_.EnterGraphics();
+  display_->Refresh();
+  EXPECT_FALSE(display_->window_open());
+  EXPECT_EQ(display_->window_error(), "no X server at :65000");
+  EXPECT_NE(display_->terminal_screen(), nullptr);
+}
+
 TEST_F(TerminalDisplay, WithoutAScreenOneStatusLineFollowsTheScreens) {
   Start({GraphicsOutput::kHeadless, std::nullopt});
   std::string status = "capture: Capture Menu | 0 lines";
