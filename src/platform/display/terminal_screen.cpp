@@ -1,5 +1,6 @@
 #include "platform/display/terminal_screen.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -43,14 +44,14 @@ TerminalScreen::~TerminalScreen() {
 }
 
 bool TerminalScreen::Due(std::int64_t now_ns) {
-  if (looked_ && now_ns - last_look_ns_ < kDrawIntervalNs) return false;
+  if (looked_ && now_ns < next_look_ns_) return false;
   return console_.Flush(0);  // not while the terminal is still taking the last picture
 }
 
 void TerminalScreen::Show(const Frame& frame, std::int64_t now_ns) {
   if (!Due(now_ns)) return;
   // A look at most ten times a second, whether it draws or not.
-  last_look_ns_ = now_ns;
+  next_look_ns_ = now_ns + kDrawIntervalNs;
   looked_ = true;
   if (const std::uint32_t continued = console::ContinueCount(); continued != continued_) {
     // Stopped and continued: the shell had the terminal meanwhile.
@@ -64,6 +65,8 @@ void TerminalScreen::Show(const Frame& frame, std::int64_t now_ns) {
   if (bytes.empty()) return;
   console_.Write(bytes);
   ++draws_;
+  const auto share_ns = static_cast<std::int64_t>(bytes.size()) * 1'000'000'000 / kBytesPerSecond;
+  next_look_ns_ = now_ns + std::max(kDrawIntervalNs, share_ns);
 }
 
 }  // namespace orvex::display

@@ -3,7 +3,10 @@
 // drawn there when it changed, at most ten times a second, and the terminal
 // given back as it was at the end (the text screens come back as they were).
 // A terminal that has not taken the last picture yet (a slow link) is sent
-// the rest before anything new is drawn. After Ctrl+Z and fg, or a resize,
+// the rest before anything new is drawn, and the pictures keep to about
+// 64 KB a second on average: a whole picture drawn again (a capture
+// scrolling the page, a sideways shift) waits its share of that before the
+// next, so that the station works over a slow SSH link. After Ctrl+Z and fg, or a resize,
 // the whole picture is drawn again. All of it goes through the console.
 #pragma once
 
@@ -23,14 +26,15 @@ TerminalGraphics AskTerminalGraphics(console::Console& console);
 class TerminalScreen {
  public:
   static constexpr std::int64_t kDrawIntervalNs = 1'000'000'000 / 10;
+  static constexpr std::int64_t kBytesPerSecond = 64 * 1000;
 
   TerminalScreen(console::Console& console, TerminalGraphics way, CellColours colours);
   ~TerminalScreen();
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
-  // Whether a draw may come at time `now_ns` (the last one is a tenth of a
-  // second ago and the terminal has taken it).
+  // Whether a draw may come at time `now_ns`: a tenth of a second after the
+  // last look, or longer after a large draw, once the terminal has taken it.
   bool Due(std::int64_t now_ns);
   // Brings the terminal up to `frame` if a draw is due.
   void Show(const Frame& frame, std::int64_t now_ns);
@@ -41,7 +45,7 @@ class TerminalScreen {
  private:
   console::Console& console_;
   TerminalPicture picture_;
-  std::int64_t last_look_ns_ = 0;
+  std::int64_t next_look_ns_ = 0;
   bool looked_ = false;
   std::uint32_t continued_ = 0;
   int draws_ = 0;

@@ -22,7 +22,8 @@ namespace {
 
 constexpr std::uint32_t kVideoMemory = 0xA0000;
 constexpr int kBytesPerRow = 80;
-constexpr pc::MachineTime kTenthOfASecond = 100 * pc::kNanosPerMilli;
+// Long enough for the next look, after a whole picture too.
+constexpr pc::MachineTime kLater = 2 * pc::kNanosPerSecond;
 
 class TerminalDisplay : public testing::Test {
  protected:
@@ -51,9 +52,9 @@ class TerminalDisplay : public testing::Test {
     ws.ws_ypixel = static_cast<unsigned short>(height_px);
     ASSERT_EQ(ioctl(pty_.slave(), TIOCSWINSZ, &ws), 0);
   }
-  // A tenth of a second later, one refresh.
+  // A while later, one refresh.
   void Later() {
-    m_.machine.Spend(kTenthOfASecond);
+    m_.machine.Spend(kLater);
     display_->Refresh();
   }
   // Page row y white, through the card's memory (mode 12h writes all planes).
@@ -70,6 +71,13 @@ class TerminalDisplay : public testing::Test {
       taken += pty_.Written();
     }
     return taken;
+  }
+  // Every page row a pattern of its own: a picture that costs many bytes.
+  void Pattern() {
+    for (int y = 0; y < 480; ++y)
+      for (int i = 0; i < kBytesPerRow; ++i)
+        m_.machine.WriteMemory(kVideoMemory + static_cast<std::uint32_t>(y * kBytesPerRow + i),
+                               static_cast<std::uint8_t>(i * 37 + y * 11));
   }
   const TerminalPicture& Picture() const { return display_->terminal_screen()->picture(); }
 
@@ -194,6 +202,41 @@ TEST_F(TerminalDisplay, KeysTypedInTheTerminalReachTheScreensWhileAWindowIsOpen)
   m_.EnterText();
   display_->Refresh();
   EXPECT_TRUE(pty_.Canonical());
+}
+
+// At most ten looks a second, and a large picture waits its share of the
+// terminal's 64 KB a second before the next.
+TEST_F(TerminalDisplay, DrawingKeepsToTenTimesASecondAndTheTerminalsShare) {
+  Start({GraphicsOutput::kTerminal, TerminalGraphics::kSymbols});
+  m_.EnterGraphics();
+  display_->Refresh();
+  Drain();
+  Pattern();
+  Later();
+  Drain();
+  const int draws = display_->terminal_screen()->draws();
+  WhiteRow(100);
+  m_.machine.Spend(50 * pc::kNanosPerMilli);
+  display_->Refresh();
+  EXPECT_EQ(display_->terminal_screen()->draws(), draws);  // too soon
+  Later();
+  EXPECT_EQ(display_->terminal_screen()->draws(), draws + 1);
+  // A whole new picture of n bytes: nothing more for n / 64000 seconds.
+  const std::size_t sent_before = console_->bytes_sent();
+  Resize(100, 40, 1000, 800);
+  Resize(90, 40, 900, 800);
+  Later();
+  Drain();
+  const std::size_t whole = console_->bytes_sent() - sent_before;
+  ASSERT_GT(whole, 12'800u) << "a picture larger than a fifth of a second's share";
+  WhiteRow(300);
+  m_.machine.Spend(static_cast<pc::MachineTime>(whole) * pc::kNanosPerSecond / 64'000 -
+                   100 * pc::kNanosPerMilli);
+  display_->Refresh();
+  EXPECT_EQ(display_->terminal_screen()->draws(), draws + 2);
+  m_.machine.Spend(100 * pc::kNanosPerMilli);
+  display_->Refresh();
+  EXPECT_EQ(display_->terminal_screen()->draws(), draws + 3);
 }
 
 TEST_F(TerminalDisplay, WhenNoWindowOpensThePicturesAreDrawnInTheTerminal) {
