@@ -55,6 +55,16 @@ bool TerminalAddressable() {
   return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
 }
 
+// The first `columns` characters of UTF-8 text.
+std::string FitColumns(const std::string& text, int columns) {
+  int count = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const bool starts_character = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+    if (starts_character && count++ == columns) return text.substr(0, at);
+  }
+  return text;
+}
+
 }  // namespace
 
 bool ParseGraphicsOutput(std::string_view text, GraphicsOutput& output) {
@@ -142,7 +152,9 @@ void StationDisplay::ShowStatus() {
   const std::int64_t now = machine_.Now();
   if (!status_line_.empty() && now - status_at_ns_ < kStatusIntervalNs) return;
   status_at_ns_ = now;
-  const std::string line = status_source_ ? status_source_() : std::string();
+  std::string line = status_source_ ? status_source_() : std::string();
+  // One line: a longer one would wrap, and the next could not replace it.
+  if (console::TerminalSize size; console_.Size(size)) line = FitColumns(line, size.columns - 1);
   if (line.empty() || line == status_line_) return;
   status_line_ = line;
   console_.ShowProgress(status_line_);

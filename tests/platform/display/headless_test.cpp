@@ -122,6 +122,8 @@ TEST(GraphicsOutput, ParsesTheThreeChoices) {
   EXPECT_EQ(output, GraphicsOutput::kAuto);
   EXPECT_FALSE(ParseGraphicsOutput("sdl", output));
   EXPECT_EQ(output, GraphicsOutput::kAuto);
+  EXPECT_TRUE(ParseGraphicsOutput("terminal", output));
+  EXPECT_EQ(output, GraphicsOutput::kTerminal);
 }
 
 }  // namespace

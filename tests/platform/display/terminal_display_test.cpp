@@ -267,6 +267,16 @@ TEST_F(TerminalDisplay, WithoutAScreenOneStatusLineFollowsTheScreens) {
   EXPECT_EQ(pty_.Written(), "\r\n");
 }
 
+TEST_F(TerminalDisplay, TheStatusLineIsCutToTheTerminalsWidth) {
+  Resize(20, 10, 0, 0);
+  Start({GraphicsOutput::kHeadless, std::nullopt});
+  display_->SetStatusSource(
+      [] { return std::string("pan menu: \u2194 Move, Undo, Save | 9 lines"); });
+  m_.EnterGraphics();
+  display_->Refresh();
+  EXPECT_EQ(pty_.Written(), "\r\x1b[Kpan menu: \u2194 Move, U");  // 19 characters
+}
+
 TEST_F(TerminalDisplay, ADumbTerminalGetsNoPictureButTheStatusLine) {
   const test_env::ScopedEnv dumb("TERM", "dumb");
   Start({GraphicsOutput::kAuto, std::nullopt});
