@@ -78,7 +78,8 @@ PictureLayout LayoutPicture(const console::TerminalSize& size, TerminalGraphics 
   return layout;
 }
 
-std::string TerminalPicture::Update(const Frame& frame, const console::TerminalSize& size) {
+std::string TerminalPicture::Update(const Frame& frame, const console::TerminalSize& size,
+                                    DrawScope scope) {
   last_bands_.clear();
   last_whole_ = false;
   std::string out;
@@ -93,26 +94,44 @@ std::string TerminalPicture::Update(const Frame& frame, const console::TerminalS
     // below the picture, into black.
     scaled_.Resize(layout_.width_px(), RoundUp(layout_.height_px(), kSixelRowPx) + kSixelRowPx);
   }
-  if (layout_.rows == 0 || frame.height == 0) {
-    shown_ = frame;
-    return out;
-  }
+  if (whole) shown_ = frame;
+  if (layout_.rows == 0 || frame.height == 0) return out;
 
   std::vector<bool> changed(At(frame.height), whole);
   if (!whole) {
     for (int y = 0; y < frame.height; ++y)
       changed[At(y)] = std::memcmp(frame.Row(y), shown_.Row(y), At(frame.row_bytes())) != 0;
   }
-  shown_ = frame;
   Scale(frame, changed);
 
-  // The cell rows that show a changed frame row, as runs.
+  // The cell rows that show a changed frame row.
   const int height_px = layout_.height_px();
+  const auto frame_row = [&](int py) { return At(py) * At(frame.height) / At(height_px); };
   std::vector<bool> cell_changed(At(layout_.rows), false);
   for (int py = 0; py < height_px; ++py) {
-    if (changed[At(py) * At(frame.height) / At(height_px)])
-      cell_changed[At(py / layout_.cell_height_px)] = true;
+    if (changed[frame_row(py)]) cell_changed[At(py / layout_.cell_height_px)] = true;
   }
+  if (scope == DrawScope::kNewestRow && !whole) {
+    // Only the lowest changed row: where a capture's newest line is.
+    bool kept = false;
+    for (int r = layout_.rows - 1; r >= 0; --r) {
+      if (cell_changed[At(r)] && !kept) {
+        kept = true;
+      } else {
+        cell_changed[At(r)] = false;
+      }
+    }
+  }
+  // The terminal shows a frame row once every cell row it is drawn in is.
+  std::vector<bool> drawn(At(frame.height), true);
+  for (int py = 0; py < height_px; ++py) {
+    if (!cell_changed[At(py / layout_.cell_height_px)]) drawn[frame_row(py)] = false;
+  }
+  for (int y = 0; y < frame.height; ++y) {
+    if (changed[At(y)] && drawn[At(y)])
+      std::memcpy(shown_.Row(y), frame.Row(y), At(frame.row_bytes()));
+  }
+
   for (int r = 0; r < layout_.rows;) {
     if (!cell_changed[At(r)]) {
       ++r;

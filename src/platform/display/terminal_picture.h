@@ -35,13 +35,19 @@ struct PictureLayout {
 // it is too small to hold one.
 PictureLayout LayoutPicture(const console::TerminalSize& size, TerminalGraphics way);
 
+// What an update may draw: every changed band, or only the lowest changed
+// cell row (where a capture's newest line is) while the rest waits.
+enum class DrawScope { kAll, kNewestRow };
+
 class TerminalPicture {
  public:
   TerminalPicture(TerminalGraphics way, CellColours colours) : way_(way), colours_(colours) {}
 
-  // The bytes that make the terminal show `frame`; empty when it shows it
-  // already.
-  std::string Update(const Frame& frame, const console::TerminalSize& size);
+  // The bytes that make the terminal show `frame`, or the part of it that
+  // `scope` allows (a new size draws everything); empty when it shows it
+  // already. What is left out is drawn by a later update.
+  std::string Update(const Frame& frame, const console::TerminalSize& size,
+                     DrawScope scope = DrawScope::kAll);
   // The next Update draws everything (the terminal's screen was someone
   // else's meanwhile).
   void Invalidate() { valid_ = false; }

@@ -61,12 +61,13 @@ void TerminalScreen::Show(const Frame& frame, std::int64_t now_ns) {
   }
   console::TerminalSize size;
   if (!console_.Size(size)) return;
-  const std::string bytes = picture_.Update(frame, size);
+  const DrawScope scope = now_ns >= next_whole_ns_ ? DrawScope::kAll : DrawScope::kNewestRow;
+  const std::string bytes = picture_.Update(frame, size, scope);
   if (bytes.empty()) return;
   console_.Write(bytes);
   ++draws_;
   const auto share_ns = static_cast<std::int64_t>(bytes.size()) * 1'000'000'000 / kBytesPerSecond;
-  next_look_ns_ = now_ns + std::max(kDrawIntervalNs, share_ns);
+  next_whole_ns_ = std::max(next_whole_ns_, now_ns) + share_ns;
 }
 
 }  // namespace orvex::display

@@ -4,9 +4,11 @@
 // given back as it was at the end (the text screens come back as they were).
 // A terminal that has not taken the last picture yet (a slow link) is sent
 // the rest before anything new is drawn, and the pictures keep to about
-// 64 KB a second on average: a whole picture drawn again (a capture
-// scrolling the page, a sideways shift) waits its share of that before the
-// next, so that the station works over a slow SSH link. After Ctrl+Z and fg, or a resize,
+// 96 KB a second on average, so that the station works over a slow SSH
+// link: after a large draw (a capture scrolling the page draws the whole
+// picture again for every line, some 400 KB as sixel), the next whole one
+// waits its share of that, and meanwhile only the lowest changed cell row,
+// where a capture's newest line is, is drawn as it changes. After Ctrl+Z and fg, or a resize,
 // the whole picture is drawn again. All of it goes through the console.
 #pragma once
 
@@ -26,7 +28,7 @@ TerminalGraphics AskTerminalGraphics(console::Console& console);
 class TerminalScreen {
  public:
   static constexpr std::int64_t kDrawIntervalNs = 1'000'000'000 / 10;
-  static constexpr std::int64_t kBytesPerSecond = 64 * 1000;
+  static constexpr std::int64_t kBytesPerSecond = 96 * 1000;
 
   TerminalScreen(console::Console& console, TerminalGraphics way, CellColours colours);
   ~TerminalScreen();
@@ -34,7 +36,7 @@ class TerminalScreen {
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
   // Whether a draw may come at time `now_ns`: a tenth of a second after the
-  // last look, or longer after a large draw, once the terminal has taken it.
+  // last look, once the terminal has taken it.
   bool Due(std::int64_t now_ns);
   // Brings the terminal up to `frame` if a draw is due.
   void Show(const Frame& frame, std::int64_t now_ns);
@@ -46,6 +48,7 @@ class TerminalScreen {
   console::Console& console_;
   TerminalPicture picture_;
   std::int64_t next_look_ns_ = 0;
+  std::int64_t next_whole_ns_ = 0;  // when the bytes sent so far have had their share
   bool looked_ = false;
   std::uint32_t continued_ = 0;
   int draws_ = 0;

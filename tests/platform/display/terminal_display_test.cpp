@@ -204,16 +204,15 @@ TEST_F(TerminalDisplay, KeysTypedInTheTerminalReachTheScreensWhileAWindowIsOpen)
   EXPECT_TRUE(pty_.Canonical());
 }
 
-// At most ten looks a second, and a large picture waits its share of the
-// terminal's 64 KB a second before the next.
+// At most ten looks a second; after a large picture, only the lowest
+// changed cell row is drawn until the picture has had its share of the
+// terminal's 96 KB a second, then the rest.
 TEST_F(TerminalDisplay, DrawingKeepsToTenTimesASecondAndTheTerminalsShare) {
   Start({GraphicsOutput::kTerminal, TerminalGraphics::kSymbols});
   m_.EnterGraphics();
   display_->Refresh();
   Drain();
-  Pattern();
   Later();
-  Drain();
   const int draws = display_->terminal_screen()->draws();
   WhiteRow(100);
   m_.machine.Spend(50 * pc::kNanosPerMilli);
@@ -221,22 +220,22 @@ TEST_F(TerminalDisplay, DrawingKeepsToTenTimesASecondAndTheTerminalsShare) {
   EXPECT_EQ(display_->terminal_screen()->draws(), draws);  // too soon
   Later();
   EXPECT_EQ(display_->terminal_screen()->draws(), draws + 1);
-  // A whole new picture of n bytes: nothing more for n / 64000 seconds.
-  const std::size_t sent_before = console_->bytes_sent();
-  Resize(100, 40, 1000, 800);
-  Resize(90, 40, 900, 800);
+
+  Pattern();  // a whole new picture of many bytes
   Later();
-  Drain();
-  const std::size_t whole = console_->bytes_sent() - sent_before;
-  ASSERT_GT(whole, 12'800u) << "a picture larger than a fifth of a second's share";
+  const std::size_t whole = Drain().size();
+  ASSERT_GT(whole, 96'000u / 5) << "a picture larger than a fifth of a second's share";
+  WhiteRow(100);
   WhiteRow(300);
-  m_.machine.Spend(static_cast<pc::MachineTime>(whole) * pc::kNanosPerSecond / 64'000 -
-                   100 * pc::kNanosPerMilli);
-  display_->Refresh();
-  EXPECT_EQ(display_->terminal_screen()->draws(), draws + 2);
   m_.machine.Spend(100 * pc::kNanosPerMilli);
   display_->Refresh();
-  EXPECT_EQ(display_->terminal_screen()->draws(), draws + 3);
+  ASSERT_EQ(Picture().last_bands().size(), 1u);  // the lower row only
+  const RowSpan lower = Picture().last_bands()[0];
+  EXPECT_EQ(lower.end - lower.first, 1);
+  m_.machine.Spend(static_cast<pc::MachineTime>(whole) * pc::kNanosPerSecond / 96'000);
+  display_->Refresh();
+  ASSERT_EQ(Picture().last_bands().size(), 1u);  // now the upper one
+  EXPECT_LT(Picture().last_bands()[0].end, lower.first);
 }
 
 TEST_F(TerminalDisplay, WhenNoWindowOpensThePicturesAreDrawnInTheTerminal) {

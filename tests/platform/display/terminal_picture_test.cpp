@@ -135,6 +135,21 @@ TEST(TerminalPicture, SixelBandsAreWholeSixelRowsWithAtMostSixteenRegisters) {
       << band.substr(0, 40);
 }
 
+TEST(TerminalPicture, TheNewestRowAloneLeavesTheRestForLater) {
+  TerminalPicture picture(TerminalGraphics::kSymbols, CellColours::kDirect);
+  Frame frame = Grey(0);
+  picture.Update(frame, kTerminal);
+  PaintRow(frame, 60, Rgb{200, 0, 0});   // cell row 4
+  PaintRow(frame, 300, Rgb{0, 200, 0});  // cell row 23
+  picture.Update(frame, kTerminal, DrawScope::kNewestRow);
+  ASSERT_EQ(picture.last_bands().size(), 1u);
+  EXPECT_EQ(picture.last_bands()[0].first, 23);
+  picture.Update(frame, kTerminal, DrawScope::kNewestRow);  // then the one left
+  ASSERT_EQ(picture.last_bands().size(), 1u);
+  EXPECT_EQ(picture.last_bands()[0].first, 4);
+  EXPECT_EQ(picture.Update(frame, kTerminal), "");
+}
+
 TEST(TerminalPicture, SymbolsPlaceEveryLineOfCellsAtThePicturesLeftEdge) {
   TerminalPicture picture(TerminalGraphics::kSymbols, CellColours::kDirect);
   const console::TerminalSize wide{200, 25, 2000, 500};  // the picture at column 68
