@@ -100,7 +100,8 @@ TEST_F(TerminalDisplay, ATerminalThatSaysSixelGetsTheFrameAsSixelImages) {
   ASSERT_NE(display_->terminal_screen(), nullptr);
   EXPECT_EQ(display_->terminal_graphics(), TerminalGraphics::kSixel);
   const std::string drawn = Drain();
-  EXPECT_EQ(drawn.find(std::string(kTerminalGraphicsQuery)), 0u);
+  // (The answer typed ahead may come back first as an echo.)
+  EXPECT_NE(drawn.find(std::string(kTerminalGraphicsQuery)), std::string::npos);
   EXPECT_NE(drawn.find("\x1b[?1049h"), std::string::npos);  // the alternate screen
   EXPECT_NE(drawn.find("\x1bP0;1;0q"), std::string::npos);
   EXPECT_TRUE(Picture().last_whole());
