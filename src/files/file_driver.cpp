@@ -157,23 +157,21 @@ std::uint16_t RunSaveFrame(std::string_view name, std::string_view extension, st
 
   if (const std::uint16_t code = steps.Prepare(); code != 0) return code;
   dos::DosFile file;
-  if (const std::uint16_t code = OpenImageFile(file, file_name, kCreateImageFile); code != 0) {
-    CloseImageFile(file);
+  if (const std::uint16_t code = OpenImageFile(file, file_name, kCreateImageFile); code != 0)
     return code;
-  }
   ImageFileSink sink(file);
   if (const std::uint16_t code = steps.HeaderStep(sink, count, palette); code != 0) {
-    CloseImageFile(file);
+    DiscardImageFile(file);
     return code;
   }
   SetProgressColours();
   PageLineSource source;
   if (const std::uint16_t code = steps.LineLoop(sink, source, count); code != 0) {
-    CloseImageFile(file);
+    DiscardImageFile(file);
     return code;
   }
   if (const std::uint16_t code = steps.ClosingStep(sink); code != 0) {
-    CloseImageFile(file);
+    DiscardImageFile(file);
     return code;
   }
   return CloseImageFile(file);

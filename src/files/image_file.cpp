@@ -19,6 +19,10 @@ std::uint16_t CloseImageFile(dos::DosFile& file) {
   return file.Close();
 }
 
+void DiscardImageFile(dos::DosFile& file) {
+  file.Discard();
+}
+
 std::uint16_t ImageFileSink::Write(std::span<const std::uint8_t> bytes) {
   return file_.BlockWrite(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }

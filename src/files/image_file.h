@@ -10,11 +10,15 @@
 
 namespace orvex {
 
-inline constexpr std::uint16_t kCreateImageFile = 0;  // create, or truncate an existing file
+inline constexpr std::uint16_t kCreateImageFile = 0;  // create, or replace an existing file
 inline constexpr std::uint16_t kOpenImageFile = 1;    // open an existing file
 
 std::uint16_t OpenImageFile(dos::DosFile& file, std::string_view name, std::uint16_t mode);
+// Closing a created file gives it its name (an older file of that name is
+// replaced only now); a failed save discards it instead, so that the older
+// file stays as it was and no partial file is left.
 std::uint16_t CloseImageFile(dos::DosFile& file);
+void DiscardImageFile(dos::DosFile& file);
 
 class ImageFileSink final : public ImageByteSink {
  public:

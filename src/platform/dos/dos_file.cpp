@@ -69,7 +69,7 @@ std::uint16_t IoCodeFromErrno(int error_number) {
 }
 
 DosFile::~DosFile() {
-  if (is_open()) Close();
+  Discard();
 }
 
 std::uint16_t DosFile::Open(int flags, std::uint16_t record_size) {
@@ -95,7 +95,13 @@ std::uint16_t DosFile::Reset(std::uint16_t record_size) {
 }
 
 std::uint16_t DosFile::Rewrite(std::uint16_t record_size) {
-  return Open(O_RDWR | O_CREAT | O_TRUNC, record_size);
+  if (is_open()) Close();
+  record_size_ = record_size == 0 ? 1 : record_size;
+  const std::uint16_t result = replacement_.Open(name_);
+  if (result != kIoOk) return result;
+  fd_ = replacement_.fd();
+  writable_ = true;
+  return kIoOk;
 }
 
 std::uint16_t DosFile::BlockRead(void* buffer, std::uint32_t count, std::uint32_t* records_done) {
@@ -168,10 +174,23 @@ std::uint32_t DosFile::FilePos() {
 
 std::uint16_t DosFile::Close() {
   if (!is_open()) return kIoFileNotOpen;
-  const int result = close(fd_);  // the descriptor is gone even when close reports an error
+  const int fd = fd_;
   fd_ = -1;
   writable_ = false;
+  if (replacement_.is_open()) return replacement_.Commit();
+  const int result = close(fd);  // the descriptor is gone even when close reports an error
   return result == 0 ? kIoOk : IoCodeFromErrno(errno);
+}
+
+void DosFile::Discard() {
+  if (!is_open()) return;
+  if (replacement_.is_open()) {
+    replacement_.Abandon();
+    fd_ = -1;
+    writable_ = false;
+    return;
+  }
+  Close();
 }
 
 std::uint16_t DosFile::Erase() {

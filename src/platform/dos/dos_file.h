@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/dos/file_replace.h"
+
 namespace orvex::dos {
 
 inline constexpr std::uint16_t kIoOk = 0;
@@ -54,7 +56,10 @@ class DosFile {
   // not allowed). An open file is closed first. A record size of 0 is taken
   // as 1.
   std::uint16_t Reset(std::uint16_t record_size = 128);
-  // Creates the file, or truncates an existing one, for reading and writing.
+  // Creates the file, or truncates an existing one, for reading and writing,
+  // by the station's rule for writers (file_replace.h): an existing file is
+  // replaced whole at Close, and stays as it was until then; a device is
+  // written into.
   std::uint16_t Rewrite(std::uint16_t record_size = 128);
   // Reads `count` records. With `records_done`, a short read is not an error
   // and reports how many whole records came; without it, a short read is 100.
@@ -70,7 +75,13 @@ class DosFile {
   // Size and position in whole records; 0 when the file is not open.
   std::uint32_t FileSize();
   std::uint32_t FilePos();
+  // Closes the file; after a Rewrite this is when the new content takes
+  // the name (its code says whether it did).
   std::uint16_t Close();
+  // Closes a file opened with Rewrite without giving it the name: the old
+  // file stays as it was. Any other file is closed. A file that is
+  // destroyed open is discarded so.
+  void Discard();
   // Deletes the file by its name (closed first when open): 0, or the I/O
   // code of the refusal (2 no such file, 3 no such path, 5 access denied).
   std::uint16_t Erase();
@@ -79,6 +90,7 @@ class DosFile {
   std::uint16_t Open(int flags, std::uint16_t record_size);
 
   std::string name_;
+  FileReplacement replacement_;  // a Rewrite's new content
   int fd_ = -1;
   bool writable_ = false;
   std::uint16_t record_size_ = 128;

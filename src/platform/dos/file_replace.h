@@ -1,19 +1,98 @@
-// Replacing a file's whole content so that it is never seen half written:
-// the new bytes go into a temporary file beside it, are flushed to the disk,
-// and the temporary file is renamed over the old one. Until the rename the
-// old file stays as it was; a failure (a full disk, no access) removes the
-// temporary file and leaves the old one untouched.
+// The one rule by which every writer of the station treats the name it
+// writes to (picture files, printer streams, screenshots, the settings):
+//
+//  - A regular file, or a name not yet taken, is replaced whole. The bytes
+//    go into a new file of its own beside it (created exclusively in the
+//    same directory), which is flushed to the disk and renamed over the name
+//    once complete. Until then the old file is as it was: a write that fails
+//    (a full disk), an abandoned write or a program that dies leaves it so,
+//    and the new file is removed. The new file takes the old one's
+//    permission bits (for a new name, 0666 less the umask). A file the user
+//    may not write is refused (5), as DOS refuses a read-only file.
+//  - A device, FIFO or socket (a printer, /dev/null, a pipe) is written
+//    into, never replaced. A FIFO that nobody reads is not waited for: it
+//    is refused at once (152, not ready).
+//  - A symbolic link is followed to the end of its chain: what it leads to
+//    is written by the two rules above (a file is replaced in its own
+//    directory, and the link stays a link); a link that leads to no file
+//    makes that file.
+//  - A directory is refused (5).
+//
+// Every step reports the run time's I/O code (dos_file.h).
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace orvex::dos {
 
-// Returns the run time's I/O code: 0, or that of the first step that failed
-// (101 for a write that fell short).
+enum class OutputKind {
+  kFile,    // replaced whole (or made)
+  kDevice,  // written into
+};
+
+struct OutputTarget {
+  std::string path;  // the name after its links; the name itself when it is none
+  OutputKind kind = OutputKind::kFile;
+  bool exists = false;
+  mode_t mode = 0;  // an existing file's permission bits
+};
+
+// Where writing `name` leads. 0, or 3 (a link chain that does not end),
+// 5 (a directory).
+std::uint16_t FindOutputTarget(const std::string& name, OutputTarget& target);
+
+// One write of a name by the rule above: Open, write to fd(), Commit. A
+// replacement that is not committed is abandoned when it ends.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  ~FileReplacement();
+  FileReplacement(FileReplacement&& other) noexcept;
+  FileReplacement& operator=(FileReplacement&& other) noexcept;
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Opens `name` for writing (a new file for reading too). The new file's
+  // name ends in `suffix` (for writers that look at it). 0 or the code.
+  std::uint16_t Open(const std::string& name, std::string_view suffix = {});
+  bool is_open() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  // A device: the bytes go straight into it, and there is no new file.
+  bool writes_into() const { return kind_ == OutputKind::kDevice; }
+  // Where the bytes go meanwhile: the new file, or the device.
+  const std::string& write_path() const { return write_path_; }
+  // The name that the new file replaces at the end (after its links).
+  const std::string& target() const { return target_; }
+  // Another name for the new file to replace, in the same file system.
+  std::uint16_t Retarget(const std::string& name);
+
+  // Writes all of `bytes` at the file's position; 101 when the disk is full.
+  std::uint16_t Write(std::span<const std::byte> bytes);
+  // Flushes the new file to the disk and renames it over the name (a
+  // device: closes it). 0 or the code of the step that failed, in which
+  // case the old file is as it was.
+  std::uint16_t Commit();
+  // Closes and removes the new file; the old one stays as it was.
+  void Abandon();
+
+ private:
+  std::string target_;
+  std::string write_path_;
+  OutputKind kind_ = OutputKind::kFile;
+  int fd_ = -1;
+};
+
+// Writes `bytes` as the whole content of `path` by the rule above.
 std::uint16_t ReplaceFile(const std::string& path, std::span<const std::byte> bytes);
+
+// Writes all of `bytes` to `fd`: 0, or the I/O code (101 when nothing more
+// fits).
+std::uint16_t WriteAllTo(int fd, std::span<const std::byte> bytes);
 
 }  // namespace orvex::dos

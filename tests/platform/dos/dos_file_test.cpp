@@ -132,6 +132,32 @@ TEST(DosFile, RewriteTruncatesAndRecordsCountInRecordSize) {
   EXPECT_EQ(std::filesystem::file_size(path), 30u);
 }
 
+TEST(DosFile, ARewrittenFileTakesItsNameAtCloseAndADiscardedOneNever) {
+  TempDir dir;
+  const std::string path = dir / "CHART.FIG";
+  WriteBytes(path, 7);
+  DosFile file(path);
+  ASSERT_EQ(file.Rewrite(1), kIoOk);
+  ASSERT_EQ(file.BlockWrite("new", 3), kIoOk);
+  EXPECT_EQ(std::filesystem::file_size(path), 7u);  // the old file until the close
+  ASSERT_EQ(file.Close(), kIoOk);
+  EXPECT_EQ(std::filesystem::file_size(path), 3u);
+
+  ASSERT_EQ(file.Rewrite(1), kIoOk);
+  ASSERT_EQ(file.BlockWrite("partial", 7), kIoOk);
+  file.Discard();
+  EXPECT_EQ(std::filesystem::file_size(path), 3u);
+  {
+    DosFile left_open(path);
+    ASSERT_EQ(left_open.Rewrite(1), kIoOk);
+    ASSERT_EQ(left_open.BlockWrite("x", 1), kIoOk);
+  }
+  EXPECT_EQ(std::filesystem::file_size(path), 3u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 TEST(DosFile, RecordSizeZeroCountsBytes) {
   TempDir dir;
   WriteBytes(dir / "BYTES", 5);
