@@ -17,23 +17,9 @@ struct CodeWords {
   std::string_view words;
 };
 
-constexpr std::array<CodeWords, 26> kWords{{
-    {dos::kIoFileNotFound, "file not found"},
-    {dos::kIoPathNotFound, "path not found"},
-    {dos::kIoTooManyOpenFiles, "too many open files"},
-    {dos::kIoAccessDenied, "access denied"},
-    {dos::kIoInvalidHandle, "invalid file handle"},
+// The codes of the station's own beside the run time's (dos_file.h).
+constexpr std::array<CodeWords, 10> kWords{{
     {kIoNotEnoughMemory, "not enough memory"},
-    {dos::kIoInvalidAccessCode, "invalid file access code"},
-    {dos::kIoReadPastEnd, "read past the end of the file"},
-    {dos::kIoDiskFull, "disk full"},
-    {dos::kIoNotAssigned, "file not assigned"},
-    {dos::kIoFileNotOpen, "file not open"},
-    {dos::kIoNotOpenForInput, "file not open for input"},
-    {dos::kIoNotOpenForOutput, "file not open for output"},
-    {dos::kIoDriveNotReady, "drive not ready"},
-    {dos::kIoDeviceWriteFault, "device write fault"},
-    {dos::kIoHardwareFailure, "hardware failure"},
     {kGifNotGif87a, "not a GIF87a file"},
     {kGifBadCodeSize, "GIF code size outside 2 to 9"},
     {kGifNoColourTable, "GIF without a colour table, or damaged before its image"},
@@ -43,7 +29,6 @@ constexpr std::array<CodeWords, 26> kWords{{
     {kStatusCalibrationEqual, "calibration ended with black equal to white"},
     {kStatusNoSignal, "no signal from the receiver interface"},
     {kImageTooSmall, "picture too small to save (10 lines or fewer)"},
-    {0, "no error"},
 }};
 
 constexpr std::string_view kFileIoProblemText = "File I/O problem, in graphics environment.";
@@ -75,11 +60,10 @@ std::string_view ResultMessage(ResultTable table, std::uint16_t code) {
 }
 
 std::string ResultText(std::uint16_t code) {
-  const std::string number = " (" + std::to_string(code) + ")";
   for (const CodeWords& entry : kWords) {
-    if (entry.code == code) return std::string(entry.words) + number;
+    if (entry.code == code) return std::string(entry.words) + " (" + std::to_string(code) + ")";
   }
-  return "I/O error" + number;
+  return dos::IoCodeText(code);
 }
 
 std::string GifLoadResultText(std::uint16_t code) {

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/dos/dos_file.h"
+#include "platform/dos/file_replace.h"
+
 namespace orvex {
 namespace {
 
@@ -72,7 +75,14 @@ bool WritePaperPng(const Paper& paper, PrinterKind kind, const std::string& path
     rows[y] = pixels.data() + y * static_cast<std::size_t>(paper.columns);
   const DotPitch pitch = PaperDotPitch(kind);
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  // Replaced whole by the station's rule for writers: a full disk leaves
+  // the old picture, a device is written into.
+  dos::FileReplacement output;
+  if (const std::uint16_t code = output.Open(path); code != dos::kIoOk) {
+    error = path + ": " + dos::IoCodeText(code);
+    return false;
+  }
+  std::FILE* file = output.NewStream();
   if (file == nullptr) {
     error = path + ": " + std::strerror(errno);
     return false;
@@ -84,15 +94,26 @@ bool WritePaperPng(const Paper& paper, PrinterKind kind, const std::string& path
   const PngLayout layout{static_cast<png_uint_32>(paper.columns),
                          static_cast<png_uint_32>(paper.rows), PixelsPerMetre(pitch.across_dpi),
                          PixelsPerMetre(pitch.down_dpi), rows.data()};
+  errno = 0;
   const bool ok = png != nullptr && info != nullptr && WriteImage(png, info, file, layout, failure);
+  const int write_error = errno;
   png_destroy_write_struct(png != nullptr ? &png : nullptr, info != nullptr ? &info : nullptr);
   const bool closed = std::fclose(file) == 0;
+  // A write that failed (a full disk) says so in the run time's words.
+  if (!ok && write_error != 0) {
+    error = path + ": " + dos::IoCodeText(dos::IoCodeFromErrno(write_error));
+    return false;
+  }
   if (!ok) {
     error = path + ": " + (failure.message[0] != 0 ? failure.message : "libpng failed");
     return false;
   }
   if (!closed) {
-    error = path + ": " + std::strerror(errno);
+    error = path + ": " + dos::IoCodeText(dos::IoCodeFromErrno(errno));
+    return false;
+  }
+  if (const std::uint16_t code = output.Commit(); code != dos::kIoOk) {
+    error = path + ": " + dos::IoCodeText(code);
     return false;
   }
   return true;

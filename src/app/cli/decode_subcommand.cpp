@@ -22,6 +22,7 @@
 #include "files/image_name.h"
 #include "platform/console/console.h"
 #include "platform/display/station_display.h"
+#include "platform/dos/dos_file.h"
 #include "platform/stop/stop_signal.h"
 #include "screen/key_read.h"
 #include "screen/screen_state.h"
@@ -370,7 +371,10 @@ int RunDecode(std::span<char* const> args) {
   if (!request.screenshot.empty()) {
     const display::SnapshotResult shot =
         display::WriteScreenshot(station.card(), request.screenshot);
-    if (!shot.ok) return Failure(kDecodeCommand, "\"" + request.screenshot + "\": " + shot.message);
+    if (!shot.ok)
+      return Failure(kDecodeCommand,
+                     "\"" + request.screenshot + "\": " +
+                         (shot.io_code != 0 ? dos::IoCodeText(shot.io_code) : shot.message));
   }
 
   const std::string read_error = input.ReadError();

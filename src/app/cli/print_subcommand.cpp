@@ -17,6 +17,8 @@
 #include "app/station/station.h"
 #include "app/station/station_printer.h"
 #include "platform/dos/device_channel.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/file_replace.h"
 #include "platform/dos/printer_file_sink.h"
 #include "platform/dos/printer_sink.h"
 #include "print/escp_paper.h"
@@ -41,7 +43,8 @@ constexpr char kPrintHelp[] =
     "in four grey steps. The printer and the format (normal: the dark colours\n"
     "print as ink) are the station's settings unless given here.\n"
     "\n"
-    "The printer stream goes to STREAM (a new file, or - for standard output),\n"
+    "The printer stream goes to STREAM (a file, replaced only once the stream is\n"
+    "whole; a printer device or FIFO, written into; - for standard output),\n"
     "else to the station's LPT1: the printer of the [lpt1] section of orvex.ini\n"
     "in the station directory, or --lpt1; none unless one of them names one.\n"
     "With --render, a stream printed earlier is read instead.\n"
@@ -130,7 +133,8 @@ int RenderStream(const std::string& stream_path, const std::string* png, Printer
   return DrawPaper(stream, kind, *png);
 }
 
-// Where the stream goes: a new file (complete or not at all), standard
+// Where the stream goes: a new file (complete or not at all), a printer
+// device or FIFO (written into as a printer is, never replaced), standard
 // output, or LPT1 as the wiring has it.
 struct StreamTarget {
   std::optional<PendingOutput> file;
@@ -153,6 +157,14 @@ std::optional<StreamTarget> OpenStreamTarget(const std::string* out, const std::
         std::nullopt,
         std::make_unique<dos::DescriptorPrinterSink>(STDOUT_FILENO, "standard output"),
         "standard output"};
+  }
+  dos::OutputTarget found;
+  if (const std::uint16_t code = dos::FindOutputTarget(*out, found);
+      code == dos::kIoOk && found.kind == dos::OutputKind::kDevice) {
+    return StreamTarget{
+        std::nullopt,
+        std::make_unique<dos::FilePrinterSink>(found.path, dos::PrinterFileKind::kDevice),
+        "\"" + *out + "\""};
   }
   std::optional<PendingOutput> file = PendingOutput::Create(*out, "", error);
   if (!file) {

@@ -8,74 +8,110 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <span>
+#include <vector>
 
 #include "capture/result_text.h"
 #include "files/files_state.h"
 #include "platform/dos/dos_file.h"
+#include "platform/dos/station_dir.h"
 #include "platform/stop/stop_signal.h"
 
 namespace orvex {
 namespace {
-
-std::string IoText(int error_number) {
-  return ResultText(dos::IoCodeFromErrno(error_number));
-}
 
 // A directory part that does not exist is "path not found", as on DOS.
 std::string CreateErrorText(int error_number, const std::filesystem::path& directory) {
   std::error_code ignored;
   if (error_number == ENOENT && !std::filesystem::is_directory(directory, ignored))
     return ResultText(dos::kIoPathNotFound);
-  return IoText(error_number);
+  return ResultText(dos::IoCodeFromErrno(error_number));
+}
+
+// The staged output into the device. It is opened by its name: a writer
+// may have replaced the file it was given whole.
+std::uint16_t CopyInto(const std::string& staged, dos::FileReplacement& target) {
+  constexpr std::size_t kChunk = 1 << 16;
+  const int fd = open(staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return dos::IoCodeFromErrno(errno);
+  std::vector<std::byte> chunk(kChunk);
+  std::uint16_t code = dos::kIoOk;
+  while (code == dos::kIoOk) {
+    const ssize_t n = read(fd, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) code = dos::IoCodeFromErrno(errno);
+    if (n <= 0) break;
+    code = target.Write(std::span(chunk.data(), static_cast<std::size_t>(n)));
+  }
+  close(fd);
+  return code;
 }
 
 }  // namespace
 
 std::optional<PendingOutput> PendingOutput::Create(const std::string& path, std::string_view suffix,
                                                    std::string& error) {
-  const std::filesystem::path target(path);
   std::error_code ignored;
-  if (std::filesystem::is_directory(target, ignored)) {
+  if (std::filesystem::is_directory(path, ignored)) {
     error = "is a directory";
     return std::nullopt;
   }
-  const std::filesystem::path directory =
-      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string pattern = (directory / ".orvex-XXXXXX").string();
-  pattern += suffix;
-  const int fd = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
-  if (fd < 0) {
-    error = CreateErrorText(errno, directory);
+  dos::FileReplacement target;
+  if (const std::uint16_t code = target.Open(path, suffix); code != dos::kIoOk) {
+    error = ResultText(code);
     return std::nullopt;
   }
-  // The final file gets the permissions a newly created file would get.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, static_cast<mode_t>(0666 & ~mask));
-  close(fd);
-  RemoveOnSignalExit(pattern.c_str());
-  return PendingOutput(path, pattern);
+  dos::OwnFile staging;
+  if (target.writes_into()) {
+    const std::uint16_t made = dos::EnsureStationDir();
+    const std::uint16_t code =
+        made != dos::kIoOk ? made : staging.CreateUnique(dos::StationDir(), std::string(suffix));
+    if (code != dos::kIoOk) {
+      error = "the station directory " + dos::StationDir() +
+              " cannot hold the output on its way: " + ResultText(code);
+      return std::nullopt;
+    }
+  }
+  return PendingOutput(path, std::move(target), std::move(staging));
+}
+
+PendingOutput::PendingOutput(std::string path, dos::FileReplacement target, dos::OwnFile staging)
+    : path_(std::move(path)), target_(std::move(target)), staging_(std::move(staging)) {
+  temp_path_ = staging_.is_open() ? staging_.path() : target_.write_path();
+  RemoveOnSignalExit(temp_path_.c_str());
 }
 
 PendingOutput::PendingOutput(PendingOutput&& other) noexcept
-    : path_(std::move(other.path_)), temp_path_(std::move(other.temp_path_)), done_(other.done_) {
+    : path_(std::move(other.path_)),
+      temp_path_(std::move(other.temp_path_)),
+      target_(std::move(other.target_)),
+      staging_(std::move(other.staging_)),
+      done_(other.done_) {
   other.done_ = true;
 }
 
 PendingOutput::~PendingOutput() {
   if (done_) return;
-  unlink(temp_path_.c_str());
+  target_.Abandon();
+  staging_.Remove();
   RemoveOnSignalExit(nullptr);
 }
 
 bool PendingOutput::Commit(std::string& error) {
-  if (std::rename(temp_path_.c_str(), path_.c_str()) != 0) {
-    error = IoText(errno);
-    return false;
+  std::uint16_t code = dos::kIoOk;
+  if (target_.writes_into()) {
+    code = CopyInto(temp_path_, target_);
+  } else if (path_ != target_.target()) {
+    code = target_.Retarget(path_);
   }
+  if (code == dos::kIoOk) code = target_.Commit();
+  target_.Abandon();
+  staging_.Remove();
   done_ = true;
   RemoveOnSignalExit(nullptr);
-  return true;
+  if (code == dos::kIoOk) return true;
+  error = ResultText(code);
+  return false;
 }
 
 ShortNameScope::ShortNameScope(const std::string& path, std::size_t max_length) {

@@ -1,9 +1,13 @@
-// Writing an output file so that nothing half-written ever carries its name:
-// the file is written under a temporary name in the same directory and
-// renamed onto its final name once complete. Creating the temporary file
-// first also proves, before a long decode, that the directory can be
-// written. An output that is not committed is removed, also when a second
-// stop signal ends the program (stop_signal.h).
+// An output file of the command line, written by the station's rule for
+// writers (platform/dos/file_replace.h): a file under a temporary name in
+// the same directory, renamed onto its final name once complete, so that
+// nothing half-written ever carries the name; a device or FIFO (a printer,
+// /dev/stdout) written into, never replaced, from a file of the station's
+// own that the writers fill first (they may need to seek); a link followed.
+// Creating the temporary file first also proves, before a long decode, that
+// the directory can be written (a FIFO, that someone reads it). An output
+// that is not committed is removed, also when a second stop signal ends the
+// program (stop_signal.h).
 #pragma once
 
 #include <cstddef>
@@ -11,14 +15,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/file_replace.h"
+#include "platform/dos/own_file.h"
+
 namespace orvex {
 
 class PendingOutput {
  public:
   // Reserves a temporary file beside `path` whose name ends in `suffix`
-  // (".GIF": the savers append the upper-case extension themselves). Empty
-  // with `error` set ("path not found (3)") when the directory cannot be
-  // written.
+  // (".GIF": the savers append the upper-case extension themselves); for a
+  // device, one in the station directory. Empty with `error` set ("path not
+  // found (3)") when the directory cannot be written.
   static std::optional<PendingOutput> Create(const std::string& path, std::string_view suffix,
                                              std::string& error);
   ~PendingOutput();
@@ -28,20 +35,22 @@ class PendingOutput {
   PendingOutput& operator=(const PendingOutput&) = delete;
 
   const std::string& path() const { return path_; }
-  // The final name, when it is known only at the end (in the same
+  // The final name, when it is known only at the end (a file in the same
   // directory as the temporary file, so that the rename stays one step).
   void set_path(std::string path) { path_ = std::move(path); }
   // The temporary file, with its suffix.
   const std::string& temp_path() const { return temp_path_; }
-  // Renames the temporary file onto the final name.
+  // Renames the temporary file onto the final name (for a device: copies
+  // it in).
   bool Commit(std::string& error);
 
  private:
-  PendingOutput(std::string path, std::string temp_path)
-      : path_(std::move(path)), temp_path_(std::move(temp_path)) {}
+  PendingOutput(std::string path, dos::FileReplacement target, dos::OwnFile staging);
 
   std::string path_;
   std::string temp_path_;
+  dos::FileReplacement target_;
+  dos::OwnFile staging_;  // for a device
   bool done_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "capture/result_text.h"
 #include "files/tif_format.h"
 #include "platform/dos/dos_file.h"
+#include "platform/dos/file_replace.h"
 
 namespace orvex {
 namespace {
@@ -112,8 +113,15 @@ bool WritePngPicture(const std::string& path, const IndexedPicture& picture, std
     colour_map.push_back(DacToByte(entry.green));
     colour_map.push_back(DacToByte(entry.blue));
   }
+  // Replaced whole by the station's rule for writers: a full disk leaves
+  // the old file.
+  dos::FileReplacement output;
+  if (const std::uint16_t code = output.Open(path); code != dos::kIoOk) {
+    error = ResultText(code);
+    return false;
+  }
   PngFile png;
-  png.file = std::fopen(path.c_str(), "wb");
+  png.file = output.NewStream();
   if (!png.file) {
     error = IoText(errno);
     return false;
@@ -136,6 +144,10 @@ bool WritePngPicture(const std::string& path, const IndexedPicture& picture, std
   }
   if (std::fclose(file) != 0) {
     error = IoText(errno);
+    return false;
+  }
+  if (const std::uint16_t code = output.Commit(); code != dos::kIoOk) {
+    error = ResultText(code);
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 // screen.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/display/frame.h"
@@ -10,9 +11,12 @@ namespace orvex::display {
 
 struct SnapshotResult {
   bool ok = false;
-  std::string message;  // why it failed; empty on success
+  std::string message;      // why it failed; empty on success
+  std::uint16_t io_code{};  // the run time's I/O code when the file failed
 };
 
+// The file is written by the station's rule for writers
+// (platform/dos/file_replace.h).
 SnapshotResult WritePngSnapshot(const Frame& frame, const std::string& path);
 
 }  // namespace orvex::display

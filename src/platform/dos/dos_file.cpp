@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstddef>
+#include <string_view>
 
 namespace orvex::dos {
 namespace {
@@ -28,7 +30,39 @@ std::uint16_t OpenErrorCode(int error_number, const std::string& name) {
   return IoCodeFromErrno(error_number);
 }
 
+struct CodeWords {
+  std::uint16_t code;
+  std::string_view words;
+};
+
+constexpr std::array<CodeWords, 15> kWords{{
+    {kIoFileNotFound, "file not found"},
+    {kIoPathNotFound, "path not found"},
+    {kIoTooManyOpenFiles, "too many open files"},
+    {kIoAccessDenied, "access denied"},
+    {kIoInvalidHandle, "invalid file handle"},
+    {kIoInvalidAccessCode, "invalid file access code"},
+    {kIoReadPastEnd, "read past the end of the file"},
+    {kIoDiskFull, "disk full"},
+    {kIoNotAssigned, "file not assigned"},
+    {kIoFileNotOpen, "file not open"},
+    {kIoNotOpenForInput, "file not open for input"},
+    {kIoNotOpenForOutput, "file not open for output"},
+    {kIoDriveNotReady, "drive not ready"},
+    {kIoDeviceWriteFault, "device write fault"},
+    {kIoHardwareFailure, "hardware failure"},
+}};
+
 }  // namespace
+
+std::string IoCodeText(std::uint16_t code) {
+  const std::string number = " (" + std::to_string(code) + ")";
+  if (code == kIoOk) return "no error" + number;
+  for (const CodeWords& entry : kWords) {
+    if (entry.code == code) return std::string(entry.words) + number;
+  }
+  return "I/O error" + number;
+}
 
 std::uint16_t IoCodeFromErrno(int error_number) {
   switch (error_number) {

@@ -38,6 +38,9 @@ inline constexpr std::uint16_t kIoHardwareFailure = 162;
 // a missing directory part makes it 3 only the caller can tell (it knows the
 // name), so DosFile looks at the name itself.
 std::uint16_t IoCodeFromErrno(int error_number);
+// A code in words with its number: "disk full (101)"; "I/O error (N)" for
+// a code the run time does not name.
+std::string IoCodeText(std::uint16_t code);
 
 // An untyped file with a record size (BlockRead and BlockWrite count records).
 class DosFile {

@@ -7,9 +7,9 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include "platform/dos/dos_file.h"
+#include "platform/dos/new_name.h"
 
 namespace orvex::dos {
 namespace {
@@ -19,10 +19,7 @@ constexpr mode_t kPermissionBits = 07777;
 // As the kernel's own limit on the links of one path.
 constexpr int kMaxLinks = 40;
 constexpr int kNameAttempts = 100;
-constexpr int kNameLetters = 6;
 constexpr std::string_view kNameStart = ".orvex-";
-constexpr std::string_view kLetters =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -30,20 +27,11 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string RandomLetters() {
-  thread_local std::mt19937_64 random{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
-  std::string letters(kNameLetters, ' ');
-  for (char& letter : letters)
-    letter = kLetters[pick(random)];
-  return letters;
-}
-
 // A new file of its own beside `target`, made exclusively; -1 with errno.
 int CreateBeside(const std::string& target, std::string_view suffix, std::string& name) {
   const std::string directory = DirectoryOf(target) + "/";
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = directory + std::string(kNameStart) + RandomLetters() + std::string(suffix);
+    name = directory + std::string(kNameStart) + RandomNameLetters() + std::string(suffix);
     const int fd =
         open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -153,6 +141,18 @@ std::uint16_t FileReplacement::Retarget(const std::string& name) {
   if (found.exists && access(found.path.c_str(), W_OK) != 0) return IoCodeFromErrno(errno);
   target_ = found.path;
   return kIoOk;
+}
+
+std::FILE* FileReplacement::NewStream() const {
+  if (!is_open()) {
+    errno = EBADF;
+    return nullptr;
+  }
+  const int copy = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return nullptr;
+  std::FILE* stream = fdopen(copy, "wb");
+  if (stream == nullptr) close(copy);
+  return stream;
 }
 
 std::uint16_t FileReplacement::Write(std::span<const std::byte> bytes) {

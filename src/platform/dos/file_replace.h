@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,6 +73,10 @@ class FileReplacement {
   // Another name for the new file to replace, in the same file system.
   std::uint16_t Retarget(const std::string& name);
 
+  // A stdio stream of its own on the file, for a library that writes
+  // through one (closing it leaves the replacement open); null with errno
+  // set when none can be had.
+  std::FILE* NewStream() const;
   // Writes all of `bytes` at the file's position; 101 when the disk is full.
   std::uint16_t Write(std::span<const std::byte> bytes);
   // Flushes the new file to the disk and renames it over the name (a

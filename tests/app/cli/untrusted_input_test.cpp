@@ -1,0 +1,226 @@
+// The station against what it is handed from outside: names that lead to
+// devices, FIFOs and links, a disk that fills up, damaged and hostile
+// settings and wiring files, pictures that declare a huge size, printers
+// that fail, a second station on the same directory. One row per attack:
+// what was given, what the station did before it was mended, and what it
+// does now (the row's check).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/station/page_picture.h"
+#include "files/file_driver.h"
+#include "platform/pc/scan_codes.h"
+#include "program_run.h"
+#include "screen/display_driver.h"
+#include "screen/image_file_hooks.h"
+#include "screen/image_viewer.h"
+#include "screen/screen_state.h"
+#include "settings/settings_state.h"
+#include "support/file_size_limit.h"
+#include "support/headless_station.h"
+#include "support/picture_fixtures.h"
+
+namespace orvex::test {
+namespace {
+
+using test_env::TempDir;
+
+constexpr std::uint8_t kFig = 1;
+
+struct Attack {
+  const char* name;
+  const char* input;
+  const char* before;
+  const char* after;
+  std::function<void(const TempDir& dir)> check;
+};
+
+void PrintTo(const Attack& attack, std::ostream* out) {
+  *out << attack.name;
+}
+
+std::uintmax_t SizeOf(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::file_size(path, ignored);
+}
+
+// A FIG of the chart's top, saved by the station's own saver.
+void SaveChartFig(const std::string& base) {
+  HeadlessStation station;
+  ASSERT_EQ(OpenScreenImage(), 0);
+  WritePagePicture(ChartTop());
+  ASSERT_EQ(SaveImageFile(kFig, base, 0, CurrentPalette), 0);
+  CloseScreenImage();
+}
+
+// Item 1: the viewer's S on a full disk.
+void ViewerSaveOnAFullDisk(const TempDir& dir) {
+  SaveChartFig(dir / "CHART");
+  const std::string fig = dir / "CHART.FIG";
+  const std::string before = ReadWholeFile(fig);
+  ASSERT_GT(before.size(), 20000u);
+  {
+    HeadlessStation station;
+    ASSERT_EQ(OpenScreenImage(), 0);
+    TheReceiverParams.SaveFormat = kFig;
+    TheReceiverParams.BufferDir = dir.path() + "/";
+    station.TypeText("4s");  // shifted, so the saved picture differs
+    station.TypeKey(pc::keys::kEnter);
+    const test_env::ScopedFileSizeLimit full_disk(20000);
+    ImageViewer(fig, kFig);
+    CloseScreenImage();
+  }
+  EXPECT_EQ(ReadWholeFile(fig), before);
+  EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"CHART.FIG"});
+}
+
+// Item 1: print --png on a full disk.
+void PaperPngOnAFullDisk(const TempDir& dir) {
+  WritePng(dir / "chart.png", ChartTop());
+  const std::string paper = dir / "paper.png";
+  ASSERT_EQ(RunOrvex({"print", dir / "chart.png", "-o", "/dev/null", "--png", paper}, dir.path())
+                .exit_code,
+            0);
+  const std::string before = ReadWholeFile(paper);
+  ASSERT_GT(before.size(), 1024u);
+  const ProgramResult run = RunProgram(
+      test_env::WithFullDisk(
+          2, ORVEX_PROGRAM,
+          {"print", dir / "chart.png", "-o", "/dev/null", "--png", paper, "--format", "inverted"}),
+      dir.path());
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("disk full (101)"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadWholeFile(paper), before);
+  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"chart.png", "paper.png"}));
+}
+
+// A reader of a FIFO, as a printer or a pipeline takes what comes. It is
+// there before the program opens the FIFO, and takes everything until the
+// program has closed it.
+class FifoReader {
+ public:
+  explicit FifoReader(std::string path)
+      : path_(std::move(path)), fd_(open(path_.c_str(), O_RDONLY | O_NONBLOCK)) {
+    thread_ = std::thread([this] {
+      char buffer[4096];
+      for (;;) {
+        pollfd ready{fd_, POLLIN, 0};
+        if (poll(&ready, 1, -1) < 0 && errno != EINTR) break;
+        const ssize_t n = read(fd_, buffer, sizeof buffer);
+        if (n > 0) bytes_.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
+      }
+    });
+  }
+  ~FifoReader() {
+    Bytes();
+    close(fd_);
+  }
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+
+  // What came. A program that never opened the FIFO leaves it empty: a
+  // writer of the test's own comes and goes, so that the reader ends.
+  const std::string& Bytes() {
+    if (thread_.joinable()) {
+      close(open(path_.c_str(), O_WRONLY | O_NONBLOCK));
+      thread_.join();
+    }
+    return bytes_;
+  }
+
+ private:
+  std::string path_;
+  int fd_;
+  std::string bytes_;
+  std::thread thread_;
+};
+
+bool IsFifo(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// Item 1: print -o into a FIFO, as into a printer device.
+void PrintIntoAFifo(const TempDir& dir) {
+  WritePng(dir / "chart.png", ChartTop());
+  const std::string fifo = dir / "lp0";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  FifoReader printer(fifo);
+  const ProgramResult run = RunOrvex({"print", dir / "chart.png", "-o", fifo}, dir.path());
+  const std::string& printed = printer.Bytes();
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(printed.substr(0, 6), std::string("\x1bU\x01\x1b"
+                                              "3\x18",
+                                              6));
+  EXPECT_GT(printed.size(), 10000u);
+  EXPECT_TRUE(IsFifo(fifo));
+}
+
+// Item 1: a picture converted into a FIFO (a pipeline's).
+void ConvertIntoAFifo(const TempDir& dir) {
+  WritePng(dir / "chart.png", ChartTop());
+  const std::string fifo = dir / "pipe.gif";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  FifoReader pipeline(fifo);
+  const ProgramResult run = RunOrvex({"convert", dir / "chart.png", fifo}, dir.path());
+  const std::string& picture = pipeline.Bytes();
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(picture.substr(0, 6), "GIF87a");
+  EXPECT_TRUE(IsFifo(fifo));
+  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"chart.png", "pipe.gif"}));
+}
+
+// Item 1: a picture written through a symbolic link.
+void ConvertThroughALink(const TempDir& dir) {
+  WritePng(dir / "chart.png", ChartTop());
+  std::filesystem::create_directory(dir / "archive");
+  std::filesystem::create_symlink("archive/chart.gif", dir / "latest.gif");
+  const ProgramResult run =
+      RunOrvex({"convert", dir / "chart.png", dir / "latest.gif"}, dir.path());
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "latest.gif"));
+  EXPECT_GT(SizeOf(dir / "archive/chart.gif"), 0u);
+  EXPECT_EQ(FilesIn(dir / "archive"), std::vector<std::string>{"chart.gif"});
+}
+
+const Attack kAttacks[] = {
+    {"ViewerSaveOnAFullDisk", "the viewer's S over CHART.FIG with the disk full after 20,000 bytes",
+     "CHART.FIG cut to a partial file of the bytes that fitted",
+     "CHART.FIG as it was, no partial file beside it", ViewerSaveOnAFullDisk},
+    {"PaperPngOnAFullDisk", "print --png PAPER.png over an older one, the disk full after 1 KB",
+     "a 4,096-byte partial PNG in place of the old one",
+     "exit 1, disk full (101), the old PNG kept", PaperPngOnAFullDisk},
+    {"PrintIntoAFifo", "print -o NAME where NAME is a FIFO (a printer device)",
+     "the FIFO replaced by a regular file", "the stream printed into the FIFO, which stays one",
+     PrintIntoAFifo},
+    {"ConvertIntoAFifo", "convert into pipe.gif, a FIFO a pipeline reads",
+     "the FIFO replaced by a regular file", "the GIF written into the FIFO, which stays one",
+     ConvertIntoAFifo},
+    {"ConvertThroughALink", "convert into latest.gif, a link to archive/chart.gif",
+     "the link replaced by a regular file (some writers followed links, others replaced them)",
+     "the link kept, the picture written whole to the file it leads to", ConvertThroughALink},
+};
+
+class UntrustedInput : public ::testing::TestWithParam<Attack> {};
+
+TEST_P(UntrustedInput, IsMet) {
+  const TempDir dir;
+  GetParam().check(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, UntrustedInput, ::testing::ValuesIn(kAttacks),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace orvex::test
