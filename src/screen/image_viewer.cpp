@@ -4,7 +4,10 @@
 // nothing is copied.
 #include "screen/image_viewer.h"
 
+#include "platform/dos/dos_file.h"
 #include "platform/dos/dos_path.h"
+#include "platform/dos/own_file.h"
+#include "platform/dos/station_dir.h"
 #include "platform/graph/graph.h"
 #include "screen/display_driver.h"
 #include "screen/display_window.h"
@@ -18,6 +21,7 @@
 #include "screen/screen_state.h"
 #include "screen/view_menu.h"
 #include "screen/zoom_view.h"
+#include "settings/buffer_path.h"
 #include "settings/settings_state.h"
 
 namespace orvex {
@@ -30,6 +34,7 @@ constexpr int kShiftSteps = 8;
 
 struct Viewer {
   std::string file_name;
+  dos::OwnFile scratch;  // held from the first copy to the end of the run
   std::uint8_t format = 0;
   std::uint16_t origin_x = 0;  // OriginX: ImageLeft to 640
   std::uint16_t origin_y = 0;  // OriginY: ImageTop to MaxOriginY
@@ -39,23 +44,30 @@ struct Viewer {
   std::uint16_t result = 0;
 };
 
-std::string ScratchFile() {
-  return TheReceiverParams.BufferDir + std::string(kScratchFileName);
+// The scratch file is made exclusively, never through a link, in the
+// buffer directory or the station's own, and removed when the viewer ends.
+std::uint16_t OpenScratchFile(Viewer& v) {
+  if (v.scratch.is_open()) return dos::kIoOk;
+  const BufferPlace place = BufferPlaceFor(TheReceiverParams.BufferDir);
+  if (place.directory == dos::StationDir()) {
+    if (const std::uint16_t made = dos::EnsureStationDir(); made != dos::kIoOk) return made;
+  }
+  return v.scratch.Create(place.directory, kScratchFileName);
 }
 
 // The copy of the page is made once per run: every restore brings back the
 // page as it was at the first zoom or hard copy.
 void MakeScratchCopy(Viewer& v) {
   if (v.scratch_saved) return;
-  v.result = SaveScreenImage(ScratchFile());
+  v.result = OpenScratchFile(v);
+  if (v.result == 0) v.result = SaveScreenImage(v.scratch);
   v.scratch_saved = v.result == 0;
 }
 
-// Only a copy this run made is put back: when none could be made, whatever
-// the file holds (a copy from another run) is not this picture, and the
-// page stays as the zoom or the hard copy left it.
+// Only a copy this run made is put back: when none could be made, the page
+// stays as the zoom or the hard copy left it.
 void RestoreScratchCopy(const Viewer& v) {
-  if (v.scratch_saved) RestoreScreenImage(ScratchFile());
+  if (v.scratch_saved) RestoreScreenImage(v.scratch);
 }
 
 void ShowOrigin(const Viewer& v) {

@@ -24,7 +24,9 @@ bool PaletteEquals(const RgbPalette& a, const RgbPalette& b);
 // The path's directory followed by its name, without the extension.
 std::string SaveNameFromPath(std::string_view path);
 
-// The scratch copy of the page: BufferDir + "ORVEX.$$$".
+// The scratch copy of the page: "ORVEX.$$$" in the buffer directory, or
+// the station directory when none is set (buffer_path.h); made at the first
+// zoom or hard copy and removed when the viewer ends.
 inline constexpr std::string_view kScratchFileName = "ORVEX.$$$";
 
 }  // namespace orvex

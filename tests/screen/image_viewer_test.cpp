@@ -25,6 +25,7 @@
 #include "screen_checks.h"
 #include "settings/settings_state.h"
 #include "support/headless_station.h"
+#include "support/scoped_env.h"
 
 namespace orvex {
 namespace {
@@ -394,7 +395,11 @@ void BlankThePicture(HeadlessStation& station) {
 
 TEST_F(ImageViewerTest, HardCopyOfAColourPictureIsDitheredAndThePageComesBack) {
   HardCopyRecorder recorder;
-  recorder.OnCall([&] { BlankThePicture(station_); });
+  bool copy_while_printing = false;
+  recorder.OnCall([&] {
+    copy_while_printing = std::filesystem::exists(station_.TempDir() + "ORVEX.$$$");
+    BlankThePicture(station_);
+  });
   TheReceiverParams.PrintNormal = true;
   const MenuRows menu = MenuRowsOf(station_, kVgaMenu);
   station_.TypeText("h");
@@ -403,7 +408,8 @@ TEST_F(ImageViewerTest, HardCopyOfAColourPictureIsDitheredAndThePageComesBack) {
   EXPECT_EQ(recorder.calls(), (std::vector<HardCopyCall>{{10, 600, true, true}}));
   EXPECT_TRUE(Picture(600) == Expected(600, PictureColour));
   EXPECT_TRUE(ReadMenuRows(station_) == menu);
-  EXPECT_TRUE(std::filesystem::exists(station_.TempDir() + "ORVEX.$$$"));  // left on disk
+  EXPECT_TRUE(copy_while_printing);
+  EXPECT_FALSE(std::filesystem::exists(station_.TempDir() + "ORVEX.$$$"));  // removed when done
 }
 
 TEST_F(ImageViewerTest, HardCopyOfABlackAndWhitePictureIsThresholdedAndInverted) {
@@ -432,7 +438,10 @@ TEST_F(ImageViewerTest, HThenLThenHTheSecondRestoreBringsBackTheUnmirroredPage) 
 }
 
 TEST_F(ImageViewerTest, AScratchCopyThatCannotBeMadeIsTheResultAndLeavesThePageAsPrinted) {
+  // No buffer directory, and a station directory that cannot be made.
   TheReceiverParams.BufferDir = station_.TempDir() + "missing/";
+  std::ofstream(station_.TempDir() + "plain") << "a file";
+  const test_env::ScopedEnv station_dir("ORVEX_HOME", station_.TempDir() + "plain/station");
   HardCopyRecorder recorder;
   recorder.OnCall([&] { BlankThePicture(station_); });
   station_.TypeText("H");
@@ -440,6 +449,27 @@ TEST_F(ImageViewerTest, AScratchCopyThatCannotBeMadeIsTheResultAndLeavesThePageA
   EXPECT_EQ(View(), 3);  // path not found
   EXPECT_EQ(recorder.calls().size(), 1u);
   EXPECT_TRUE(Picture(600) == Expected(600, [](int, int) { return 0; }));
+}
+
+TEST_F(ImageViewerTest, ADamagedBufferPathIsNotJoinedAndTheCopyGoesToTheStationDirectory) {
+  const std::string station_dir = station_.TempDir() + "station/";
+  const test_env::ScopedEnv home("ORVEX_HOME", station_dir);
+  std::filesystem::create_directories(station_.TempDir() + "a/b");
+  const test_env::ScopedCurrentDir inside(station_.TempDir() + "a/b");
+  TheReceiverParams.BufferDir = "../../etc";  // "../../etcORVEX.$$$" if joined blindly
+  HardCopyRecorder recorder;
+  bool copy_in_station_dir = false;
+  recorder.OnCall([&] {
+    copy_in_station_dir = std::filesystem::exists(station_dir + "ORVEX.$$$");
+    BlankThePicture(station_);
+  });
+  station_.TypeText("H");
+  Press(keys::kEnter);
+  EXPECT_EQ(View(), 0);
+  EXPECT_TRUE(copy_in_station_dir);
+  EXPECT_TRUE(Picture(600) == Expected(600, PictureColour));
+  EXPECT_FALSE(std::filesystem::exists(station_.TempDir() + "etcORVEX.$$$"));
+  EXPECT_FALSE(std::filesystem::exists(station_dir + "ORVEX.$$$"));
 }
 
 TEST_F(ImageViewerTest, ZoomThenEnterEditsThePaletteOverTheEnlargementAndBringsThePageBack) {

@@ -2,6 +2,7 @@
 // is a display, otherwise with the keys typed in the terminal. The frame is
 // the show-image command's: ShowImageFile opens the screen image, runs the
 // viewer and closes it again.
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -20,6 +21,8 @@
 #include "platform/dos/printer_wiring.h"
 #include "platform/pc/scan_codes.h"
 #include "screen/display_driver.h"
+#include "screen/image_viewer.h"
+#include "settings/buffer_path.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 
@@ -139,7 +142,8 @@ class NoKeysWatch {
 std::string StatusText(std::uint16_t status) {
   if (status >= 1 && status <= kLastIoCode)
     return std::string(kIoProblemText) + " The scratch copy of the page in \"" +
-           TheReceiverParams.BufferDir + "ORVEX.$$$\" could not be written: " + ResultText(status);
+           BufferPlaceFor(TheReceiverParams.BufferDir).directory + std::string(kScratchFileName) +
+           "\" could not be written: " + ResultText(status);
   if (status == kStatusUnknownExtension || status == kStatusImageTooSmall)
     return std::string(kTooSmallText);
   return std::string(kInternalErrorText) + " (" + std::to_string(status) + ")";
@@ -172,6 +176,9 @@ int RunShow(std::span<char* const> args) {
     if (station.driver_result() < 0)
       return Failure(kShowCommand, DriverErrorText(station.driver_result()));
     LoadStationSettings();
+    if (const BufferPlace place = BufferPlaceFor(TheReceiverParams.BufferDir);
+        !place.refusal.empty())
+      std::fprintf(stderr, "orvex show: %s\n", place.refusal.c_str());
     dos::PrinterWiring printer;
     if (!LoadPrinterWiring(request.lpt1 ? &*request.lpt1 : nullptr, printer, error_text))
       return Failure(kShowCommand, error_text);

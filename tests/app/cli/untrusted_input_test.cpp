@@ -22,9 +22,11 @@
 #include "platform/pc/scan_codes.h"
 #include "program_run.h"
 #include "screen/display_driver.h"
+#include "screen/hard_copy_hook.h"
 #include "screen/image_file_hooks.h"
 #include "screen/image_viewer.h"
 #include "screen/screen_state.h"
+#include "settings/buffer_path.h"
 #include "settings/settings_state.h"
 #include "support/file_size_limit.h"
 #include "support/headless_station.h"
@@ -194,6 +196,35 @@ void ConvertThroughALink(const TempDir& dir) {
   EXPECT_EQ(FilesIn(dir / "archive"), std::vector<std::string>{"chart.gif"});
 }
 
+// Item 2: a damaged buffer path, and the scratch copy of the page.
+void DamagedBufferPath(const TempDir& dir) {
+  const std::string station_dir = dir / "station/";
+  const test_env::ScopedEnv home("ORVEX_HOME", station_dir);
+  SaveChartFig(dir / "CHART");
+  std::filesystem::create_directories(dir / "a/b/c/d");
+  const test_env::ScopedCurrentDir deep(dir / "a/b/c/d");
+  const std::string damaged = "../../../../etc";
+  EXPECT_NE(BufferPlaceFor(damaged).refusal.find("is refused"), std::string::npos);
+  bool copied_to_station_dir = false;
+  {
+    HeadlessStation station;
+    ASSERT_EQ(OpenScreenImage(), 0);
+    TheReceiverParams.BufferDir = damaged;
+    InstallHardCopy([&](std::uint16_t, std::uint16_t, bool, bool) {
+      copied_to_station_dir = std::filesystem::exists(station_dir + "ORVEX.$$$");
+      return false;
+    });
+    station.TypeText("H");
+    station.TypeKey(pc::keys::kEnter);
+    EXPECT_EQ(ImageViewer(dir / "CHART.FIG", kFig), 0);
+    InstallHardCopy(nullptr);
+    CloseScreenImage();
+  }
+  EXPECT_TRUE(copied_to_station_dir);
+  EXPECT_FALSE(std::filesystem::exists(dir / "etcORVEX.$$$"));
+  EXPECT_EQ(FilesIn(station_dir), std::vector<std::string>{});  // removed when done
+}
+
 const Attack kAttacks[] = {
     {"ViewerSaveOnAFullDisk", "the viewer's S over CHART.FIG with the disk full after 20,000 bytes",
      "CHART.FIG cut to a partial file of the bytes that fitted",
@@ -210,6 +241,11 @@ const Attack kAttacks[] = {
     {"ConvertThroughALink", "convert into latest.gif, a link to archive/chart.gif",
      "the link replaced by a regular file (some writers followed links, others replaced them)",
      "the link kept, the picture written whole to the file it leads to", ConvertThroughALink},
+    {"DamagedBufferPath", "a settings record whose buffer path is ../../../../etc; the viewer's H",
+     "the scratch copy written to ../../../../etcORVEX.$$$ (/etcORVEX.$$$), and left there",
+     "the path refused with a message, the copy made exclusively in the station directory and "
+     "removed when the viewer ends",
+     DamagedBufferPath},
 };
 
 class UntrustedInput : public ::testing::TestWithParam<Attack> {};
