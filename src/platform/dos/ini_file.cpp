@@ -1,11 +1,8 @@
 #include "platform/dos/ini_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/dos/small_file.h"
 
 namespace orvex::dos {
 namespace {
@@ -74,16 +71,13 @@ IniText ParseIni(std::string_view text) {
 
 bool ReadIniFile(const std::string& path, IniText& ini, std::string& error) {
   ini = IniText{};
-  std::error_code exists_error;
-  if (!std::filesystem::exists(path, exists_error) && !exists_error) return true;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read \"" + path + "\": " + std::strerror(errno);
+  const SmallFile file = ReadSmallFile(path, kMaxIniBytes);
+  if (file.refusal == SmallFileRefusal::kMissing) return true;
+  if (file.refusal != SmallFileRefusal::kNone) {
+    error = "cannot read \"" + path + "\": " + file.why;
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  ini = ParseIni(text.str());
+  ini = ParseIni(file.bytes);
   return true;
 }
 

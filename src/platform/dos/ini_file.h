@@ -7,6 +7,7 @@
 // and keys are compared without regard to case; values are kept as written.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +33,13 @@ struct IniText {
 // either case.
 bool SameIniName(std::string_view a, std::string_view b);
 
+// The largest ini file the station reads: far more than any wiring needs.
+inline constexpr std::size_t kMaxIniBytes = 64 * 1024;
+
 IniText ParseIni(std::string_view text);
-// False with `error` set when the file exists but cannot be read; a file
-// that does not exist reads as an empty text.
+// False with `error` set when the file exists but cannot be read, or is no
+// regular file of at most kMaxIniBytes (a FIFO, a link to /dev/zero); a
+// file that does not exist reads as an empty text.
 bool ReadIniFile(const std::string& path, IniText& ini, std::string& error);
 
 }  // namespace orvex::dos

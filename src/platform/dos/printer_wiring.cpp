@@ -55,6 +55,11 @@ bool ApplyEntry(const IniEntry& entry, PrinterWiring& wiring, std::string& why) 
 }  // namespace
 
 bool ParsePrinterWiring(std::string_view text, PrinterWiring& wiring, std::string& error) {
+  if (text.size() > kMaxPrinterWiringLength) {
+    error = "a printer of " + std::to_string(text.size()) + " characters, more than the " +
+            std::to_string(kMaxPrinterWiringLength) + " any printer's name takes";
+    return false;
+  }
   if (text == kNone) {
     wiring.target = PrinterTarget::kNone;
     wiring.name.clear();

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ struct PrinterWiring {
 
 inline constexpr std::string_view kPrinterSection = "lpt1";
 inline constexpr std::chrono::seconds kMaxPrinterTimeout{3600};
+// The longest printer text taken: a path's longest and its prefix. A
+// longer one is refused without being repeated.
+inline constexpr std::size_t kMaxPrinterWiringLength = 4200;
 
 // Where LPT1 leads, from "none", "file:PATH", ...; the time-out stays. False
 // with `error` saying what is wrong ("lp: not a print queue's name").

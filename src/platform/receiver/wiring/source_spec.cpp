@@ -126,6 +126,11 @@ bool SplitInterface(std::string_view text, std::string_view& source, std::string
 }  // namespace
 
 bool ParseSourceSpec(std::string_view text, SourceSpec& spec, std::string& error) {
+  if (text.size() > kMaxSourceSpecLength) {
+    error = "a source of " + std::to_string(text.size()) + " characters, more than the " +
+            std::to_string(kMaxSourceSpecLength) + " any source's name takes";
+    return false;
+  }
   std::string_view source = text;
   std::string_view name;
   if (!SplitInterface(text, source, name)) return ParseSource(text, spec, error);

@@ -16,6 +16,7 @@
 // The keywords are matched without regard to case; paths are kept as given.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ inline constexpr double kHighestRawRateHz = 1'000'000;
 
 // Returns false with `error` set (and `spec` unchanged) when the text names
 // no source.
+// The longest source text taken: a path's longest, with room for its rate
+// and interface. A longer one is refused without being repeated.
+inline constexpr std::size_t kMaxSourceSpecLength = 4200;
+
 bool ParseSourceSpec(std::string_view text, SourceSpec& spec, std::string& error);
 // The sound card and a serial port deliver their signal as it happens, on
 // the host's clock; the others can be replayed on virtual time.
