@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -25,10 +27,12 @@ class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     TheSettings = DefaultSettings();
+    TheSettingsFile = SettingsFileState{};
     ProgramDir = station.path() + "/";
   }
   void TearDown() override {
     TheSettings = DefaultSettings();
+    TheSettingsFile = SettingsFileState{};
     ProgramDir.clear();
   }
   std::string FilePath() const { return station / "ORVEX.CNF"; }
@@ -149,12 +153,65 @@ TEST_F(SettingsFileTest, AShortFileLeavesTheSettingsWhollyAsTheyWere) {
   }
 }
 
-TEST_F(SettingsFileTest, ALongerFileGivesItsFirstRecord) {
+// A longer file is no settings record of this station (its first record
+// may be anything): refused as a short one is, and said why.
+TEST_F(SettingsFileTest, ALongerFileIsRefusedAndSaysWhy) {
   Bytes bytes = HandMadeFile();
   bytes.resize(400, 0xEE);
   WriteFile(bytes);
-  ASSERT_EQ(LoadSettings(), dos::kIoOk);
-  EXPECT_EQ(TheSettings.InternalClock, 1195328);
+  EXPECT_EQ(LoadSettings(), dos::kIoAccessDenied);
+  EXPECT_TRUE(SameRecord(TheSettings, DefaultSettings()));
+  EXPECT_TRUE(TheSettingsFile.refused);
+  EXPECT_NE(TheSettingsFile.problem.find("is 400 bytes, not the 164 of a settings record"),
+            std::string::npos)
+      << TheSettingsFile.problem;
+}
+
+TEST_F(SettingsFileTest, WhatIsNoSettingsFileIsRefusedAtOnceAndSaidWhy) {
+  ASSERT_EQ(mkfifo(FilePath().c_str(), 0600), 0);  // read, it would wait for ever
+  EXPECT_EQ(LoadSettings(), dos::kIoAccessDenied);
+  EXPECT_TRUE(TheSettingsFile.refused);
+  EXPECT_NE(TheSettingsFile.problem.find("is a FIFO, not a file"), std::string::npos);
+  std::filesystem::remove(FilePath());
+  std::filesystem::create_symlink("/dev/zero", FilePath());
+  EXPECT_EQ(LoadSettings(), dos::kIoAccessDenied);
+  EXPECT_NE(TheSettingsFile.problem.find("is a character device, not a file"), std::string::npos);
+  EXPECT_TRUE(SameRecord(TheSettings, DefaultSettings()));
+}
+
+TEST_F(SettingsFileTest, ARefusedFileIsLeftAloneUnlessTheSettingsChangeAndThenKeptAside) {
+  const Bytes damaged(100, 0x5A);
+  WriteFile(damaged);
+  EXPECT_EQ(LoadSettings(), dos::kIoReadPastEnd);
+  EXPECT_NE(TheSettingsFile.problem.find("is 100 bytes, not the 164"), std::string::npos);
+  // Nothing changed: the exit writes nothing.
+  EXPECT_EQ(SaveSettings(), dos::kIoOk);
+  EXPECT_EQ(ReadFile(), damaged);
+  EXPECT_EQ(TheSettingsFile.kept_aside, "");
+  // The operator set something: the new record is written, the old file kept.
+  TheSettings.LinesPerMinuteIndex = 1;
+  EXPECT_EQ(SaveSettings(), dos::kIoOk);
+  EXPECT_EQ(ReadFile().size(), kSettingsRecordSize);
+  EXPECT_EQ(TheSettingsFile.kept_aside, FilePath() + ".bak");
+  std::ifstream backup(FilePath() + ".bak", std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(backup), std::istreambuf_iterator<char>()),
+            damaged);
+  // From now on the file is the station's own again.
+  EXPECT_FALSE(TheSettingsFile.refused);
+  TheSettings.LinesPerMinuteIndex = 2;
+  EXPECT_EQ(SaveSettings(), dos::kIoOk);
+  EXPECT_EQ(TheSettingsFile.kept_aside, "");
+}
+
+TEST_F(SettingsFileTest, AFileThatMayNotBeReadIsReportedAndLeftAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+  WriteFile(HandMadeFile());
+  chmod(FilePath().c_str(), 0);
+  EXPECT_EQ(LoadSettings(), dos::kIoAccessDenied);
+  EXPECT_NE(TheSettingsFile.problem.find("cannot be read (Permission denied)"), std::string::npos);
+  EXPECT_EQ(SaveSettings(), dos::kIoOk);
+  chmod(FilePath().c_str(), 0600);
+  EXPECT_EQ(ReadFile(), HandMadeFile());
 }
 
 TEST_F(SettingsFileTest, SavingCreatesTheStationDirectory) {

@@ -22,11 +22,12 @@ constexpr char kCalibrateHelp[] =
     "A sets both from the signal, Enter keeps them in the settings (ORVEX.CNF is\n"
     "written), F4 keeps them and captures, Esc leaves.\n\n";
 
-// The calibration reaches the settings file only when it stored something.
-std::uint16_t CalibrateAndKeep(const StationRequest&) {
+// The calibration reaches the settings file only when it stored something,
+// and only when no other station holds the station directory.
+std::uint16_t CalibrateAndKeep(const StationRequest& request) {
   const SettingsRecord before = TheSettings;
   const std::uint16_t status = CalibrateCommand();
-  if (std::memcmp(&before, &TheSettings, sizeof before) != 0) {
+  if (request.owns_settings && std::memcmp(&before, &TheSettings, sizeof before) != 0) {
     if (const std::uint16_t saved = SaveSettings(); saved != 0)
       std::fprintf(stderr, "orvex calibrate: %s%s: %s\n", ProgramDir.c_str(), kSettingsFileName,
                    ResultText(saved).c_str());

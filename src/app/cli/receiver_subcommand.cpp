@@ -9,6 +9,8 @@
 #include "app/station/station.h"
 #include "capture/signal_watch.h"
 #include "files/files_state.h"
+#include "platform/dos/station_dir.h"
+#include "platform/dos/station_lock.h"
 #include "platform/stop/stop_as_esc.h"
 #include "settings/settings_state.h"
 
@@ -72,8 +74,14 @@ int ParseRequest(const CommandInfo& command, std::span<char* const> args, Statio
   return kExitSuccess;
 }
 
-int RunOnStation(const CommandInfo& command, const StationRequest& request, EntryPoint entry,
+int RunOnStation(const CommandInfo& command, StationRequest request, EntryPoint entry,
                  ResultTable table) {
+  dos::StationLock lock;
+  if (lock.Take(dos::StationDir()) == dos::StationLock::State::kElsewhere) {
+    request.owns_settings = false;
+    std::fprintf(stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()),
+                 command.name.data(), AnotherStationText(lock.holder()).c_str());
+  }
   Station station({pc::TimeBase::kHost, request.card, true, request.graphics});
   if (station.driver_result() < 0)
     return Failure(command, "the graphics driver cannot be registered");
@@ -125,7 +133,7 @@ int RunStationCommand(const CommandInfo& command, std::span<char* const> args, E
     std::fputs(kReceiverSubcommandOptionsHelp, stdout);
     return kExitSuccess;
   }
-  return RunOnStation(command, request, entry, table);
+  return RunOnStation(command, std::move(request), entry, table);
 }
 
 }  // namespace orvex

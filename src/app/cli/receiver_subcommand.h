@@ -19,6 +19,9 @@ struct StationRequest {
   receiver::StationWiring wiring;
   vga::CardKind card = vga::CardKind::kVga;
   display::DisplayChoice graphics{};
+  // False when another station holds the station directory: this one
+  // leaves the settings file alone.
+  bool owns_settings = true;
 };
 
 // The picture command to run once the station stands: one of the entry
@@ -26,9 +29,11 @@ struct StationRequest {
 using EntryPoint = std::uint16_t (*)(const StationRequest& request);
 
 // Parses the station's options (--com1, --com2, --display, --graphics,
-// --help) and the wiring, builds the station, wires the receiver's port and
-// runs `entry`, with Ctrl+C pressing Esc; reports a result other than 0 in
-// the words of `table`. Returns the exit code.
+// --help) and the wiring, takes the station directory's lock (a second
+// station is told, and does not own the settings), builds the station,
+// wires the receiver's port and runs `entry`, with Ctrl+C pressing Esc;
+// reports a result other than 0 in the words of `table`. Returns the exit
+// code.
 int RunStationCommand(const CommandInfo& command, std::span<char* const> args, EntryPoint entry,
                       ResultTable table);
 

@@ -19,6 +19,8 @@
 #include "files/files_state.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/printer_wiring.h"
+#include "platform/dos/station_dir.h"
+#include "platform/dos/station_lock.h"
 #include "platform/pc/scan_codes.h"
 #include "screen/display_driver.h"
 #include "screen/image_viewer.h"
@@ -171,6 +173,10 @@ int RunShow(std::span<char* const> args) {
   std::uint16_t status = kStatusDone;
   bool no_keys = false;
   SettingsRecord settings_before{};
+  dos::StationLock lock;
+  const bool owns_settings = lock.Take(dos::StationDir()) != dos::StationLock::State::kElsewhere;
+  if (!owns_settings)
+    std::fprintf(stderr, "orvex show: %s\n", AnotherStationText(lock.holder()).c_str());
   {
     Station station({pc::TimeBase::kHost, request.card, true, request.graphics});
     if (station.driver_result() < 0)
@@ -192,7 +198,7 @@ int RunShow(std::span<char* const> args) {
     return Failure(kShowCommand,
                    "no window to show the picture in and no terminal to type its keys in");
   // Only the palette editor's "S" changes the settings in the viewer.
-  if (std::memcmp(&settings_before, &TheSettings, sizeof(SettingsRecord)) != 0) {
+  if (owns_settings && std::memcmp(&settings_before, &TheSettings, sizeof(SettingsRecord)) != 0) {
     if (const std::uint16_t saved = SaveSettings(); saved != 0)
       return Failure(kShowCommand, "the saved palette could not be written to the settings: " +
                                        ResultText(saved));

@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/tv/message_box.h"
+
 namespace orvex {
 
 ClockFrequencyLine::ClockFrequencyLine(const tv::Rect& bounds)
@@ -36,7 +38,11 @@ void ClockFrequencyLine::SetData(std::span<const std::byte> rec) {
 bool ClockFrequencyLine::Valid(tv::Command command) {
   if (command == tv::cmValid) return true;
   const std::optional<std::int32_t> value = ParseClockFrequency(data);
-  return value && *value > kClockFrequencyAbove && *value < kClockFrequencyBelow;
+  if (value && *value > kClockFrequencyAbove && *value < kClockFrequencyBelow) return true;
+  // Said, so that an operator facing a damaged record's clock knows what
+  // keeps the dialog open.
+  tv::MessageBox(kClockFrequencyRefusal, tv::mfError | tv::mfOKButton);
+  return false;
 }
 
 std::optional<std::int32_t> ParseClockFrequency(std::string_view text) {

@@ -2,8 +2,8 @@
 // a 32-bit signed number typed in at most 7 characters. Its data is the
 // number itself (4 bytes), shown right-aligned. Only a clock near the PC's
 // 1193180 Hz may end the dialog: above 1000000 and below 1500000; anything
-// else, a stored 0 included, keeps the dialog open without a message until
-// it is corrected (Cancel still closes).
+// else, a stored 0 included, keeps the dialog open until it is corrected
+// (Cancel still closes), and a message box says what is taken.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +20,8 @@ inline constexpr int kClockFrequencyDigits = 7;
 // Exclusive bounds of an accepted clock, in Hz.
 inline constexpr std::int32_t kClockFrequencyAbove = 1000000;
 inline constexpr std::int32_t kClockFrequencyBelow = 1500000;
+inline constexpr std::string_view kClockFrequencyRefusal =
+    "\x03The internal clock must be a number of Hz from 1000001 to 1499999.";
 
 class ClockFrequencyLine : public tv::InputLine {
  public:

@@ -8,7 +8,9 @@
 
 #include "app/shell/fax_application.h"
 #include "app/shell/schedule.h"
+#include "app/shell/start_notices.h"
 #include "capture/result_text.h"
+#include "platform/dos/station_lock.h"
 #include "platform/stop/stop_signal.h"
 #include "platform/tv/ncurses_terminal.h"
 #include "screen/display_driver.h"
@@ -49,13 +51,21 @@ int RunShell(Station& station, const receiver::StationWiring& wiring) {
     return kExitNoTerminal;
   }
   app->wiring = wiring;
+  // A second station on the station directory is told, and leaves the
+  // settings file to the first.
+  dos::StationLock lock;
+  const bool own_settings = lock.Take(ProgramDir) != dos::StationLock::State::kElsewhere;
   LoadSettings();
+  ShowStartNotices(StartNotices(own_settings ? std::string() : lock.holder()));
   app->Run();
-  const std::uint16_t saved = SaveSettings();
+  const std::uint16_t saved = own_settings ? SaveSettings() : 0;
   app.reset();
   if (saved != 0)
     std::fprintf(stderr, "orvex: the settings could not be written to %s%s: %s\n",
                  ProgramDir.c_str(), kSettingsFileName, ResultText(saved).c_str());
+  if (!TheSettingsFile.kept_aside.empty())
+    std::fprintf(stderr, "orvex: the settings file that could not be read is kept as %s\n",
+                 TheSettingsFile.kept_aside.c_str());
   return 0;
 }
 

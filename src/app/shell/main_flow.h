@@ -10,7 +10,11 @@
 // the command (Esc) and then the event loop.
 //
 // A settings file that cannot be written is reported on standard error once
-// the terminal is restored, with its I/O code; the exit code stays 0.
+// the terminal is restored, with its I/O code; the exit code stays 0. What
+// went wrong at the start (a settings file refused, a buffer path refused,
+// another station holding the station directory's lock, which then keeps
+// this one from writing the settings) is shown in one warning box before
+// the first key.
 #pragma once
 
 #include "platform/receiver/wiring/station_wiring.h"

@@ -1,6 +1,7 @@
 #include "app/station/station.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/station/picture_format.h"
 #include "app/station/picture_reader.h"
@@ -176,7 +177,14 @@ bool SignalSourceEnded(void* source) {
 void LoadStationSettings() {
   InitReceiverParams();
   LoadSettings();
+  if (!TheSettingsFile.problem.empty())
+    std::fprintf(stderr, "orvex: %s\n", TheSettingsFile.problem.c_str());
   DeriveReceiverParams();
+}
+
+std::string AnotherStationText(const std::string& holder) {
+  return "another station (" + holder + ") runs on the station directory " + dos::StationDir() +
+         ": this one leaves the settings file alone, and what is set here is not kept";
 }
 
 bool LoadStationWiring(receiver::StationWiring& wiring, std::string& error) {

@@ -104,9 +104,14 @@ class Station {
 
 // Start-up of the receiver globals for a run: the program's (station's)
 // directory, the first receiver values, then the settings file from the
-// station directory over the built-in defaults (a missing or unreadable
-// file leaves the defaults), and the receiver parameters derived.
+// station directory over the built-in defaults (a missing or refused file
+// leaves the defaults; a refused one is said on standard error), and the
+// receiver parameters derived.
 void LoadStationSettings();
+
+// What a second station on the station directory is told: who holds it
+// ("process 4711"), and that this one leaves the settings file alone.
+std::string AnotherStationText(const std::string& holder);
 
 // Whether a station's signal source (the context) has run out: the probe
 // the receiver's signal watch asks (SetSourceEndedProbe).

@@ -19,7 +19,9 @@
 
 #include "app/station/page_picture.h"
 #include "files/file_driver.h"
+#include "platform/dos/station_lock.h"
 #include "platform/pc/scan_codes.h"
+#include "platform/receiver/wiring/station_wiring.h"
 #include "program_run.h"
 #include "screen/display_driver.h"
 #include "screen/hard_copy_hook.h"
@@ -27,6 +29,7 @@
 #include "screen/image_viewer.h"
 #include "screen/screen_state.h"
 #include "settings/buffer_path.h"
+#include "settings/settings_file.h"
 #include "settings/settings_state.h"
 #include "support/file_size_limit.h"
 #include "support/headless_station.h"
@@ -225,6 +228,80 @@ void DamagedBufferPath(const TempDir& dir) {
   EXPECT_EQ(FilesIn(station_dir), std::vector<std::string>{});  // removed when done
 }
 
+// Item 5: a FIFO where the settings file should be.
+void FifoAsSettingsFile(const TempDir& dir) {
+  WritePng(dir / "chart.png", ChartTop());
+  ASSERT_EQ(mkfifo((dir / "ORVEX.CNF").c_str(), 0600), 0);
+  const ProgramResult run = RunOrvex({"convert", dir / "chart.png", dir / "chart.gif"}, dir.path());
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("ORVEX.CNF\" is a FIFO, not a file; the built-in settings are in force"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(IsFifo(dir / "ORVEX.CNF"));
+}
+
+// Item 5: the wiring file a link to /dev/zero, or larger than any.
+void EndlessWiringFile(const TempDir& dir) {
+  WritePng(dir / "chart.png", ChartTop());
+  std::filesystem::create_symlink("/dev/zero", dir / "orvex.ini");
+  ProgramResult run = RunOrvex({"print", dir / "chart.png"}, dir.path());
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("orvex.ini\": is a character device, not a file"), std::string::npos)
+      << run.err;
+  std::filesystem::remove(dir / "orvex.ini");
+  std::ofstream(dir / "orvex.ini") << "# " << std::string(70000, 'x') << "\n";
+  run = RunOrvex({"print", dir / "chart.png"}, dir.path());
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("is 70003 bytes, more than the 65536 it can be"), std::string::npos)
+      << run.err;
+}
+
+// Item 5: a wiring value far longer than any source's name.
+void HugeWiringValue(const TempDir&) {
+  receiver::StationWiring wiring;
+  std::string error;
+  const std::string value(10'000'000, 'x');
+  EXPECT_FALSE(receiver::ParseWiringText("com1=" + value + "\n", wiring, error));
+  EXPECT_NE(error.find("a source of 10000000 characters, more than the 4200"), std::string::npos);
+  EXPECT_LT(error.size(), 200u);  // the value is not repeated into the message
+  EXPECT_EQ(wiring, receiver::StationWiring{});
+}
+
+// Item 6: a settings file of the wrong size, at start and at exit.
+void WrongSizedSettingsFile(const TempDir& dir) {
+  const std::string damaged(100, 'Z');
+  std::ofstream(dir / "ORVEX.CNF", std::ios::binary) << damaged;
+  ResetSettingsState();
+  ProgramDir = dir.path() + "/";
+  LoadSettings();
+  EXPECT_NE(TheSettingsFile.problem.find("is 100 bytes, not the 164"), std::string::npos);
+  EXPECT_EQ(SaveSettings(), 0);  // nothing changed: nothing written
+  EXPECT_EQ(ReadWholeFile(dir / "ORVEX.CNF"), damaged);
+  TheSettings.LinesPerMinuteIndex = 0;  // the operator sets 60 lpm
+  EXPECT_EQ(SaveSettings(), 0);
+  EXPECT_EQ(SizeOf(dir / "ORVEX.CNF"), kSettingsRecordSize);
+  EXPECT_EQ(ReadWholeFile(dir / "ORVEX.CNF.bak"), damaged);
+  ResetSettingsState();
+}
+
+// Item 11: a second station on the station directory.
+void SecondStation(const TempDir& dir) {
+  const std::string settings(reinterpret_cast<const char*>(&TheSettings), kSettingsRecordSize);
+  std::ofstream(dir / "ORVEX.CNF", std::ios::binary) << settings;
+  WritePng(dir / "chart.png", ChartTop());
+  ASSERT_EQ(RunOrvex({"convert", dir / "chart.png", dir / "chart.gif"}, dir.path()).exit_code, 0);
+  dos::StationLock first;
+  ASSERT_EQ(first.Take(dir.path() + "/"), dos::StationLock::State::kHeld);
+  const ProgramResult run =
+      RunOrvex({"show", dir / "chart.gif", "--graphics", "headless"}, dir.path());
+  EXPECT_NE(run.err.find("orvex show: another station (process " + std::to_string(getpid()) +
+                         ") runs on the station directory"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("leaves the settings file alone"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(dir / "ORVEX.CNF"), settings);
+}
+
 const Attack kAttacks[] = {
     {"ViewerSaveOnAFullDisk", "the viewer's S over CHART.FIG with the disk full after 20,000 bytes",
      "CHART.FIG cut to a partial file of the bytes that fitted",
@@ -246,6 +323,23 @@ const Attack kAttacks[] = {
      "the path refused with a message, the copy made exclusively in the station directory and "
      "removed when the viewer ends",
      DamagedBufferPath},
+    {"FifoAsSettingsFile", "ORVEX.CNF a FIFO that nobody writes; any command",
+     "every command waits for ever on the read",
+     "a message at once, the built-in settings in force, the FIFO left alone", FifoAsSettingsFile},
+    {"EndlessWiringFile", "orvex.ini a link to /dev/zero, or a file of 70,003 bytes",
+     "the whole of /dev/zero read into memory (killed by the kernel at 13 GB)",
+     "refused at once with a message: not a regular file, or larger than 64 KB", EndlessWiringFile},
+    {"HugeWiringValue", "com1= followed by 10,000,000 characters",
+     "taken whole, and the station froze laying out its message box",
+     "refused as longer than any source's name, the value not repeated", HugeWiringValue},
+    {"WrongSizedSettingsFile", "ORVEX.CNF of 100 bytes, then the station's exit",
+     "silently ignored at start, silently replaced by the defaults at exit",
+     "told at start; left alone at exit unless settings changed, then kept as ORVEX.CNF.bak",
+     WrongSizedSettingsFile},
+    {"SecondStation", "a second station started on a station directory in use",
+     "both ran; the last to exit overwrote the other's settings",
+     "the second is told who holds the directory, and leaves the settings file alone",
+     SecondStation},
 };
 
 class UntrustedInput : public ::testing::TestWithParam<Attack> {};

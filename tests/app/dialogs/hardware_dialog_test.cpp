@@ -87,15 +87,20 @@ TEST_F(HardwareDialogTest, AStoredZeroShowsRightAlignedAndCannotBeAcceptedUntilC
   term.Then([&] { EXPECT_EQ(TextAt(kDialog, kClockText, 7), "      0"); });
   term.Key(tv::GetAltCode('k'));
   term.Then([&] {
-    // Still open, no message over it, the record as it was.
+    // Still open, a message over it saying why, the record as it was.
+    SaveScreen("hardware_dialog_clock_refused");
     EXPECT_TRUE(DialogOpen());
-    EXPECT_FALSE(ScreenHas(" Error "));
+    EXPECT_TRUE(ScreenHas(" Error "));
+    EXPECT_TRUE(ScreenHas("from 1000001 to 1499999"));
     EXPECT_TRUE(SameRecord(settings, before));
   });
+  term.Key(tv::kbEnter);  // the message's OK
+  term.Then([&] { EXPECT_FALSE(ScreenHas(" Error ")); });
   term.Key(tv::GetAltCode('c'));
   term.Type("1500000");  // the upper bound itself is refused too
   term.Key(tv::GetAltCode('k'));
   term.Then([&] { EXPECT_TRUE(DialogOpen()); });
+  term.Key(tv::kbEnter);
   term.Key(tv::kbCtrlY);  // the line kept the focus: clear it
   term.Type("1499999");
   term.Key(tv::GetAltCode('k'));

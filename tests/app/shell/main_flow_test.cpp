@@ -4,6 +4,7 @@
 #include "app/shell/main_flow.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/dos/station_lock.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 #include "shell_fixture.h"
@@ -138,6 +140,54 @@ TEST_F(MainFlowTest, ASettingsFileThatCannotBeWrittenIsToldAfterTheTerminalAndEx
   EXPECT_EQ(code, 0);
   EXPECT_EQ(err, "orvex: the settings could not be written to " + home.path() +
                      "/taken/ORVEX.CNF: path not found (3)\n");
+}
+
+TEST_F(MainFlowTest, ASettingsFileOfAnotherSizeIsToldAtStartAndLeftAlone) {
+  const std::string damaged(100, 'Z');
+  std::ofstream(SettingsPath(), std::ios::binary) << damaged;
+  term.Then([&] {
+    SaveScreen("main_flow_refused_settings");
+    EXPECT_TRUE(ScreenHas(" Warning "));
+    EXPECT_TRUE(ScreenHas("ORVEX.CNF\" is 100 bytes,"));
+  });
+  term.Key(tv::kbEnter);  // OK
+  term.Then([&] { EXPECT_FALSE(ScreenHas(" Warning ")); });
+  term.Key(tv::kbAltX);
+  EXPECT_EQ(RunMainFlow(), 0);
+  EXPECT_EQ(ReadSettingsFile(), damaged);
+  EXPECT_FALSE(std::filesystem::exists(SettingsPath() + ".bak"));
+}
+
+TEST_F(MainFlowTest, ChangedSettingsReplaceARefusedFileWhichIsKeptAside) {
+  const std::string damaged(100, 'Z');
+  std::ofstream(SettingsPath(), std::ios::binary) << damaged;
+  term.Key(tv::kbEnter);
+  term.Then([&] { TheSettings.WhiteFrequency = 2285; });
+  term.Key(tv::kbAltX);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunMainFlow(), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadSettingsFile().size(), kSettingsRecordSize);
+  std::ifstream backup(SettingsPath() + ".bak", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), damaged);
+  EXPECT_EQ(err, "orvex: the settings file that could not be read is kept as " + SettingsPath() +
+                     ".bak\n");
+}
+
+TEST_F(MainFlowTest, ASecondStationOnTheDirectoryIsToldAndLeavesTheSettingsAlone) {
+  const std::string written = WriteSettingsFile();
+  dos::StationLock first;
+  ASSERT_EQ(first.Take(ProgramDir), dos::StationLock::State::kHeld);
+  term.Then([&] {
+    SaveScreen("main_flow_second_station");
+    EXPECT_TRUE(ScreenHas("Another station (process " + std::to_string(getpid()) + ")"));
+    EXPECT_TRUE(ScreenHas("leaves the settings file alone"));
+  });
+  term.Key(tv::kbEnter);
+  term.Then([&] { TheSettings.WhiteFrequency = 2285; });
+  term.Key(tv::kbAltX);
+  EXPECT_EQ(RunMainFlow(), 0);
+  EXPECT_EQ(ReadSettingsFile(), written);
 }
 
 }  // namespace
