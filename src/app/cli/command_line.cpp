@@ -1,7 +1,11 @@
 #include "app/cli/command_line.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "app/cli/station_launch.h"
@@ -65,7 +69,9 @@ constexpr Subcommand kSubcommands[] = {
 
 }  // namespace
 
-int RunCommandLine(int argc, char** argv) {
+namespace {
+
+int Dispatch(int argc, char** argv) {
   if (argc > 1) {
     const std::string_view first = argv[1];
     for (const Subcommand& command : kSubcommands) {
@@ -86,6 +92,39 @@ int RunCommandLine(int argc, char** argv) {
     }
   }
   return RunStation(std::span<char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+}
+
+// An exception that escapes a thread, or one thrown where none may be, ends
+// the program with a message rather than an abort and a core.
+[[noreturn]] void EndOnUncaughtException() {
+  std::string what = "an unknown exception";
+  try {
+    if (const std::exception_ptr thrown = std::current_exception()) std::rethrow_exception(thrown);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  std::fprintf(stderr, "orvex: internal error: %s\n", what.c_str());
+  std::_Exit(kExitFailure);
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+  std::set_terminate(&EndOnUncaughtException);
+  // The last resort: what the station did not foresee is a message and
+  // exit code 1, after the stack has been unwound (the terminal given
+  // back, temporary files removed).
+  try {
+    return Dispatch(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "orvex: not enough memory\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orvex: internal error: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "orvex: internal error: an unknown exception\n");
+  }
+  return kExitFailure;
 }
 
 }  // namespace orvex

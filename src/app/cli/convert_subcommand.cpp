@@ -6,6 +6,7 @@
 #include "app/cli/subcommands.h"
 #include "app/station/page_picture.h"
 #include "app/station/picture_reader.h"
+#include "app/station/png_picture.h"
 #include "app/station/station.h"
 #include "settings/settings_state.h"
 
@@ -66,6 +67,8 @@ int RunConvert(std::span<char* const> args) {
     return Failure(kConvertCommand, "the emulated display card cannot show the page");
   PictureSize size;
   if (ReadPictureSize(in, *in_format, size, error)) {
+    if (const std::string refusal = PictureSizeRefusal(size.width, size.height); !refusal.empty())
+      return Failure(kConvertCommand, "\"" + in + "\": " + refusal);
     if (const std::string fit = FitText(size); !fit.empty())
       std::fprintf(stderr, "orvex convert: \"%s\": %s\n", in.c_str(), fit.c_str());
   }

@@ -81,6 +81,9 @@ constexpr NumberOption kSeed{"seed", 0, std::numeric_limits<std::uint32_t>::max(
                              "seed from 0 to 4294967295"};
 
 constexpr std::size_t kBlockSamples = 4096;
+// One transmission's lines at most: a chart of 20 minutes at 120 lpm has
+// 2400; more would fill the disk with hours of audio.
+constexpr std::size_t kMaxTransmitLines = 4096;
 // The highest frequency must stay well below half the sample rate.
 constexpr double kNyquistMargin = 0.45;
 
@@ -216,6 +219,12 @@ bool LoadPicture(const std::string& name, receiver::FaxPicture& picture, std::st
   }
   if (loaded.pixels.height() == 0 || loaded.pixels.width == 0) {
     error = "\"" + name + "\": the picture is empty";
+    return false;
+  }
+  if (loaded.pixels.height() > kMaxTransmitLines) {
+    error = "\"" + name + "\": " + std::to_string(loaded.pixels.height()) +
+            " lines, more than the " + std::to_string(kMaxTransmitLines) +
+            " the test transmitter sends (68 minutes at 60 lpm)";
     return false;
   }
   picture = std::move(loaded.pixels);

@@ -71,12 +71,7 @@ std::uint16_t ReadSize(ImageByteSource& file, PictureFormat format, PictureSize&
 
 bool ReadPictureSize(const std::string& path, PictureFormat format, PictureSize& size,
                      std::string& error) {
-  if (format == PictureFormat::kPng) {
-    IndexedPicture picture;
-    if (!ReadPngPicture(path, picture, error)) return false;
-    size = {picture.pixels.width, picture.pixels.height()};
-    return true;
-  }
+  if (format == PictureFormat::kPng) return ReadPngSize(path, size.width, size.height, error);
   dos::DosFile file;
   std::uint16_t result = OpenImageFile(file, path, kOpenImageFile);
   if (result == 0) {
@@ -92,6 +87,13 @@ bool ReadPictureSize(const std::string& path, PictureFormat format, PictureSize&
 bool ReadPictureFile(const std::string& path, PictureFormat format, IndexedPicture& picture,
                      std::string& error) {
   if (format == PictureFormat::kPng) return ReadPngPicture(path, picture, error);
+  // The header's line count, before the lines are collected.
+  PictureSize size;
+  if (!ReadPictureSize(path, format, size, error)) return false;
+  if (std::string refusal = PictureSizeRefusal(size.width, size.height); !refusal.empty()) {
+    error = std::move(refusal);
+    return false;
+  }
   RowCollector rows(picture);
   const std::uint16_t result = ReadImageFile(path, ImageFormatCode(format), rows);
   if (result == 0) return true;

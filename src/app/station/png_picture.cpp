@@ -48,10 +48,8 @@ void TakeRows(const std::vector<std::uint8_t>& buffer, std::size_t width, std::s
   }
 }
 
-}  // namespace
-
-bool ReadPngPicture(const std::string& path, IndexedPicture& picture, std::string& error) {
-  PngFile png;
+// Opens the file and reads its header; false with `error` set.
+bool BeginRead(const std::string& path, PngFile& png, std::string& error) {
   png.file = std::fopen(path.c_str(), "rb");
   if (!png.file) {
     error = IoText(errno);
@@ -59,6 +57,36 @@ bool ReadPngPicture(const std::string& path, IndexedPicture& picture, std::strin
   }
   if (!png_image_begin_read_from_stdio(&png.image, png.file)) {
     error = std::string("not a PNG picture libpng can read: ") + png.image.message;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string PictureSizeRefusal(std::size_t width, std::size_t height) {
+  if (width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= kMaxPicturePixels)
+    return {};
+  return "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels, larger than the station reads (" + std::to_string(kMaxPictureSide) +
+         " on a side, " + std::to_string(kMaxPicturePixels) + " pixels in all)";
+}
+
+bool ReadPngSize(const std::string& path, std::size_t& width, std::size_t& height,
+                 std::string& error) {
+  PngFile png;
+  if (!BeginRead(path, png, error)) return false;
+  width = png.image.width;
+  height = png.image.height;
+  return true;
+}
+
+bool ReadPngPicture(const std::string& path, IndexedPicture& picture, std::string& error) {
+  PngFile png;
+  if (!BeginRead(path, png, error)) return false;
+  if (std::string refusal = PictureSizeRefusal(png.image.width, png.image.height);
+      !refusal.empty()) {
+    error = std::move(refusal);
     return false;
   }
   const bool indexed = (png.image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 &&

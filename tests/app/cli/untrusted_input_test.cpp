@@ -6,10 +6,12 @@
 // does now (the row's check).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -302,6 +304,93 @@ void SecondStation(const TempDir& dir) {
   EXPECT_EQ(ReadWholeFile(dir / "ORVEX.CNF"), settings);
 }
 
+std::string BigEndian(std::uint32_t value) {
+  return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                     static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// A PNG chunk: length, type, data and the CRC-32 of type and data.
+std::string PngChunk(const std::string& type, const std::string& data) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char byte : type + data) {
+    crc ^= static_cast<unsigned char>(byte);
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  return BigEndian(static_cast<std::uint32_t>(data.size())) + type + data + BigEndian(crc);
+}
+
+// A PNG of a few bytes that declares a grey picture of any size: the
+// header and empty compressed data.
+void WriteDeclaredPng(const std::string& path, std::uint32_t width, std::uint32_t height) {
+  const std::string header = BigEndian(width) + BigEndian(height) + std::string("\x08\0\0\0\0", 5);
+  const std::string empty_data("\x78\x9c\x03\x00\x00\x00\x00\x01", 8);
+  std::ofstream(path, std::ios::binary)
+      << std::string("\x89PNG\r\n\x1a\n", 8) << PngChunk("IHDR", header)
+      << PngChunk("IDAT", empty_data) << PngChunk("IEND", "");
+}
+
+// A grey PNG whose rows are all black, compressed to almost nothing.
+void WriteBlackPng(const std::string& path, std::uint32_t width, std::uint32_t height) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, file);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  std::vector<png_byte> row(width, 0);
+  for (std::uint32_t y = 0; y < height; ++y)
+    png_write_row(png, row.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+}
+
+// Item 7: a picture that declares a huge size.
+void PictureSizeBombs(const TempDir& dir) {
+  const std::string bomb = dir / "bomb.png";
+  WriteDeclaredPng(bomb, 100000, 100000);
+  ASSERT_LT(SizeOf(bomb), 100u);
+  const std::vector<std::vector<std::string>> commands = {
+      {"convert", bomb, dir / "out.gif"},
+      {"print", bomb, "-o", "/dev/null"},
+      {"transmit", bomb, "-o", dir / "out.wav"},
+  };
+  for (const auto& command : commands) {
+    const ProgramResult run = RunOrvex(command, dir.path());
+    EXPECT_EQ(run.exit_code, 1) << command[0] << ": " << run.err;
+    EXPECT_NE(run.err.find("a picture of 100000 x 100000 pixels, larger than the station reads"),
+              std::string::npos)
+        << command[0] << ": " << run.err;
+  }
+  // Tall but within what is read: more lines than a transmission has.
+  const std::string tall = dir / "tall.png";
+  WriteBlackPng(tall, 640, 5000);
+  const ProgramResult run = RunOrvex({"transmit", tall, "-o", dir / "out.wav"}, dir.path());
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("5000 lines, more than the 4096 the test transmitter sends"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"bomb.png", "tall.png"}));
+}
+
+// Item 7: memory that runs out is a message and exit 1, not an abort.
+void MemoryRunsOut(const TempDir& dir) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+  const std::string big = dir / "big.png";
+  WriteBlackPng(big, 16384, 4096);  // within the limit: 64 MB of pixels, twice
+  const ProgramResult run = RunProgram({"/bin/sh", "-c", "ulimit -v 150000; exec \"$@\"", "sh",
+                                        ORVEX_PROGRAM, "convert", big, dir / "out.gif"},
+                                       dir.path());
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_NE(run.err.find("orvex: not enough memory"), std::string::npos) << run.err;
+}
+
 const Attack kAttacks[] = {
     {"ViewerSaveOnAFullDisk", "the viewer's S over CHART.FIG with the disk full after 20,000 bytes",
      "CHART.FIG cut to a partial file of the bytes that fitted",
@@ -340,6 +429,15 @@ const Attack kAttacks[] = {
      "both ran; the last to exit overwrote the other's settings",
      "the second is told who holds the directory, and leaves the settings file alone",
      SecondStation},
+    {"PictureSizeBombs",
+     "a 90-byte PNG declaring 100,000 x 100,000 pixels (convert, print, transmit); a 640 x 5000 "
+     "PNG (transmit)",
+     "aborted with an uncaught bad_alloc; a 640 x 1,000,000 PNG made transmit write a 4 GB WAV",
+     "refused from the header before anything is allocated, exit 1, nothing written",
+     PictureSizeBombs},
+    {"MemoryRunsOut", "convert of a 16384 x 4096 PNG with 150 MB of address space",
+     "an uncaught bad_alloc: abort and core", "\"orvex: not enough memory\", exit 1",
+     MemoryRunsOut},
 };
 
 class UntrustedInput : public ::testing::TestWithParam<Attack> {};
