@@ -172,6 +172,7 @@ int RunShow(std::span<char* const> args) {
 
   std::uint16_t status = kStatusDone;
   bool no_keys = false;
+  std::string printer_failure;
   SettingsRecord settings_before{};
   dos::StationLock lock;
   const bool owns_settings = lock.Take(dos::StationDir()) != dos::StationLock::State::kElsewhere;
@@ -193,6 +194,7 @@ int RunShow(std::span<char* const> args) {
     const NoKeysWatch watch(station);
     status = ShowImageFile(request.file);
     no_keys = watch.ended();
+    printer_failure = TakePrinterFailure();
   }
   if (no_keys)
     return Failure(kShowCommand,
@@ -204,6 +206,9 @@ int RunShow(std::span<char* const> args) {
                                        ResultText(saved));
   }
   if (status != kStatusDone) return Failure(kShowCommand, StatusText(status));
+  // The viewer goes on after a hard copy the printer did not take, as on
+  // the PC; the command says so and fails.
+  if (!printer_failure.empty()) return Failure(kShowCommand, printer_failure);
   return kExitSuccess;
 }
 

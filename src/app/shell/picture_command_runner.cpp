@@ -1,10 +1,12 @@
 #include "app/shell/picture_command_runner.h"
 
+#include <cctype>
 #include <csignal>
 #include <string>
 
 #include "app/shell/fax_application.h"
 #include "app/station/station.h"
+#include "app/station/station_printer.h"
 #include "capture/signal_watch.h"
 #include "platform/receiver/wiring/station_wiring.h"
 #include "platform/stop/stop_as_esc.h"
@@ -71,6 +73,13 @@ std::uint16_t RunGraphicsCommand(FaxApplication& app, ResultTable table,
     return result;
   }
   ReportResult(table, result);
+  // The hard copy stops at a printer error without a word in graphics; it
+  // is said here, once the text screen is back.
+  if (const std::string failure = TakePrinterFailure(); !failure.empty()) {
+    std::string message = failure;
+    message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
+    tv::MessageBox(kCentre + message + ".", tv::mfError | tv::mfOKButton);
+  }
   return result;
 }
 

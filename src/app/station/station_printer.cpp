@@ -1,5 +1,7 @@
 #include "app/station/station_printer.h"
 
+#include <utility>
+
 #include "platform/dos/device_channel.h"
 #include "platform/dos/ini_file.h"
 #include "platform/dos/station_dir.h"
@@ -8,6 +10,21 @@
 #include "screen/hard_copy_hook.h"
 
 namespace orvex {
+namespace {
+
+std::string printer_failure;
+
+bool HardCopyThatKeepsItsFailure(std::uint16_t first_row, std::uint16_t lines, bool dither,
+                                 bool invert_print) {
+  const bool failed = HardCopy(first_row, lines, dither, invert_print);
+  if (failed) {
+    const std::string& why = dos::PrinterPort().last_error();
+    printer_failure = "the printer on LPT1 failed" + (why.empty() ? std::string() : ": " + why);
+  }
+  return failed;
+}
+
+}  // namespace
 
 bool LoadPrinterWiring(const std::string* option, dos::PrinterWiring& wiring, std::string& error) {
   wiring = dos::PrinterWiring{};
@@ -28,7 +45,12 @@ bool LoadPrinterWiring(const std::string* option, dos::PrinterWiring& wiring, st
 void StartPrinter(std::unique_ptr<dos::PrinterSink> lpt1) {
   dos::ConnectPrinterPort(std::move(lpt1));
   OpenPrinterChannel();
-  InstallHardCopy(&HardCopy);
+  printer_failure.clear();
+  InstallHardCopy(&HardCopyThatKeepsItsFailure);
+}
+
+std::string TakePrinterFailure() {
+  return std::exchange(printer_failure, std::string());
 }
 
 }  // namespace orvex

@@ -18,6 +18,13 @@ namespace orvex {
 bool LoadPrinterWiring(const std::string* option, dos::PrinterWiring& wiring, std::string& error);
 
 void StartPrinter(std::unique_ptr<dos::PrinterSink> lpt1);
+
+// The hard copy stops at the printer's first error, as on the PC, and the
+// screens that start it go on without a word; the failure is kept here for
+// the command around them to report. What the last failed hard copy since
+// the last look said, in words ("the printer on LPT1 failed: /dev/full: No
+// space left on device"), and forgotten; empty when none failed.
+std::string TakePrinterFailure();
 inline void StartPrinter(const dos::PrinterWiring& wiring) {
   StartPrinter(dos::MakePrinterSink(wiring));
 }

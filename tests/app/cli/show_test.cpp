@@ -193,6 +193,26 @@ TEST_F(ShowTest, HPrintsThePictureIntoTheLpt1Wiring) {
   EXPECT_EQ(stream.size(), kStreamBytes);
 }
 
+TEST_F(ShowTest, AHardCopyThePrinterDoesNotTakeFailsTheCommandAndSaysWhy) {
+  if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TmuxShow show("ORVEX_HOME=" + home_.path() + " " + Program() + " show " + chart_ +
+                    " --graphics headless --lpt1 device:/dev/full",
+                dir_ / "rc");
+  ASSERT_TRUE(WaitFor([&] { return show.Pane().find("keys typed here") != std::string::npos; }));
+  show.SendKeys("h");
+  // The hard copy drops the keys typed while it runs: Enter until the
+  // viewer, back after the failed hard copy, ends.
+  ASSERT_TRUE(WaitFor([&] {
+    show.SendKeys("Enter");
+    return show.ExitCode().has_value();
+  })) << show.Pane();
+  EXPECT_EQ(show.ExitCode(), 1);
+  EXPECT_NE(show.Pane().find("the printer on LPT1 failed: /dev/full: No space left on device"),
+            std::string::npos)
+      << show.Pane();
+}
+
 TEST_F(ShowTest, OnAnEgaThePaletteAndZoomKeysDoNothingAndTheViewerEnds) {
   if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
   TmuxShow show("ORVEX_HOME=" + home_.path() + " " + Program() + " show " + chart_ +

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "app/station/page_picture.h"
+#include "app/station/station_printer.h"
 #include "files/file_driver.h"
+#include "platform/dos/printer_wiring.h"
 #include "platform/dos/station_lock.h"
 #include "platform/pc/scan_codes.h"
 #include "platform/receiver/wiring/station_wiring.h"
@@ -391,6 +393,37 @@ void MemoryRunsOut(const TempDir& dir) {
   EXPECT_NE(run.err.find("orvex: not enough memory"), std::string::npos) << run.err;
 }
 
+// Item 10: a hard copy to an LPT1 that fails.
+void PrinterThatFails(const TempDir& dir) {
+  SaveChartFig(dir / "CHART");
+  const std::string nobody_reads = dir / "lp0";
+  ASSERT_EQ(mkfifo(nobody_reads.c_str(), 0600), 0);
+  for (const std::string& printer :
+       {std::string("device:/dev/full"), "device:" + nobody_reads, std::string("lp:no_queue")}) {
+    {
+      HeadlessStation station;
+      ASSERT_EQ(OpenScreenImage(), 0);
+      dos::PrinterWiring wiring;
+      std::string error;
+      ASSERT_TRUE(dos::ParsePrinterWiring(printer, wiring, error)) << error;
+      StartPrinter(wiring);
+      // The hard copy drops the keys typed while it runs: Enter comes a
+      // minute later.
+      station.TypeText("H");
+      station.TypeKeyAt(station.machine().Now() + 60 * pc::kNanosPerSecond, pc::keys::kEnter);
+      // The viewer goes on as the station's does; the failure is kept for
+      // the command to say (orvex show exits 1 with it, the shell shows it).
+      EXPECT_EQ(ImageViewer(dir / "CHART.FIG", kFig), 0);
+      EXPECT_NE(TakePrinterFailure().find("the printer on LPT1 failed: "), std::string::npos)
+          << printer;
+      CloseScreenImage();
+    }
+    const ProgramResult run = RunOrvex({"print", dir / "CHART.FIG", "--lpt1", printer}, dir.path());
+    EXPECT_EQ(run.exit_code, 1) << printer;
+    EXPECT_NE(run.err.find("printer error: "), std::string::npos) << run.err;
+  }
+}
+
 const Attack kAttacks[] = {
     {"ViewerSaveOnAFullDisk", "the viewer's S over CHART.FIG with the disk full after 20,000 bytes",
      "CHART.FIG cut to a partial file of the bytes that fitted",
@@ -438,6 +471,13 @@ const Attack kAttacks[] = {
     {"MemoryRunsOut", "convert of a 16384 x 4096 PNG with 150 MB of address space",
      "an uncaught bad_alloc: abort and core", "\"orvex: not enough memory\", exit 1",
      MemoryRunsOut},
+    {"PrinterThatFails",
+     "the viewer's H and print to an LPT1 that fails: /dev/full, a FIFO nobody reads, a missing "
+     "lp queue",
+     "the hard copy stopped without a word and orvex show exited 0",
+     "the viewer goes on as the station's did, and the failure is said: orvex show and print exit "
+     "1 naming it, the shell shows it once the text screen is back",
+     PrinterThatFails},
 };
 
 class UntrustedInput : public ::testing::TestWithParam<Attack> {};

@@ -10,10 +10,14 @@
 
 #include "app/shell/command_numbers.h"
 #include "app/shell/picture_command_runner.h"
+#include "app/station/station_printer.h"
 #include "capture/receiver_commands.h"
 #include "capture/result_text.h"
 #include "capture/text_interface.h"
 #include "platform/pc/scan_codes.h"
+#include "screen/display_driver.h"
+#include "screen/hard_copy_hook.h"
+#include "screen/screen_state.h"
 #include "shell_fixture.h"
 
 namespace orvex::test {
@@ -118,6 +122,26 @@ TEST_F(CommandDispatchTest, ShowingAFileOfAnotherKindSaysImageTooSmall) {
   RunApp();
   EXPECT_EQ(result, kStatusUnknownExtension);
   EXPECT_EQ(TextInterfaceSuspensions(), 0u);
+}
+
+TEST_F(CommandDispatchTest, AHardCopyThePrinterRefusedIsSaidOnceTheTextScreenIsBack) {
+  StartPrinter(dos::PrinterWiring{});  // LPT1 leads nowhere: a printer off line
+  bool printer_error = false;
+  RunAsCommand([&] {
+    RunGraphicsCommand(app(), ResultTable::kShowImage, [&] {
+      OpenScreenImage();
+      printer_error = CallHardCopy(ImageTop, 100, false, true);
+      CloseScreenImage();
+      return std::uint16_t{0};
+    });
+  });
+  term.Then([&] { SaveScreen("shell_printer_failed"); });
+  ExpectBox("The printer on LPT1 failed: no printer is connected to LPT1.");
+  term.Key(tv::kbEnter);
+  term.Key(tv::kbAltX);
+  RunApp();
+  EXPECT_TRUE(printer_error);
+  EXPECT_EQ(TakePrinterFailure(), "");  // said once
 }
 
 TEST_F(CommandDispatchTest, ResultsAreReportedByTheirCommandsTables) {
