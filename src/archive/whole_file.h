@@ -1,7 +1,9 @@
-// Files of the archive appear whole: they are written under a temporary
-// name beginning with '.' in the same folder (no archive name has that
-// shape, so a reader never takes one for a picture or a record) and renamed
-// onto their name once complete.
+// Files of the archive appear whole: they are written by the station's rule
+// for writers (platform/dos/file_replace.h), under a temporary name
+// beginning with '.' in the same folder (no archive name has that shape, so
+// a reader never takes one for a picture or a record), renamed onto their
+// name once complete, readable by all. They are read as the station's small
+// files are: only a regular file, bounded, never waited on.
 #pragma once
 
 #include <cstddef>
@@ -10,12 +12,12 @@
 
 namespace orvex::archive {
 
-// False with `error` set ("/dir/x.json: No space left on device"); the
-// temporary file is then removed and an old file of that name untouched.
+// False with `error` set ("/dir/x.json: disk full (101)"); the temporary
+// file is then removed and an old file of that name untouched.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error);
 
 // At most `max_bytes` of a file; false with `error` set when it cannot be
-// read or is longer.
+// read, is longer, or is no regular file (a FIFO).
 bool ReadSmallFile(const std::string& path, std::size_t max_bytes, std::string& bytes,
                    std::string& error);
 

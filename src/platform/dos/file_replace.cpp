@@ -113,7 +113,7 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
   return *this;
 }
 
-std::uint16_t FileReplacement::Open(const std::string& name, std::string_view suffix) {
+std::uint16_t FileReplacement::Open(const std::string& name, std::string_view suffix, mode_t mode) {
   Abandon();
   OutputTarget found;
   if (const std::uint16_t code = FindOutputTarget(name, found); code != kIoOk) return code;
@@ -129,7 +129,11 @@ std::uint16_t FileReplacement::Open(const std::string& name, std::string_view su
   fd_ = CreateBeside(target_, suffix, write_path_);
   // The new name is new, so a missing name is a missing directory.
   if (fd_ < 0) return errno == ENOENT ? kIoPathNotFound : IoCodeFromErrno(errno);
-  if (found.exists) fchmod(fd_, found.mode);
+  if (mode != kKeepMode) {
+    fchmod(fd_, mode & kPermissionBits);
+  } else if (found.exists) {
+    fchmod(fd_, found.mode);
+  }
   return kIoOk;
 }
 
@@ -195,9 +199,9 @@ std::uint16_t WriteAllTo(int fd, std::span<const std::byte> bytes) {
   return kIoOk;
 }
 
-std::uint16_t ReplaceFile(const std::string& path, std::span<const std::byte> bytes) {
+std::uint16_t ReplaceFile(const std::string& path, std::span<const std::byte> bytes, mode_t mode) {
   FileReplacement file;
-  if (const std::uint16_t code = file.Open(path); code != kIoOk) return code;
+  if (const std::uint16_t code = file.Open(path, {}, mode); code != kIoOk) return code;
   if (const std::uint16_t code = file.Write(bytes); code != kIoOk) return code;
   return file.Commit();
 }

@@ -60,8 +60,12 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   // Opens `name` for writing (a new file for reading too). The new file's
-  // name ends in `suffix` (for writers that look at it). 0 or the code.
-  std::uint16_t Open(const std::string& name, std::string_view suffix = {});
+  // name ends in `suffix` (for writers that look at it); `mode`, when not
+  // kKeepMode, gives it those permission bits instead of the old file's.
+  // 0 or the code.
+  static constexpr mode_t kKeepMode = static_cast<mode_t>(-1);
+  std::uint16_t Open(const std::string& name, std::string_view suffix = {},
+                     mode_t mode = kKeepMode);
   bool is_open() const { return fd_ >= 0; }
   int fd() const { return fd_; }
   // A device: the bytes go straight into it, and there is no new file.
@@ -94,7 +98,8 @@ class FileReplacement {
 };
 
 // Writes `bytes` as the whole content of `path` by the rule above.
-std::uint16_t ReplaceFile(const std::string& path, std::span<const std::byte> bytes);
+std::uint16_t ReplaceFile(const std::string& path, std::span<const std::byte> bytes,
+                          mode_t mode = FileReplacement::kKeepMode);
 
 // Writes all of `bytes` to `fd`: 0, or the I/O code (101 when nothing more
 // fits).
