@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/dos/dos_file.h"
 #include "platform/dos/new_name.h"
@@ -20,6 +21,8 @@ constexpr mode_t kPermissionBits = 07777;
 constexpr int kMaxLinks = 40;
 constexpr int kNameAttempts = 100;
 constexpr std::string_view kNameStart = ".orvex-";
+// The links the kernel keeps for a process's descriptors.
+constexpr std::string_view kDescriptorLinks = "/proc/";
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -41,11 +44,12 @@ int CreateBeside(const std::string& target, std::string_view suffix, std::string
 }
 
 // A device opened for writing as it is. A FIFO without a reader gives ENXIO
-// at once instead of waiting for one.
+// at once instead of waiting for one. Appending, so that a descriptor of
+// the program's that leads to a file (a shell's >>) keeps what it holds.
 int OpenDevice(const std::string& path) {
   int fd;
   do {
-    fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   const int flags = fcntl(fd, F_GETFL);
@@ -57,6 +61,16 @@ int OpenDevice(const std::string& path) {
 // the write fail.
 bool FlushFailed(int fd) {
   return fsync(fd) != 0 && errno != EINVAL && errno != EROFS;
+}
+
+// Whether the link `path` lies among the kernel's links of a process (its
+// directory, after the links on the way, is under /proc).
+bool InDescriptorLinks(const std::string& path) {
+  char* real = realpath(DirectoryOf(path).c_str(), nullptr);
+  if (real == nullptr) return false;
+  const bool inside = std::string_view(real).starts_with(kDescriptorLinks);
+  std::free(real);
+  return inside;
 }
 
 }  // namespace
@@ -78,6 +92,15 @@ std::uint16_t FindOutputTarget(const std::string& name, OutputTarget& target) {
       target.mode = info.st_mode & kPermissionBits;
       if (S_ISDIR(info.st_mode)) return kIoAccessDenied;
       target.kind = S_ISREG(info.st_mode) ? OutputKind::kFile : OutputKind::kDevice;
+      return kIoOk;
+    }
+    // One of the program's own descriptors (/dev/stdout, /dev/fd/1 lead
+    // here): what the caller handed over is written into, as a shell's
+    // redirection expects, and opened by its name.
+    if (InDescriptorLinks(path)) {
+      target.path = name;
+      target.exists = true;
+      target.kind = OutputKind::kDevice;
       return kIoOk;
     }
     std::array<char, 4096> text{};

@@ -15,7 +15,9 @@
 //  - A symbolic link is followed to the end of its chain: what it leads to
 //    is written by the two rules above (a file is replaced in its own
 //    directory, and the link stays a link); a link that leads to no file
-//    makes that file.
+//    makes that file. A name for one of the program's descriptors
+//    (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is written into, whatever
+//    it stands for, as a shell's redirection expects.
 //  - A directory is refused (5).
 //
 // Every step reports the run time's I/O code (dos_file.h).

@@ -130,8 +130,8 @@ std::uint16_t FilePrinterSink::Failed(int error_number) {
 
 std::uint16_t FilePrinterSink::Write(std::span<const std::uint8_t> bytes) {
   if (fd_ < 0) {
-    const int flags =
-        kind_ == PrinterFileKind::kAppend ? O_WRONLY | O_CREAT | O_APPEND : O_WRONLY | O_NOCTTY;
+    const int flags = kind_ == PrinterFileKind::kAppend ? O_WRONLY | O_CREAT | O_APPEND
+                                                        : O_WRONLY | O_APPEND | O_NOCTTY;
     int fd;
     do {
       fd = open(path_.c_str(), flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode);

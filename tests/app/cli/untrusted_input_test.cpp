@@ -97,20 +97,21 @@ void ViewerSaveOnAFullDisk(const TempDir& dir) {
 void PaperPngOnAFullDisk(const TempDir& dir) {
   WritePng(dir / "chart.png", ChartTop());
   const std::string paper = dir / "paper.png";
-  ASSERT_EQ(RunOrvex({"print", dir / "chart.png", "-o", "/dev/null", "--png", paper}, dir.path())
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      RunOrvex({"print", dir / "chart.png", "-o", dir / "chart.prn", "--png", paper}, dir.path())
+          .exit_code,
+      0);
   const std::string before = ReadWholeFile(paper);
   ASSERT_GT(before.size(), 1024u);
-  const ProgramResult run = RunProgram(
-      test_env::WithFullDisk(
-          2, ORVEX_PROGRAM,
-          {"print", dir / "chart.png", "-o", "/dev/null", "--png", paper, "--format", "inverted"}),
-      dir.path());
+  // The stream printed before, drawn again: only the PNG is written.
+  const ProgramResult run =
+      RunProgram(test_env::WithFullDisk(2, ORVEX_PROGRAM,
+                                        {"print", "--render", dir / "chart.prn", "--png", paper}),
+                 dir.path());
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find("disk full (101)"), std::string::npos) << run.err;
   EXPECT_EQ(ReadWholeFile(paper), before);
-  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"chart.png", "paper.png"}));
+  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"chart.png", "chart.prn", "paper.png"}));
 }
 
 // A reader of a FIFO, as a printer or a pipeline takes what comes. It is
@@ -358,7 +359,7 @@ void PictureSizeBombs(const TempDir& dir) {
   ASSERT_LT(SizeOf(bomb), 100u);
   const std::vector<std::vector<std::string>> commands = {
       {"convert", bomb, dir / "out.gif"},
-      {"print", bomb, "-o", "/dev/null"},
+      {"print", bomb, "-o", dir / "out.prn"},
       {"transmit", bomb, "-o", dir / "out.wav"},
   };
   for (const auto& command : commands) {

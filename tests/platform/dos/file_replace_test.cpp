@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -123,18 +125,53 @@ TEST(FileReplace, AFileTheUserMayNotWriteIsRefused) {
   EXPECT_EQ(Read(path), "old");
 }
 
+// A terminal's device stands for a printer's: a pseudo terminal of the
+// test's own, so that a writer gone wrong could not replace a device of the
+// machine's. Its far end is raw and held open, so what is written stays to
+// be read.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() : master_(posix_openpt(O_RDWR | O_NOCTTY)) {
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    device_ = ptsname(master_);
+    slave_ = open(device_.c_str(), O_RDWR | O_NOCTTY);
+    termios raw{};
+    tcgetattr(slave_, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave_, TCSANOW, &raw);
+  }
+  ~PseudoTerminal() {
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  bool ok() const { return slave_ >= 0; }
+  const std::string& device() const { return device_; }
+  std::string Read() const {
+    char got[64] = {};
+    const ssize_t n = read(master_, got, sizeof got);
+    return n > 0 ? std::string(got, static_cast<std::size_t>(n)) : std::string();
+  }
+
+ private:
+  int master_;
+  int slave_ = -1;
+  std::string device_;
+};
+
 TEST(FileReplace, ADeviceIsWrittenIntoAndStaysADevice) {
+  const PseudoTerminal terminal;
+  if (!terminal.ok()) GTEST_SKIP() << "no pseudo terminal here";
   struct stat before {};
-  if (stat("/dev/null", &before) != 0) GTEST_SKIP() << "no /dev/null here";
-  EXPECT_EQ(ReplaceFile("/dev/null", Bytes("into the device")), kIoOk);
+  ASSERT_EQ(stat(terminal.device().c_str(), &before), 0);
+  EXPECT_EQ(ReplaceFile(terminal.device(), Bytes("into the device")), kIoOk);
+  EXPECT_EQ(terminal.Read(), "into the device");
   struct stat after {};
-  ASSERT_EQ(stat("/dev/null", &after), 0);
+  ASSERT_EQ(stat(terminal.device().c_str(), &after), 0);
   EXPECT_TRUE(S_ISCHR(after.st_mode));
   EXPECT_EQ(after.st_rdev, before.st_rdev);
-  // A device that is full says so.
-  if (access("/dev/full", W_OK) == 0) {
-    EXPECT_EQ(ReplaceFile("/dev/full", Bytes("x")), kIoDiskFull);
-  }
 }
 
 TEST(FileReplace, AFifoIsWrittenIntoAndOneThatNobodyReadsIsRefusedAtOnce) {
@@ -176,6 +213,28 @@ TEST(FileReplace, ALinkIsFollowedAndStaysALink) {
   EXPECT_EQ(Read(dir / "archive/NEXT.GIF"), "made");
 }
 
+// orvex print -o /dev/stdout >> stream.prn: the shell's file is written
+// into, after what it holds, and stays the file the shell opened.
+TEST(FileReplace, ADescriptorOfTheProgramIsWrittenIntoAsTheShellsRedirectionExpects) {
+  test_env::TempDir dir;
+  const std::string path = dir / "stream.prn";
+  ASSERT_EQ(ReplaceFile(path, Bytes("held ")), kIoOk);
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  struct stat before {};
+  ASSERT_EQ(fstat(fd, &before), 0);
+  EXPECT_EQ(ReplaceFile("/proc/self/fd/" + std::to_string(fd), Bytes("and more")), kIoOk);
+  if (std::filesystem::exists("/dev/fd")) {
+    EXPECT_EQ(ReplaceFile("/dev/fd/" + std::to_string(fd), Bytes(", again")), kIoOk);
+  }
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  close(fd);
+  EXPECT_TRUE(Read(path).starts_with("held and more"));
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
 TEST(FileReplace, ALinkThatLeadsToItselfIsPathNotFound) {
   test_env::TempDir dir;
   std::filesystem::create_symlink("loop", dir / "loop");
@@ -184,14 +243,17 @@ TEST(FileReplace, ALinkThatLeadsToItselfIsPathNotFound) {
 }
 
 TEST(FileReplace, ALinkToADeviceWritesIntoTheDevice) {
+  const PseudoTerminal terminal;
+  if (!terminal.ok()) GTEST_SKIP() << "no pseudo terminal here";
   test_env::TempDir dir;
-  std::filesystem::create_symlink("/dev/null", dir / "printer");
+  std::filesystem::create_symlink(terminal.device(), dir / "printer");
   EXPECT_EQ(ReplaceFile(dir / "printer", Bytes("x")), kIoOk);
+  EXPECT_EQ(terminal.Read(), "x");
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "printer"));
   FileReplacement file;
   ASSERT_EQ(file.Open(dir / "printer"), kIoOk);
   EXPECT_TRUE(file.writes_into());
-  EXPECT_EQ(file.target(), "/dev/null");
+  EXPECT_EQ(file.target(), terminal.device());
 }
 
 }  // namespace
