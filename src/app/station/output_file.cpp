@@ -76,13 +76,17 @@ std::optional<PendingOutput> PendingOutput::Create(const std::string& path, std:
 }
 
 PendingOutput::PendingOutput(std::string path, dos::FileReplacement target, dos::OwnFile staging)
-    : path_(std::move(path)), target_(std::move(target)), staging_(std::move(staging)) {
+    : path_(path),
+      given_path_(std::move(path)),
+      target_(std::move(target)),
+      staging_(std::move(staging)) {
   temp_path_ = staging_.is_open() ? staging_.path() : target_.write_path();
   RemoveOnSignalExit(temp_path_.c_str());
 }
 
 PendingOutput::PendingOutput(PendingOutput&& other) noexcept
     : path_(std::move(other.path_)),
+      given_path_(std::move(other.given_path_)),
       temp_path_(std::move(other.temp_path_)),
       target_(std::move(other.target_)),
       staging_(std::move(other.staging_)),
@@ -101,7 +105,7 @@ bool PendingOutput::Commit(std::string& error) {
   std::uint16_t code = dos::kIoOk;
   if (target_.writes_into()) {
     code = CopyInto(temp_path_, target_);
-  } else if (path_ != target_.target()) {
+  } else if (path_ != given_path_) {
     code = target_.Retarget(path_);
   }
   if (code == dos::kIoOk) code = target_.Commit();

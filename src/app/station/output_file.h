@@ -48,6 +48,7 @@ class PendingOutput {
   PendingOutput(std::string path, dos::FileReplacement target, dos::OwnFile staging);
 
   std::string path_;
+  std::string given_path_;  // as Create had it; set_path may name another
   std::string temp_path_;
   dos::FileReplacement target_;
   dos::OwnFile staging_;  // for a device
