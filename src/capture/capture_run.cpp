@@ -1,7 +1,6 @@
 #include "capture/capture_run.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "capture/capture_state.h"
 #include "capture/grey_level.h"
@@ -33,8 +32,7 @@ constexpr char kCaptureMenu[] =
 struct CaptureRunState {
   std::uint16_t last_column = 0;
   std::uint16_t last_row = 0;
-  std::uint16_t RowIncrement = 0;
-  std::uint16_t RowAccumulator = kRowAccumulatorUnit;
+  RowAccumulator rows;
   int x_step = 1;
   std::uint16_t first_x = 0;
   int y_step = 1;
@@ -55,7 +53,7 @@ CaptureRunState SetUpRun(double aspect) {
   CaptureRunState run;
   run.last_column = static_cast<std::uint16_t>(graph::GetMaxX());
   run.last_row = static_cast<std::uint16_t>(graph::GetMaxY());
-  run.RowIncrement = RowIncrementFor(aspect, params.CompressionFactor);
+  run.rows.RowIncrement = RowIncrementFor(aspect, params.CompressionFactor);
   run.PanX = ImageLeft;
   if (params.RightToLeft) {
     run.x_step = -1;
@@ -163,14 +161,13 @@ void RunLines(CaptureRunState& run) {
   const auto page_rows = static_cast<std::uint16_t>(run.last_row - ImageTop);
   do {
     ShowCaptureMenuOnce(run);
-    run.RowAccumulator = static_cast<std::uint16_t>(run.RowAccumulator + run.RowIncrement);
     bool line_complete = false;
-    if (run.RowAccumulator > kRowAccumulatorUnit) {
+    if (run.rows.AddLine()) {
       run.current_row = static_cast<std::uint16_t>(run.current_row + run.y_step);
       ++ImageLines;
       run.line_advanced = true;
       line_complete = DrawLine(run, &PutPixelFast);
-      run.RowAccumulator = static_cast<std::uint16_t>(run.RowAccumulator - kRowAccumulatorUnit);
+      run.rows.TakeRow();
     } else {
       run.line_advanced = false;
       line_complete = DrawLine(run, &BlendPixel);
@@ -201,11 +198,6 @@ void PanByKey(PanKey key, CapturePan& pan) {
 
 CaptureStage CurrentCaptureStage() {
   return TheCaptureStage;
-}
-
-std::uint16_t RowIncrementFor(double aspect, double compression_factor) {
-  const double factor = compression_factor > 0 ? compression_factor : 1.0;
-  return static_cast<std::uint16_t>(std::lround(aspect * kRowAccumulatorUnit / factor));
 }
 
 std::uint8_t Capture(std::uint16_t& pan_x, double aspect) {

@@ -3,29 +3,15 @@
 // straight into the screen image, scrolling the display to follow the newest
 // row, until the page is full, the stop tone is heard or the operator ends
 // it. Vertical scaling (screen aspect and compression) is done by an 8-bit
-// fractional row accumulator: a received line either opens a new page row or
-// is averaged into the current one.
+// fractional row accumulator (receiver_model.h): a received line either opens
+// a new page row or is averaged into the current one.
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "capture/receiver_model.h"
 
 namespace orvex {
-
-// The accumulator's unit: a line opens a new row when the accumulator,
-// advanced by the row increment, passes it.
-inline constexpr std::uint16_t kRowAccumulatorUnit = 256;
-
-// round(aspect * 256 / compression_factor): 192, 144, 80 on VGA and 140,
-// 105, 58 on EGA for 1:1, 3:4 and 5:12. A compression factor that is not
-// positive (settings never derived) counts as 1.
-std::uint16_t RowIncrementFor(double aspect, double compression_factor);
-
-// The row accumulator's placement of `lines` received lines: for each page
-// row opened, the lines that made it (the first opened it, the others were
-// blended into it). What a capture draws, for measuring a received picture
-// against what was sent.
-std::vector<std::vector<int>> RowsOfLines(int lines, std::uint16_t increment);
 
 // The display's horizontal offset during a capture and where it applies.
 struct CapturePan {

@@ -5,6 +5,7 @@
 
 #include "capture/capture_state.h"
 #include "capture/phasing_detector.h"
+#include "capture/receiver_model.h"
 #include "capture/receiver_ports.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_wait.h"
@@ -16,8 +17,6 @@ namespace {
 
 using namespace receiver_ports;
 
-constexpr double kDefaultClockHz = 1193585;
-constexpr double kTickClockHz = 1193585;  // the clock correction's timer rate
 constexpr double kTicksPerBiosTick = 65536;
 constexpr std::uint32_t kBiosTicksPerDay = 1573040;
 constexpr double kSecondsPerMinute = 60;
@@ -153,7 +152,7 @@ void StartReceiver(double clock_frequency, double lines_per_minute, bool both_ed
 
   ChoosePort(port_number, config);
   ChooseEdgeMode(both_edges, config);
-  if (!(clock_frequency > 0)) clock_frequency = kDefaultClockHz;  // 0: the internal clock
+  if (!(clock_frequency > 0)) clock_frequency = kReceiverTimerHz;  // 0: the internal clock
   config.phasing_colour = phasing_colour;
   SetUpResampler(clock_frequency, lines_per_minute, config);
 
@@ -224,7 +223,7 @@ void CorrectDosClock() {
   if (lines_per_minute != 0) {
     const double seconds_per_sample = (kSecondsPerMinute / lines_per_minute) / PixelsPerLine;
     elapsed = static_cast<std::uint32_t>(
-        std::llround(SamplesRead * seconds_per_sample * kTickClockHz / kTicksPerBiosTick));
+        std::llround(SamplesRead * seconds_per_sample * kReceiverTimerHz / kTicksPerBiosTick));
   }
   std::uint32_t ticks = 0;
   for (std::size_t i = kTickBytes; i-- > 0;)

@@ -19,7 +19,7 @@ struct ReceiverConfig {
   std::uint8_t interrupt_vector = 0x0C;
   std::uint8_t controller_bit = 0x10;
   std::uint8_t EdgeMask = 0x22;
-  std::uint32_t FrequencyConstant = 1190000;
+  std::uint32_t FrequencyConstant = kFullPeriodConstant;
   std::uint8_t edges_per_cycle = 1;
   std::uint8_t lines_per_minute = 0;  // LinesPerMinute truncated to a byte
   std::uint16_t last_column = PixelsPerLine - 1;

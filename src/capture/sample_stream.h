@@ -10,14 +10,10 @@
 #include <array>
 #include <cstdint>
 
+#include "capture/receiver_model.h"
+
 namespace orvex {
 
-inline constexpr std::uint16_t PixelsPerLine = 640;
-
-// ReadFrequency's dividends: timer ticks of a full period (rising edges
-// only) or of a half period (every edge) into Hz.
-inline constexpr std::uint32_t kFullPeriodConstant = 1190000;  // 18 * 65536 + 10352
-inline constexpr std::uint32_t kHalfPeriodConstant = 595000;   // 9 * 65536 + 5176
 // Shorter periods read as 0; the bound keeps the quotient within 16 bits.
 inline constexpr std::uint16_t kShortestPeriod = 19;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "capture/capture_run.h"
+#include "capture/receiver_model.h"
 
 namespace orvex {
 namespace {

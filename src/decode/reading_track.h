@@ -9,17 +9,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/pc/pit8253.h"
+#include "capture/receiver_model.h"
 
 namespace orvex {
 
 inline constexpr double kTrackRateHz = 4000;
-
-// The timer, reloaded with 65535 during a reception, counts one tick more
-// in every period across a reload: the receiver's ticks run this much
-// faster than the timer's input clock.
-inline constexpr double kReadTicksPerSecond =
-    static_cast<double>(pc::pit::kInputHz) * pc::pit::kFullReload / (pc::pit::kFullReload - 1);
 
 // Two readings: of black and of white.
 struct BlackWhite {

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "capture/sample_stream.h"
-#include "decode/reading_track.h"
+#include "capture/receiver_model.h"
 
 namespace orvex {
 namespace {

@@ -6,6 +6,7 @@
 #include "app/station/picture_format.h"
 #include "app/station/picture_reader.h"
 #include "capture/capture_state.h"
+#include "capture/receiver_model.h"
 #include "files/files_state.h"
 #include "files/image_file_table.h"
 #include "platform/console/console.h"
@@ -13,7 +14,6 @@
 #include "platform/dos/dos_clock.h"
 #include "platform/dos/station_dir.h"
 #include "platform/graph/kernel_state.h"
-#include "platform/pc/pit8253.h"
 #include "print/print_state.h"
 #include "screen/display_driver.h"
 #include "screen/screen_state.h"
@@ -23,18 +23,6 @@
 namespace orvex {
 namespace {
 
-// The receiver turns a period of T timer ticks into 1190000 / T Hz, while
-// the timer counts 1193182 ticks a second: every frequency reads a little
-// low, and the transmitter makes up for it.
-constexpr double kFrequencyReading = 1190000.0 / static_cast<double>(pc::pit::kInputHz);
-// The clock setting whose lines take exactly their time: the timer, reloaded
-// with 65535 during a reception, counts one tick more in every period that
-// spans a reload. Any other setting makes the receiver's lines a little
-// long or short; the transmitter runs as much fast or slow, so the chart
-// arrives straight.
-constexpr double kStraightClockHz =
-    static_cast<double>(pc::pit::kInputHz) * pc::pit::kFullReload / (pc::pit::kFullReload - 1);
-constexpr double kClockWhenZeroHz = 1193585;  // what the receiver takes for a clock of 0
 constexpr double kPartsPerMillion = 1e6;
 constexpr double kGreySteps = 15;
 constexpr double kDefaultLinesPerMinute = 120;
@@ -205,12 +193,17 @@ receiver::TransmitterParams TransmitterForReceiver(const ReceiverParams& params)
     // it) and black below its black, and leaves every grey well inside its
     // step.
     const double widening = (white - black) / (4 * kGreySteps);
+    // The receiver reads every frequency a little low; the transmitter
+    // makes up for it.
     t.black_hz = (black - widening) / kFrequencyReading;
     t.white_hz = (white + widening) / kFrequencyReading;
   }
   t.sample_rate_hz = t.white_hz * kSamplesPerCycle > kPlainRateHz ? kHighRateHz : kPlainRateHz;
-  const double clock_hz = params.ClockFrequency > 0 ? params.ClockFrequency : kClockWhenZeroHz;
-  t.clock_error_ppm = (kStraightClockHz / clock_hz - 1) * kPartsPerMillion;
+  // A clock setting other than the straight one makes the receiver's lines
+  // a little long or short; the transmitter runs as much fast or slow, so
+  // the chart arrives straight.
+  const double clock_hz = params.ClockFrequency > 0 ? params.ClockFrequency : kReceiverTimerHz;
+  t.clock_error_ppm = (kReadTicksPerSecond / clock_hz - 1) * kPartsPerMillion;
   t.phasing_colour =
       params.PhasingColour == 1 ? receiver::PhasingColour::kWhite : receiver::PhasingColour::kBlack;
   if (!params.PhasingEnabled) t.phasing_s = 0;
