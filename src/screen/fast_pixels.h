@@ -15,6 +15,7 @@ struct PixelRow {
   std::uint16_t count_minus_one = 0;
   std::uint16_t reserved = 0;
   std::array<std::uint8_t, kMaxPixelRow> pixels{};
+  bool operator==(const PixelRow&) const = default;
 };
 
 void ReadPixelRow(std::uint16_t x1, std::uint16_t y, std::uint16_t x2, PixelRow& row);

@@ -5,14 +5,19 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 namespace orvex {
 
 // Prints page rows first_row .. first_row + lines - 1 (scaled by
-// PrintAspect); true when the printer reported an error.
-using HardCopyHook = std::function<bool(std::uint16_t first_row, std::uint16_t lines, bool dither,
-                                        bool invert_print)>;
+// PrintAspect); true when the printer reported an error. A plain function
+// with a context pointer, so that the screen's state can be compared and
+// put back whole.
+struct HardCopyHook {
+  bool (*function)(void* context, std::uint16_t first_row, std::uint16_t lines, bool dither,
+                   bool invert_print) = nullptr;
+  void* context = nullptr;
+  bool operator==(const HardCopyHook&) const = default;
+};
 
 // The hard copy that "H" starts from now on; an empty hook takes it away.
 void InstallHardCopy(HardCopyHook hook);

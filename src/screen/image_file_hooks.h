@@ -22,6 +22,7 @@ using ImageSaver = std::uint16_t (*)(std::string_view name, std::uint16_t offset
 struct ImageFileProcs {
   std::array<ImageLoader, kImageFormats> load{};
   std::array<ImageSaver, kImageFormats> save{};
+  bool operator==(const ImageFileProcs&) const = default;
 };
 
 void InstallImageFiles(const ImageFileProcs& procs);

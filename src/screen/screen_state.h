@@ -1,5 +1,8 @@
-// The screen image's shared values, all in one place. They keep their values
-// between graphics episodes.
+// The screen image's shared values, in one struct with one instance. They
+// keep their values between graphics episodes; `TheScreenState = {}` puts
+// them back as they are when the program starts. The rest of the program
+// reads them under their own names (ImageLines, SplitLine, CurrentPalette,
+// ...), which are references to the members.
 #pragma once
 
 #include <cstdint>
@@ -11,42 +14,63 @@
 
 namespace orvex {
 
-extern std::int16_t DisplayKind;  // 3 EGA, 9 VGA, 0 before detection
-extern std::int16_t DisplayMode;  // 1 EGA, 2 VGA
-extern std::uint16_t ImageLeft;   // 0
-extern std::uint16_t ImageTop;    // 10: rows 0..9 hold the key-menu line
-extern std::int16_t SplitLine;    // 339 EGA, 469 VGA
-extern std::uint16_t MaxOriginY;  // 450 EGA, 320 VGA
-extern std::uint16_t ImageLines;  // rows of the current picture
-extern std::int16_t MaxColour;    // 15
-extern double CaptureAspect;      // 0.546 EGA, 0.75 VGA
-extern double PrintAspect;
-extern RgbPalette CurrentPalette;
+struct ScreenState {
+  std::int16_t DisplayKind = 0;  // 3 EGA, 9 VGA, 0 before detection
+  std::int16_t DisplayMode = 0;  // 1 EGA, 2 VGA
+  std::uint16_t ImageLeft = 0;
+  std::uint16_t ImageTop = 10;   // rows 0..9 hold the key-menu line
+  std::int16_t SplitLine = 0;    // 339 EGA, 469 VGA
+  std::uint16_t MaxOriginY = 0;  // 450 EGA, 320 VGA
+  std::uint16_t ImageLines = 0;  // rows of the current picture
+  std::int16_t MaxColour = 15;
+  double CaptureAspect = 0;  // 0.546 EGA, 0.75 VGA
+  double PrintAspect = 1.0;
+  RgbPalette CurrentPalette{};
 
-// The picture on show is shifted sideways and the split (the key-menu line)
-// is off. Program-wide: it keeps its value when the viewer ends.
-extern bool SidewaysShifted;
-// What the screens' "H" key prints with; empty at program start.
-extern HardCopyHook InstalledHardCopy;
-// The zoom or the hard copy has written over the picture in the page; the
-// file operations clear it. False at program start.
-extern bool PageOverwritten;
-// The hard-copy option handed to HardCopy beside PrintNormal: dithered
-// printing. On (1) at program start.
-extern bool HardCopyDither;
-// The loaders and savers the viewer calls; none at program start.
-extern ImageFileProcs InstalledImageFiles;
-// The run time's random generator (the palette editor's "R"); 0 at program
-// start, so a run's random palettes come in the same order every time.
-extern std::uint32_t RandSeed;
+  // The picture on show is shifted sideways and the split (the key-menu
+  // line) is off. Program-wide: it keeps its value when the viewer ends.
+  bool SidewaysShifted = false;
+  // What the screens' "H" key prints with; none at program start.
+  HardCopyHook InstalledHardCopy;
+  // The zoom or the hard copy has written over the picture in the page; the
+  // file operations clear it.
+  bool PageOverwritten = false;
+  // The hard-copy option handed to HardCopy beside PrintNormal: dithered
+  // printing, on (1) at program start.
+  bool HardCopyDither = true;
+  // The loaders and savers the viewer calls; none at program start.
+  ImageFileProcs InstalledImageFiles;
+  // The run time's random generator (the palette editor's "R"); 0 at
+  // program start, so a run's random palettes come in the same order every
+  // time.
+  std::uint32_t RandSeed = 0;
+  // The text of the key-menu line last drawn (DrawKeyMenu, or the
+  // calibration screen's own line), as it was given, "~" included: what the
+  // status line of a station without a screen shows. Empty at program start.
+  std::string ShownKeyMenu;
 
-// The text of the key-menu line last drawn (DrawKeyMenu, or the calibration
-// screen's own line), as it was given, "~" included: what the status line of
-// a station without a screen shows. Empty at program start.
-extern std::string ShownKeyMenu;
+  bool operator==(const ScreenState&) const = default;
+};
 
-// Puts every shared value back as it is when the program starts (a test
-// station starts each test from here).
-void ResetScreenState();
+extern ScreenState TheScreenState;
+
+inline constexpr std::int16_t& DisplayKind = TheScreenState.DisplayKind;
+inline constexpr std::int16_t& DisplayMode = TheScreenState.DisplayMode;
+inline constexpr std::uint16_t& ImageLeft = TheScreenState.ImageLeft;
+inline constexpr std::uint16_t& ImageTop = TheScreenState.ImageTop;
+inline constexpr std::int16_t& SplitLine = TheScreenState.SplitLine;
+inline constexpr std::uint16_t& MaxOriginY = TheScreenState.MaxOriginY;
+inline constexpr std::uint16_t& ImageLines = TheScreenState.ImageLines;
+inline constexpr std::int16_t& MaxColour = TheScreenState.MaxColour;
+inline constexpr double& CaptureAspect = TheScreenState.CaptureAspect;
+inline constexpr double& PrintAspect = TheScreenState.PrintAspect;
+inline constexpr RgbPalette& CurrentPalette = TheScreenState.CurrentPalette;
+inline constexpr bool& SidewaysShifted = TheScreenState.SidewaysShifted;
+inline constexpr HardCopyHook& InstalledHardCopy = TheScreenState.InstalledHardCopy;
+inline constexpr bool& PageOverwritten = TheScreenState.PageOverwritten;
+inline constexpr bool& HardCopyDither = TheScreenState.HardCopyDither;
+inline constexpr ImageFileProcs& InstalledImageFiles = TheScreenState.InstalledImageFiles;
+inline constexpr std::uint32_t& RandSeed = TheScreenState.RandSeed;
+inline constexpr std::string& ShownKeyMenu = TheScreenState.ShownKeyMenu;
 
 }  // namespace orvex

@@ -11,12 +11,12 @@ using test::HardCopyCall;
 using test::HardCopyRecorder;
 
 TEST(HardCopyHook, WithoutAPrinterInstalledTheHardCopyFails) {
-  ResetScreenState();
+  TheScreenState = {};
   EXPECT_TRUE(CallHardCopy(10, 790, true, false));
 }
 
 TEST(HardCopyHook, TheInstalledHardCopyGetsTheCallAndGivesItsResult) {
-  ResetScreenState();
+  TheScreenState = {};
   {
     HardCopyRecorder recorder;
     EXPECT_FALSE(CallHardCopy(10, 445, true, false));
@@ -28,8 +28,8 @@ TEST(HardCopyHook, TheInstalledHardCopyGetsTheCallAndGivesItsResult) {
 }
 
 TEST(HardCopyHook, ResetTakesTheHardCopyAway) {
-  InstallHardCopy([](std::uint16_t, std::uint16_t, bool, bool) { return false; });
-  ResetScreenState();
+  InstallHardCopy({[](void*, std::uint16_t, std::uint16_t, bool, bool) { return false; }, nullptr});
+  TheScreenState = {};
   EXPECT_TRUE(CallHardCopy(10, 790, true, false));
 }
 

@@ -22,15 +22,8 @@ struct HardCopyCall {
 
 class HardCopyRecorder {
  public:
-  HardCopyRecorder() {
-    InstallHardCopy(
-        [this](std::uint16_t first_row, std::uint16_t lines, bool dither, bool invert_print) {
-          calls_.push_back({first_row, lines, dither, invert_print});
-          if (on_call_) on_call_();
-          return false;
-        });
-  }
-  ~HardCopyRecorder() { InstallHardCopy(nullptr); }
+  HardCopyRecorder() { InstallHardCopy({&Record, this}); }
+  ~HardCopyRecorder() { InstallHardCopy({}); }
   HardCopyRecorder(const HardCopyRecorder&) = delete;
   HardCopyRecorder& operator=(const HardCopyRecorder&) = delete;
 
@@ -39,6 +32,14 @@ class HardCopyRecorder {
   const std::vector<HardCopyCall>& calls() const { return calls_; }
 
  private:
+  static bool Record(void* context, std::uint16_t first_row, std::uint16_t lines, bool dither,
+                     bool invert_print) {
+    auto& recorder = *static_cast<HardCopyRecorder*>(context);
+    recorder.calls_.push_back({first_row, lines, dither, invert_print});
+    if (recorder.on_call_) recorder.on_call_();
+    return false;
+  }
+
   std::vector<HardCopyCall> calls_;
   std::function<void()> on_call_;
 };

@@ -56,7 +56,7 @@ bool LoadTransmitterPicture(const std::string& path, receiver::FaxPicture& pictu
 void ResetStationState() {
   ResetSettingsState();
   ResetCaptureState();
-  ResetScreenState();
+  TheScreenState = {};
   ResetFilesState();
   ResetPrintState();
   graph::ResetKernelState();

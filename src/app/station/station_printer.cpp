@@ -14,8 +14,8 @@ namespace {
 
 std::string printer_failure;
 
-bool HardCopyThatKeepsItsFailure(std::uint16_t first_row, std::uint16_t lines, bool dither,
-                                 bool invert_print) {
+bool HardCopyThatKeepsItsFailure(void* /*context*/, std::uint16_t first_row, std::uint16_t lines,
+                                 bool dither, bool invert_print) {
   const bool failed = HardCopy(first_row, lines, dither, invert_print);
   if (failed) {
     const std::string& why = dos::PrinterPort().last_error();
@@ -46,7 +46,7 @@ void StartPrinter(std::unique_ptr<dos::PrinterSink> lpt1) {
   dos::ConnectPrinterPort(std::move(lpt1));
   OpenPrinterChannel();
   printer_failure.clear();
-  InstallHardCopy(&HardCopyThatKeepsItsFailure);
+  InstallHardCopy({&HardCopyThatKeepsItsFailure, nullptr});
 }
 
 std::string TakePrinterFailure() {
