@@ -36,6 +36,7 @@ struct ReceiverParams {
   // Set by the first derivation. Before it, a settings value outside its
   // list gives the field its built-in default instead of the start-up zero.
   bool derived = false;
+  bool operator==(const ReceiverParams&) const = default;
 };
 
 // Image-format codes used throughout.

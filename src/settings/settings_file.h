@@ -25,6 +25,7 @@ struct SettingsFileState {
   std::string problem;   // why, in words, for the operator; empty when nothing was refused
   SettingsRecord at_load = DefaultSettings();  // the record in force after the load
   std::string kept_aside;  // the name the last save kept a refused file under; empty for none
+  bool operator==(const SettingsFileState&) const = default;
 };
 
 // Reads ProgramDir + "ORVEX.CNF" over TheSettings. Only a regular file of

@@ -39,6 +39,7 @@ struct SettingsRecord {
   std::uint16_t WhiteFrequency;                           // Hz shown as white
   std::uint16_t FrequencySpan;                            // written by calibration, never read back
   RgbPalette ColourPalette;
+  bool operator==(const SettingsRecord&) const = default;
 };
 #pragma pack(pop)
 

@@ -2,16 +2,6 @@
 
 namespace orvex {
 
-SettingsRecord TheSettings = DefaultSettings();
-ReceiverParams TheReceiverParams;
-std::string ProgramDir;
-SettingsFileState TheSettingsFile;
-
-void ResetSettingsState() {
-  TheSettings = DefaultSettings();
-  TheReceiverParams = ReceiverParams{};
-  ProgramDir.clear();
-  TheSettingsFile = SettingsFileState{};
-}
+SettingsState TheSettingsState;
 
 }  // namespace orvex

@@ -54,7 +54,7 @@ bool LoadTransmitterPicture(const std::string& path, receiver::FaxPicture& pictu
 }  // namespace
 
 void ResetStationState() {
-  ResetSettingsState();
+  TheSettingsState = {};
   ResetCaptureState();
   TheScreenState = {};
   ResetFilesState();

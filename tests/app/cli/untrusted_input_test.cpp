@@ -276,7 +276,7 @@ void HugeWiringValue(const TempDir&) {
 void WrongSizedSettingsFile(const TempDir& dir) {
   const std::string damaged(100, 'Z');
   std::ofstream(dir / "ORVEX.CNF", std::ios::binary) << damaged;
-  ResetSettingsState();
+  TheSettingsState = {};
   ProgramDir = dir.path() + "/";
   LoadSettings();
   EXPECT_NE(TheSettingsFile.problem.find("is 100 bytes, not the 164"), std::string::npos);
@@ -286,7 +286,7 @@ void WrongSizedSettingsFile(const TempDir& dir) {
   EXPECT_EQ(SaveSettings(), 0);
   EXPECT_EQ(SizeOf(dir / "ORVEX.CNF"), kSettingsRecordSize);
   EXPECT_EQ(ReadWholeFile(dir / "ORVEX.CNF.bak"), damaged);
-  ResetSettingsState();
+  TheSettingsState = {};
 }
 
 // Item 11: a second station on the station directory.

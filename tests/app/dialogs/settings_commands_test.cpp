@@ -88,7 +88,7 @@ TEST_F(SettingsCommandsTest, ChangesReachTheFileAtExitAndTheDialogsShowThemAtThe
   EXPECT_EQ(Value(record.SavingFormatIndex), 1);
 
   // A new start from the defaults: only the file can bring the changes back.
-  ResetSettingsState();
+  TheSettingsState = {};
   InitReceiverParams();
   OpenReceiver();
   term.Then([&] {
