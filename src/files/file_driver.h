@@ -21,6 +21,7 @@ struct LineTransfer {
   std::uint16_t progress = 0;    // lines transferred so far
   std::uint16_t x1 = 0;          // save window
   std::uint16_t x2 = 0;
+  bool operator==(const LineTransfer&) const = default;
 };
 
 // A picture of 10 lines or fewer is not saved.

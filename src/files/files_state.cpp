@@ -2,12 +2,6 @@
 
 namespace orvex {
 
-std::string LastImageName;
-LineTransfer TheLineTransfer;
-
-void ResetFilesState() {
-  LastImageName.clear();
-  TheLineTransfer = LineTransfer{};
-}
+FilesState TheFilesState;
 
 }  // namespace orvex

@@ -57,7 +57,7 @@ void ResetStationState() {
   TheSettingsState = {};
   ResetCaptureState();
   TheScreenState = {};
-  ResetFilesState();
+  TheFilesState = {};
   ResetPrintState();
   graph::ResetKernelState();
   dos::ResetDosDevices();
