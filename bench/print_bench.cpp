@@ -35,7 +35,7 @@ class PrintingScreen {
   }
   ~PrintingScreen() {
     station_.CloseGraphics();
-    ResetPrintState();
+    ThePrintState = {};
     dos::ResetDosDevices();
   }
   void DrawPicture() {

@@ -2,11 +2,6 @@
 
 namespace orvex {
 
-dos::DeviceChannel PrinterChannel;
-
-void ResetPrintState() {
-  if (PrinterChannel.is_open()) PrinterChannel.Close();
-  PrinterChannel.Assign("");
-}
+PrintState ThePrintState;
 
 }  // namespace orvex

@@ -191,7 +191,7 @@ bool PrintPage(std::unique_ptr<dos::PrinterSink> printer, std::vector<std::uint8
   error = copy.last_error();
   sent = copy.bytes();
   // The channel closed and LPT1 let go: a print queue has its job.
-  ResetPrintState();
+  ThePrintState = {};
   dos::ResetDosDevices();
   return !failed;
 }

@@ -58,7 +58,7 @@ void ResetStationState() {
   ResetCaptureState();
   TheScreenState = {};
   TheFilesState = {};
-  ResetPrintState();
+  ThePrintState = {};
   graph::ResetKernelState();
   dos::ResetDosDevices();
   dos::ResetStationOffset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "platform/dos/dos_file.h"
 
@@ -37,6 +38,23 @@ PrinterSink& PrinterPort() {
 
 void ResetDosDevices() {
   printer_port.reset();
+}
+
+DeviceChannel::DeviceChannel(DeviceChannel&& other) noexcept
+    : name_(std::move(other.name_)),
+      open_(std::exchange(other.open_, false)),
+      device_info_(std::exchange(other.device_info_, 0)) {
+  other.name_.clear();
+}
+
+DeviceChannel& DeviceChannel::operator=(DeviceChannel&& other) noexcept {
+  if (this == &other) return *this;
+  if (open_) Close();
+  name_ = std::move(other.name_);
+  other.name_.clear();
+  open_ = std::exchange(other.open_, false);
+  device_info_ = std::exchange(other.device_info_, 0);
+  return *this;
 }
 
 std::uint16_t DeviceChannel::Rewrite() {

@@ -46,6 +46,11 @@ class DeviceChannel {
   ~DeviceChannel() = default;
   DeviceChannel(const DeviceChannel&) = delete;
   DeviceChannel& operator=(const DeviceChannel&) = delete;
+  // A channel put over an open one closes that one first, so that its job
+  // is complete; the channel moved from is left closed and unassigned.
+  DeviceChannel(DeviceChannel&& other) noexcept;
+  DeviceChannel& operator=(DeviceChannel&& other) noexcept;
+  bool operator==(const DeviceChannel&) const = default;
 
   void Assign(std::string name) { name_ = std::move(name); }
   const std::string& name() const { return name_; }
