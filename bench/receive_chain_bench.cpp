@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "capture/capture_state.h"
 #include "capture/receiver_hardware.h"
+#include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_wait.h"
 #include "platform/pc/machine.h"

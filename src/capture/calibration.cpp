@@ -9,6 +9,7 @@
 #include "capture/capture_state.h"
 #include "capture/grey_level.h"
 #include "capture/receiver_hardware.h"
+#include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_wait.h"
 #include "capture/signal_watch.h"

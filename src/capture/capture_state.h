@@ -1,9 +1,11 @@
-// The receiver capture's globals, all in one place: the sample stream and
-// the hardware it takes over, the bounded wait and the watch for a signal
-// that stops, the grey levels' mid frequency, the tone and phasing
-// detectors, the capture run's keyboard hook and stage, and the text
-// interface's suspension. They live for the whole run of the program; their types are
-// the headers named beside them.
+// The capture's shared values, in one struct with one instance: the bounded
+// wait and the watch for a signal that stops, the grey levels' mid
+// frequency, the tone and phasing detectors, the capture run's keyboard hook
+// and stage, and the text interface's suspension. (The receiver's own are in
+// receiver_state.h.) They live for the whole run of the program;
+// `TheCaptureState = {}` puts them back as they are when the program
+// starts. The rest of the program reads them under their own names,
+// references to the members; their types are the headers named beside them.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +13,6 @@
 #include "capture/capture_run.h"
 #include "capture/keyboard_hook.h"
 #include "capture/phasing_detector.h"
-#include "capture/receiver_hardware.h"
-#include "capture/sample_stream.h"
 #include "capture/signal_wait.h"
 #include "capture/signal_watch.h"
 #include "capture/text_interface.h"
@@ -21,29 +21,33 @@
 
 namespace orvex {
 
-extern SampleRing TheSampleRing;          // sample_stream.h
-extern std::uint32_t SamplesRead;         // since StartReceiver
-extern ResamplerState TheResampler;       // sample_stream.h
-extern ReceiverConfig TheReceiverConfig;  // receiver_hardware.h
-extern CalibrationGeometry TheCalibrationGeometry;
-// Samples per second divided by the edges timed per signal cycle: the
-// frequency a signal alternating at every sample would read as.
-extern std::uint16_t MarkerFrequency;
-extern SavedMachineState TheSavedMachineState;  // receiver_hardware.h
-extern SignalWaitState TheSignalWait;           // signal_wait.h
-extern SignalWatchState TheSignalWatch;         // signal_watch.h
-// (black + white) div 2: above it a frequency counts as white, at or below it
-// as black. Set at the start of every capture and by an accepted calibration.
-extern std::uint16_t MidFrequency;
-extern ToneDetector TheToneDetector;              // tone_detector.h
-extern PhasingDetector ThePhasingDetector;        // phasing_detector.h
-extern KeyboardHookState TheKeyboardHook;         // keyboard_hook.h
-extern pc::InterruptHandler SavedKeyboardVector;  // while the hook is installed
-extern TextInterfaceState TheTextInterface;
-extern CaptureStage TheCaptureStage;  // capture_run.h       // text_interface.h
+struct CaptureState {
+  SignalWaitState signal_wait;    // signal_wait.h
+  SignalWatchState signal_watch;  // signal_watch.h
+  // (black + white) div 2: above it a frequency counts as white, at or below
+  // it as black. Set at the start of every capture and by an accepted
+  // calibration.
+  std::uint16_t MidFrequency = 0;
+  ToneDetector tone_detector;                  // tone_detector.h
+  PhasingDetector phasing_detector;            // phasing_detector.h
+  KeyboardHookState keyboard_hook;             // keyboard_hook.h
+  pc::InterruptHandler saved_keyboard_vector;  // while the hook is installed
+  TextInterfaceState text_interface;           // text_interface.h
+  CaptureStage stage = CaptureStage::kNone;    // capture_run.h
 
-// Puts every value back as it is when the program starts (the station does,
-// as it is built).
-void ResetCaptureState();
+  bool operator==(const CaptureState&) const = default;
+};
+
+extern CaptureState TheCaptureState;
+
+inline constexpr SignalWaitState& TheSignalWait = TheCaptureState.signal_wait;
+inline constexpr SignalWatchState& TheSignalWatch = TheCaptureState.signal_watch;
+inline constexpr std::uint16_t& MidFrequency = TheCaptureState.MidFrequency;
+inline constexpr ToneDetector& TheToneDetector = TheCaptureState.tone_detector;
+inline constexpr PhasingDetector& ThePhasingDetector = TheCaptureState.phasing_detector;
+inline constexpr KeyboardHookState& TheKeyboardHook = TheCaptureState.keyboard_hook;
+inline constexpr pc::InterruptHandler& SavedKeyboardVector = TheCaptureState.saved_keyboard_vector;
+inline constexpr TextInterfaceState& TheTextInterface = TheCaptureState.text_interface;
+inline constexpr CaptureStage& TheCaptureStage = TheCaptureState.stage;
 
 }  // namespace orvex

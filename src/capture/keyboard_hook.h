@@ -11,6 +11,7 @@ namespace orvex {
 struct KeyboardHookState {
   std::uint8_t key_flag = 0;   // set by the hook, cleared by TakeCapturedKey
   std::uint8_t scan_code = 0;  // the last key press recorded
+  bool operator==(const KeyboardHookState&) const = default;
 };
 
 // Scan codes the capture reacts to.

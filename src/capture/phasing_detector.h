@@ -11,6 +11,7 @@ struct PhasingDetector {
   bool in_other_run = false;
   std::uint16_t other_run = 0;
   std::uint16_t pulse_run = 0;
+  bool operator==(const PhasingDetector&) const = default;
 };
 
 // Clears the runs and keeps the colour; called at every receiver start.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "capture/capture_state.h"
 #include "capture/phasing_detector.h"
 #include "capture/receiver_model.h"
 #include "capture/receiver_ports.h"
+#include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_wait.h"
 #include "platform/pc/ports.h"

@@ -2,7 +2,7 @@
 // the interrupt controller, timer channel 0 and the interrupt vectors, the
 // correction of the DOS time of day afterwards, and the check that the
 // receiver interface is toggling its input. The state they keep is in
-// capture_state.h.
+// receiver_state.h.
 #pragma once
 
 #include <array>
@@ -26,6 +26,7 @@ struct ReceiverConfig {
   std::uint16_t visible_bottom = 0;
   std::uint16_t phasing_colour = 0;
   double TicksPerSample = 0;
+  bool operator==(const ReceiverConfig&) const = default;
 };
 
 // The calibration display's rows, derived from the visible bottom h: the
@@ -38,6 +39,7 @@ struct CalibrationGeometry {
   std::uint16_t plot_height = 0;   // h - 25
   std::uint16_t text_row = 0;      // h - 18
   std::uint16_t menu_row = 0;      // h - 10
+  bool operator==(const CalibrationGeometry&) const = default;
 };
 CalibrationGeometry CalibrationGeometryFor(std::uint16_t visible_bottom);
 
@@ -49,6 +51,7 @@ struct SavedMachineState {
   std::array<std::uint8_t, 5> bios_time{};  // tick count (4) and midnight flag (1)
   // The machine taken over, between StartReceiver and StopReceiver.
   pc::Machine* taken_over = nullptr;
+  bool operator==(const SavedMachineState&) const = default;
 };
 
 // A StartReceiver during a reception first stops that one, and a

@@ -3,6 +3,7 @@
 #include "capture/capture_state.h"
 #include "capture/receiver_hardware.h"
 #include "capture/receiver_ports.h"
+#include "capture/receiver_state.h"
 #include "capture/signal_wait.h"
 #include "capture/tone_detector.h"
 #include "platform/pc/ports.h"

@@ -3,8 +3,8 @@
 // running edge period at fixed tick intervals (PixelsPerLine samples per
 // picture line), and the reader turns each period into a frequency in Hz.
 // Taking the hardware over for a reception is receiver_hardware.h; the
-// bounded wait for a signal that stops is signal_wait.h; the state of all
-// three is in capture_state.h.
+// bounded wait for a signal that stops is signal_wait.h. The state of the
+// first two is in receiver_state.h, that of the wait in capture_state.h.
 #pragma once
 
 #include <array>
@@ -22,6 +22,7 @@ struct SampleRing {
   std::uint16_t write_position = 0;  // byte offset, 0..2046 in steps of 2
   std::uint16_t read_position = 0;
   std::uint16_t count = 0;
+  bool operator==(const SampleRing&) const = default;
 };
 
 // The resampler inside EdgeInterrupt, in timer ticks (all 16-bit unsigned).
@@ -32,6 +33,7 @@ struct ResamplerState {
   std::uint16_t step_whole = 0;
   std::uint16_t step_fraction = 0;  // 1/256
   std::uint16_t fraction_accumulator = 0;
+  bool operator==(const ResamplerState&) const = default;
 };
 
 // One counted edge through the resampler: the period in timer ticks since

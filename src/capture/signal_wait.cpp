@@ -1,6 +1,7 @@
 #include "capture/signal_wait.h"
 
 #include "capture/capture_state.h"
+#include "capture/receiver_state.h"
 #include "platform/pc/bios_keyboard.h"
 #include "platform/pc/machine.h"
 

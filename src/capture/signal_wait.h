@@ -33,6 +33,7 @@ struct SignalWaitState {
   void* context = nullptr;
   bool stopped = false;
   pc::MachineTime quiet_since = 0;  // the last sample taken, or the last question
+  bool operator==(const SignalWaitState&) const = default;
 };
 
 void SetSignalLostHook(SignalLostHook hook, void* context);

@@ -37,6 +37,7 @@ struct SignalWatchState {
   ReceptionEnd end = ReceptionEnd::kNone;
   SourceEndedProbe probe = nullptr;
   void* probe_context = nullptr;
+  bool operator==(const SignalWatchState&) const = default;
 };
 
 // Installs the hook for a receiver that StartReceiver has just started and

@@ -26,6 +26,7 @@ unsigned TextInterfaceSuspensions();
 struct TextInterfaceState {
   bool suspended = false;
   unsigned suspensions = 0;
+  bool operator==(const TextInterfaceState&) const = default;
 };
 
 }  // namespace orvex

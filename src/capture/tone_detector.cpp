@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "capture/capture_state.h"
+#include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 
 namespace orvex {

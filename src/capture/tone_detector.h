@@ -13,6 +13,7 @@ struct ToneDetector {
   std::int16_t sign = 1;
   std::int16_t ToneSum = 0;
   std::uint16_t previous_frequency = 0;
+  bool operator==(const ToneDetector&) const = default;
 };
 
 void InitToneDetector(std::uint16_t tone_hz);

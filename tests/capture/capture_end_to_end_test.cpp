@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "capture/capture_run.h"
-#include "capture/capture_state.h"
 #include "capture/grey_level.h"
+#include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
 #include "platform/display/frame.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "capture/capture_state.h"
 #include "capture/receiver_hardware.h"
+#include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 #include "ring_feeder.h"
 #include "screen/display_driver.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "capture/capture_state.h"
 #include "capture/fake_edge_source.h"
 #include "capture/receiver_hardware.h"
+#include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 #include "platform/dos/dos_clock.h"
 #include "platform/pc/bios_data_area.h"

@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-#include "capture/capture_state.h"
+#include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 #include "platform/pc/event_source.h"
 #include "platform/pc/machine.h"

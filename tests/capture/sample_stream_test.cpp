@@ -9,6 +9,7 @@
 #include "capture/capture_state.h"
 #include "capture/fake_edge_source.h"
 #include "capture/receiver_hardware.h"
+#include "capture/receiver_state.h"
 #include "capture/tone_detector.h"
 #include "platform/pc/machine.h"
 

@@ -1,9 +1,9 @@
 // A signal that stops in the middle of a reception must not hang the reader.
 #include <gtest/gtest.h>
 
-#include "capture/capture_state.h"
 #include "capture/fake_edge_source.h"
 #include "capture/receiver_hardware.h"
+#include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_wait.h"
 #include "platform/pc/machine.h"

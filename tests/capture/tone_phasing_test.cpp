@@ -8,6 +8,7 @@
 #include "capture/grey_level.h"
 #include "capture/phasing_detector.h"
 #include "capture/receiver_hardware.h"
+#include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_wait.h"
 #include "capture/signal_watch.h"

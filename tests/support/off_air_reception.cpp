@@ -7,6 +7,7 @@
 #include "capture/capture_run.h"
 #include "capture/capture_state.h"
 #include "capture/phasing_detector.h"
+#include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
 #include "capture/start_wait.h"

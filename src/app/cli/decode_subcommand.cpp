@@ -10,7 +10,7 @@
 #include "app/station/page_picture.h"
 #include "app/station/station.h"
 #include "capture/capture_run.h"
-#include "capture/capture_state.h"
+#include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
 #include "decode/auto_receiver.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "capture/capture_state.h"
+#include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 #include "screen/screen_state.h"
 

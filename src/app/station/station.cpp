@@ -7,6 +7,7 @@
 #include "app/station/picture_reader.h"
 #include "capture/capture_state.h"
 #include "capture/receiver_model.h"
+#include "capture/receiver_state.h"
 #include "files/files_state.h"
 #include "files/image_file_table.h"
 #include "platform/console/console.h"
@@ -55,7 +56,8 @@ bool LoadTransmitterPicture(const std::string& path, receiver::FaxPicture& pictu
 
 void ResetStationState() {
   TheSettingsState = {};
-  ResetCaptureState();
+  TheReceiverState = {};
+  TheCaptureState = {};
   TheScreenState = {};
   TheFilesState = {};
   ThePrintState = {};

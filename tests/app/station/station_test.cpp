@@ -8,6 +8,7 @@
 #include "app/station/page_picture.h"
 #include "capture/capture_run.h"
 #include "capture/capture_state.h"
+#include "capture/receiver_state.h"
 #include "decode/picture_match.h"
 #include "files/files_state.h"
 #include "screen/screen_state.h"

@@ -1,0 +1,7 @@
+#include "capture/receiver_state.h"
+
+namespace orvex {
+
+ReceiverState TheReceiverState;
+
+}  // namespace orvex
