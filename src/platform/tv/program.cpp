@@ -59,7 +59,7 @@ Program::Program(ProgramInit init) : Group(Rect({0, 0}, ScreenSize())) {
   desktop = Insert(init.create_desktop(GetExtent()));
   status_line = Insert(init.create_status_line(GetExtent()));
   menu_bar = Insert(init.create_menu_bar(GetExtent()));
-  if (tv.terminal != nullptr) last_idle_ms_ = tv.terminal->NowMs();
+  if (Managers().terminal != nullptr) last_idle_ms_ = Managers().terminal->NowMs();
 }
 
 Program::~Program() {
@@ -86,7 +86,7 @@ std::unique_ptr<Desktop> Program::InitDesktop(Rect extent) {
 }
 
 void Program::Run() {
-  if (Tv().video_started) Execute();
+  if (Managers().video_started) Execute();
 }
 
 bool Program::Ending() const {
@@ -260,7 +260,7 @@ void Program::ShowTooSmall(Terminal& terminal, Point terminal_size) {
 
 void Program::UpdateScreen() {
   TvState& tv = Tv();
-  if (!tv.video_started) return;
+  if (!Managers().video_started) return;
   Terminal& terminal = *CurrentTerminal();
   const Point terminal_size = terminal.Size();
   if (terminal_size.x < kMinScreenSize.x || terminal_size.y < kMinScreenSize.y) {

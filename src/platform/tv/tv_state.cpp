@@ -11,14 +11,13 @@ TvState& Tv() {
   return state;
 }
 
+TvManagers& Managers() {
+  static TvManagers managers;
+  return managers;
+}
+
 void ResetTvState() {
-  TvState& s = Tv();
-  s.program = nullptr;
-  s.top_view = nullptr;
-  s.drawing = {};
-  s.screen_dirty = true;
-  s.screen_lost = true;
-  s.history.clear();
+  Tv() = {};
   g_end_requested = 0;
 }
 

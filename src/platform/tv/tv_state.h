@@ -1,7 +1,7 @@
-// The framework's globals, in one place with one reset: the running program,
+// The framework's globals, in two structs: its own (the running program,
 // the view that runs the innermost modal loop, the drawing now under way,
-// the terminal and the four managers, the history lists. Everything else
-// lives in the views.
+// the history lists), with one reset, and the terminal and the four
+// managers. Everything else lives in the views.
 #pragma once
 
 #include <signal.h>
@@ -30,8 +30,11 @@ struct DrawFrame {
   const View* view = nullptr;
   Point origin;  // the view's top-left, in screen cells
   Rect clip;     // the part of the screen it may write
+  bool operator==(const DrawFrame&) const = default;
 };
 
+// The framework's own shared values. `Tv() = {}` puts them back as they
+// are before the first application.
 struct TvState {
   Program* program = nullptr;
   View* top_view = nullptr;
@@ -40,7 +43,16 @@ struct TvState {
   bool screen_dirty = true;
   // The terminal's cells are unknown (video just started): send every cell.
   bool screen_lost = true;
+  // History lists by number: the most recent entry last.
+  std::map<std::uint8_t, std::vector<std::string>> history;
 
+  bool operator==(const TvState&) const = default;
+};
+
+// The terminal and the four managers. They hold what the program borrowed
+// (the terminal, the new handler, the signal actions) and are never reset
+// as a whole: each manager's Done function gives its part back.
+struct TvManagers {
   // The terminal the video and event managers drive; the ncurses terminal
   // unless a test or the console installed another.
   Terminal* terminal = nullptr;
@@ -53,14 +65,12 @@ struct TvState {
   std::new_handler previous_new_handler = nullptr;
   // What the hang-up, termination and interrupt signals did before.
   std::array<struct sigaction, 3> saved_signal_actions{};
-
-  // History lists by number: the most recent entry last.
-  std::map<std::uint8_t, std::vector<std::string>> history;
 };
 
 TvState& Tv();
-// Forgets everything but the terminal and the managers' state, which their
-// Done functions give back.
+TvManagers& Managers();
+// Forgets the running program, the drawing, the history lists (Tv() = {})
+// and an end asked for by a signal.
 void ResetTvState();
 
 // Set from signal handlers (hang-up, termination): the program is to end.

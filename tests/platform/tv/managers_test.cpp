@@ -60,7 +60,7 @@ TEST(Managers, SuspendGivesTheTerminalBackAndResumeTakesItAgain) {
     EXPECT_FALSE(term.video_on());
     EXPECT_FALSE(term.input_on());
     EXPECT_EQ(term.Row(0).substr(0, 18), "user@host:~$ orvex");
-    const TvState& tv = Tv();
+    const TvManagers& tv = Managers();
     EXPECT_FALSE(tv.memory_started || tv.video_started || tv.events_started ||
                  tv.sys_error_started);
   });
@@ -87,7 +87,7 @@ TEST(Managers, TheConsoleSuspendsTheFrameworkAndKeepsItsKeyReaderOffMeanwhile) {
   con.Suspend();  // what SuspendTextInterface does
   EXPECT_FALSE(term.video_on());
   EXPECT_FALSE(term.input_on());
-  EXPECT_FALSE(Tv().sys_error_started || Tv().memory_started);
+  EXPECT_FALSE(Managers().sys_error_started || Managers().memory_started);
   con.Resume();
   EXPECT_TRUE(term.video_on());
   EXPECT_TRUE(term.input_on());
