@@ -61,7 +61,7 @@ void ResetStationState() {
   TheScreenState = {};
   TheFilesState = {};
   ThePrintState = {};
-  graph::ResetKernelState();
+  graph::Kernel() = {};
   dos::ResetDosDevices();
   dos::ResetStationOffset();
 }

@@ -13,10 +13,6 @@ KernelState& Kernel() {
   return g_kernel;
 }
 
-void ResetKernelState() {
-  g_kernel = KernelState{};
-}
-
 bool RequireGraphics() {
   if (g_kernel.initialised) return true;
   g_kernel.result = grNoInitGraph;

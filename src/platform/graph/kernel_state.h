@@ -33,12 +33,14 @@ struct KernelState {
   // The graphics controller's bit mask as the kernel last wrote it; any
   // other writer of the controller goes through RestoreDefaults first.
   std::uint8_t bit_mask = 0xFF;
+
+  bool operator==(const KernelState&) const = default;
 };
 
+// The one instance. `Kernel() = {}` puts the kernel back as it is before the
+// program starts: nothing registered, no graphics mode, the defaults (a new
+// card starts from its own defaults too).
 KernelState& Kernel();
-// The kernel as it is before the program starts: nothing registered, no
-// graphics mode, the defaults (a new card starts from its own defaults too).
-void ResetKernelState();
 // False (and grNoInitGraph as the result) when graphics mode is off.
 bool RequireGraphics();
 void SetResult(int code);
