@@ -58,8 +58,8 @@ RgbEntry EgaRegisterColour(std::uint8_t value) {
 void SetGeometry() {
   const bool ega = DisplayKind == graph::kEgaDriver;
   const DisplayGeometry& g = ega ? kEgaGeometry : kVgaGeometry;
-  ImageLeft = 0;
-  ImageTop = 10;
+  ImageLeft = kImageLeft;
+  ImageTop = kImageTop;
   SplitLine = g.split_line;
   MaxOriginY = static_cast<std::uint16_t>(graph::GetMaxY() + 1 - g.screen_lines);
   CaptureAspect = g.capture_aspect;

@@ -14,11 +14,16 @@
 
 namespace orvex {
 
+// The picture area's first column and first row: rows 0..9 hold the
+// key-menu line.
+inline constexpr std::uint16_t kImageLeft = 0;
+inline constexpr std::uint16_t kImageTop = 10;
+
 struct ScreenState {
   std::int16_t DisplayKind = 0;  // 3 EGA, 9 VGA, 0 before detection
   std::int16_t DisplayMode = 0;  // 1 EGA, 2 VGA
-  std::uint16_t ImageLeft = 0;
-  std::uint16_t ImageTop = 10;   // rows 0..9 hold the key-menu line
+  std::uint16_t ImageLeft = kImageLeft;
+  std::uint16_t ImageTop = kImageTop;
   std::int16_t SplitLine = 0;    // 339 EGA, 469 VGA
   std::uint16_t MaxOriginY = 0;  // 450 EGA, 320 VGA
   std::uint16_t ImageLines = 0;  // rows of the current picture
