@@ -22,38 +22,12 @@ constexpr mode_t kNewFileMode = 0666;  // the umask decides, as for any new file
 // asked again after this pause, not in a spin.
 constexpr std::chrono::milliseconds kBusyPause{10};
 
-// SIGPIPE held back on this thread while a write runs; one raised by the
-// write is taken away before the mask is put back, so EPIPE is all that is
-// left of a reader that went away.
-class SigpipeHeld {
- public:
-  SigpipeHeld() {
-    sigemptyset(&pipe_set_);
-    sigaddset(&pipe_set_, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipe_set_, &saved_);
-  }
-  ~SigpipeHeld() {
-    if (raised_ && !was_pending_) {
-      const timespec no_wait{};
-      while (sigtimedwait(&pipe_set_, nullptr, &no_wait) < 0 && errno == EINTR) {
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
-  }
-  SigpipeHeld(const SigpipeHeld&) = delete;
-  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
-
-  void Raised() { raised_ = true; }
-
- private:
-  sigset_t pipe_set_{};
-  sigset_t saved_{};
-  bool was_pending_ = false;
-  bool raised_ = false;
-};
+sigset_t PipeSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGPIPE);
+  return set;
+}
 
 int PollMillis(std::chrono::steady_clock::duration left) {
   const auto millis = std::chrono::ceil<std::chrono::milliseconds>(left).count();
@@ -62,9 +36,36 @@ int PollMillis(std::chrono::steady_clock::duration left) {
 
 }  // namespace
 
-int WriteWithin(int fd, std::span<const std::uint8_t> bytes, std::chrono::milliseconds timeout) {
+void SigpipeHold::Hold() {
+  if (held_) return;
+  const sigset_t pipe_set = PipeSet();
+  sigset_t pending;
+  sigpending(&pending);
+  was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+  raised_ = false;
+  pthread_sigmask(SIG_BLOCK, &pipe_set, &saved_);
+  held_ = true;
+}
+
+void SigpipeHold::Release() {
+  if (!held_) return;
+  const sigset_t pipe_set = PipeSet();
+  if (raised_ && !was_pending_) {
+    const timespec no_wait{};
+    while (sigtimedwait(&pipe_set, nullptr, &no_wait) < 0 && errno == EINTR) {
+    }
+  }
+  // Only SIGPIPE's own bit is put back; the rest of the mask stays as it
+  // is now.
+  if (sigismember(&saved_, SIGPIPE) != 1) pthread_sigmask(SIG_UNBLOCK, &pipe_set, nullptr);
+  held_ = false;
+  raised_ = false;
+}
+
+int WriteWithin(int fd, std::span<const std::uint8_t> bytes, std::chrono::milliseconds timeout,
+                SigpipeHold& hold) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  SigpipeHeld held;
+  hold.Hold();
   std::size_t done = 0;
   bool busy_before = false;
   while (done < bytes.size()) {
@@ -88,7 +89,7 @@ int WriteWithin(int fd, std::span<const std::uint8_t> bytes, std::chrono::millis
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
       const int error_number = errno;
-      if (error_number == EPIPE) held.Raised();
+      if (error_number == EPIPE) hold.Raised();
       return error_number;
     }
     if (std::chrono::steady_clock::now() >= deadline) return ETIMEDOUT;
@@ -111,6 +112,11 @@ std::uint16_t PrinterWriteCode(int error_number) {
 
 FilePrinterSink::~FilePrinterSink() {
   CloseFile();
+}
+
+std::uint16_t FilePrinterSink::EndJob() {
+  job_hold_.Release();
+  return kIoOk;
 }
 
 void FilePrinterSink::CloseFile() {
@@ -139,12 +145,17 @@ std::uint16_t FilePrinterSink::Write(std::span<const std::uint8_t> bytes) {
     if (fd < 0) return Failed(errno);
     fd_ = fd;
   }
-  const int error_number = WriteWithin(fd_, bytes, timeout_);
+  const int error_number = WriteWithin(fd_, bytes, timeout_, job_hold_);
   return error_number == 0 ? kIoOk : Failed(error_number);
 }
 
+std::uint16_t DescriptorPrinterSink::EndJob() {
+  job_hold_.Release();
+  return kIoOk;
+}
+
 std::uint16_t DescriptorPrinterSink::Write(std::span<const std::uint8_t> bytes) {
-  const int error_number = WriteWithin(fd_, bytes, timeout_);
+  const int error_number = WriteWithin(fd_, bytes, timeout_, job_hold_);
   if (error_number == 0) return kIoOk;
   const std::string why =
       error_number == ETIMEDOUT ? "the reader does not take the data" : std::strerror(error_number);

@@ -110,7 +110,7 @@ std::uint16_t QueuePrinterSink::Write(std::span<const std::uint8_t> bytes) {
       return started;
     }
   }
-  const int error_number = WriteWithin(input_, bytes, timeout_);
+  const int error_number = WriteWithin(input_, bytes, timeout_, job_hold_);
   if (error_number == 0) return kIoOk;
   failed_ = true;
   // lp has gone (or stopped reading): what it said tells why.
@@ -169,6 +169,7 @@ std::uint16_t QueuePrinterSink::EndJob() {
     CloseFd(input_);
     if (FinishChild() != 0) failed = true;
   }
+  job_hold_.Release();
   return failed ? kIoDeviceWriteFault : kIoOk;
 }
 

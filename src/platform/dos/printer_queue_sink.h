@@ -45,6 +45,7 @@ class QueuePrinterSink final : public PrinterSink {
   int input_ = -1;     // lp's standard input
   int messages_ = -1;  // lp's standard error
   bool failed_ = false;
+  SigpipeHold job_hold_;
 };
 
 }  // namespace orvex::dos

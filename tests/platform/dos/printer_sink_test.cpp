@@ -1,6 +1,8 @@
 #include "platform/dos/printer_sink.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +154,36 @@ TEST(FilePrinterSink, AReaderThatWentAwayIsAFailedWriteNotASignal) {
   // Without the guard SIGPIPE would end the test program here.
   EXPECT_EQ(sink.Write(kSetUp), kIoDeviceWriteFault);
   EXPECT_NE(sink.last_error().find("pipe"), std::string::npos) << sink.last_error();
+}
+
+bool SigpipeBlocked() {
+  sigset_t mask;
+  pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+  return sigismember(&mask, SIGPIPE) == 1;
+}
+
+bool SigpipePending() {
+  sigset_t pending;
+  sigpending(&pending);
+  return sigismember(&pending, SIGPIPE) == 1;
+}
+
+// SIGPIPE is held from a job's first write to its end, not for each write,
+// and one that a write of the job raised is gone when the job ends.
+TEST(DescriptorPrinterSink, HoldsSigpipeForTheWholeJob) {
+  std::array<int, 2> fds{};
+  ASSERT_EQ(pipe(fds.data()), 0);
+  DescriptorPrinterSink sink(fds[1], "pipe", kNoWait);
+  ASSERT_FALSE(SigpipeBlocked());
+  EXPECT_EQ(sink.Write(kSetUp), kIoOk);
+  EXPECT_TRUE(SigpipeBlocked()) << "held between the job's writes";
+  EXPECT_EQ(sink.Write(kSetUp), kIoOk);
+  close(fds[0]);
+  EXPECT_EQ(sink.Write(kSetUp), kIoDeviceWriteFault);
+  EXPECT_EQ(sink.EndJob(), kIoOk);
+  EXPECT_FALSE(SigpipeBlocked());
+  EXPECT_FALSE(SigpipePending());
+  close(fds[1]);
 }
 
 TEST(PrinterWriteCode, AFullDiskIs101AndEveryOtherFailure160) {
