@@ -221,8 +221,11 @@ int RunPrint(std::span<char* const> args) {
     return UsageError(kPrintCommand, "--format must be normal or inverted");
   if (out != nullptr && lpt1 != nullptr)
     return UsageError(kPrintCommand, "-o and --lpt1 both say where the stream goes");
-  if (dos::PrinterWiring wiring; lpt1 != nullptr && !dos::ParsePrinterWiring(*lpt1, wiring, error))
-    return UsageError(kPrintCommand, "--lpt1: " + error);
+  if (lpt1 != nullptr) {
+    dos::PrinterWiring wiring;
+    if (const Status wired = dos::ParsePrinterWiring(*lpt1, wiring); !wired)
+      return UsageError(kPrintCommand, "--lpt1: " + wired.text);
+  }
   const std::string& in = parsed.positional[0];
   const std::optional<PictureFormat> in_format = PictureFormatOf(in);
   if (!in_format)

@@ -102,8 +102,9 @@ int ParseRequest(std::span<char* const> args, ShowRequest& request, bool& help) 
       return UsageError(kShowCommand, "--display: '" + *display + "' is not vga or ega");
   }
   if (const std::string* lpt1 = parsed.Value("lpt1")) {
-    if (dos::PrinterWiring wiring; !dos::ParsePrinterWiring(*lpt1, wiring, error))
-      return UsageError(kShowCommand, "--lpt1: " + error);
+    dos::PrinterWiring wiring;
+    if (const Status wired = dos::ParsePrinterWiring(*lpt1, wiring); !wired)
+      return UsageError(kShowCommand, "--lpt1: " + wired.text);
     request.lpt1 = *lpt1;
   }
   if (!display::ParseDisplayChoice(parsed.Value("graphics"), parsed.Value("terminal-graphics"),

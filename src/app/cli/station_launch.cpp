@@ -77,8 +77,9 @@ int ParseRequest(std::span<char* const> args, StationRequest& request) {
                                    request.graphics, error))
     return StationUsageError(error);
   if (const std::string* lpt1 = parsed.Value("lpt1")) {
-    if (dos::PrinterWiring wiring; !dos::ParsePrinterWiring(*lpt1, wiring, error))
-      return StationUsageError("--lpt1: " + error);
+    dos::PrinterWiring wiring;
+    if (const Status wired = dos::ParsePrinterWiring(*lpt1, wiring); !wired)
+      return StationUsageError("--lpt1: " + wired.text);
     request.lpt1_option = *lpt1;
   }
   // The wiring file first (a bad line is named, the good ones count), the

@@ -30,13 +30,17 @@ bool LoadPrinterWiring(const std::string* option, dos::PrinterWiring& wiring, st
   wiring = dos::PrinterWiring{};
   const std::string path = dos::StationDir() + std::string(receiver::kWiringFileName);
   dos::IniText ini;
-  if (!dos::ReadIniFile(path, ini, error)) return false;
-  if (!dos::ApplyPrinterWiring(ini, wiring, error)) {
-    error = "\"" + path + "\" [lpt1] " + error;
+  if (Status read = dos::ReadIniFile(path, ini); !read) {
+    error = std::move(read.text);
     return false;
   }
-  if (option != nullptr && !dos::ParsePrinterWiring(*option, wiring, error)) {
-    error = "--lpt1: " + error;
+  if (const Status applied = dos::ApplyPrinterWiring(ini, wiring); !applied) {
+    error = "\"" + path + "\" [lpt1] " + applied.text;
+    return false;
+  }
+  if (option == nullptr) return true;
+  if (const Status parsed = dos::ParsePrinterWiring(*option, wiring); !parsed) {
+    error = "--lpt1: " + parsed.text;
     return false;
   }
   return true;

@@ -69,16 +69,14 @@ IniText ParseIni(std::string_view text) {
   return ini;
 }
 
-bool ReadIniFile(const std::string& path, IniText& ini, std::string& error) {
+Status ReadIniFile(const std::string& path, IniText& ini) {
   ini = IniText{};
   const SmallFile file = ReadSmallFile(path, kMaxIniBytes);
-  if (file.refusal == SmallFileRefusal::kMissing) return true;
-  if (file.refusal != SmallFileRefusal::kNone) {
-    error = "cannot read \"" + path + "\": " + file.why;
-    return false;
-  }
+  if (file.refusal == SmallFileRefusal::kMissing) return {};
+  if (file.refusal != SmallFileRefusal::kNone)
+    return Status::Failed("cannot read \"" + path + "\": " + file.why);
   ini = ParseIni(file.bytes);
-  return true;
+  return {};
 }
 
 }  // namespace orvex::dos

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status/status.h"
+
 namespace orvex::dos {
 
 struct IniEntry {
@@ -37,9 +39,9 @@ bool SameIniName(std::string_view a, std::string_view b);
 inline constexpr std::size_t kMaxIniBytes = 64 * 1024;
 
 IniText ParseIni(std::string_view text);
-// False with `error` set when the file exists but cannot be read, or is no
-// regular file of at most kMaxIniBytes (a FIFO, a link to /dev/zero); a
-// file that does not exist reads as an empty text.
-bool ReadIniFile(const std::string& path, IniText& ini, std::string& error);
+// A failure when the file exists but cannot be read, or is no regular file
+// of at most kMaxIniBytes (a FIFO, a link to /dev/zero); a file that does
+// not exist reads as an empty text.
+Status ReadIniFile(const std::string& path, IniText& ini);
 
 }  // namespace orvex::dos

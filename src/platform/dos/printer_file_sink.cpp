@@ -62,8 +62,8 @@ void SigpipeHold::Release() {
   raised_ = false;
 }
 
-int WriteWithin(int fd, std::span<const std::uint8_t> bytes, std::chrono::milliseconds timeout,
-                SigpipeHold& hold) {
+Status WriteWithin(int fd, std::span<const std::uint8_t> bytes, std::chrono::milliseconds timeout,
+                   SigpipeHold& hold) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   hold.Hold();
   std::size_t done = 0;
@@ -77,9 +77,9 @@ int WriteWithin(int fd, std::span<const std::uint8_t> bytes, std::chrono::millis
     const int polled = poll(&ready, 1, left.count() > 0 ? PollMillis(left) : 0);
     if (polled < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      return Status::FromErrno(errno, "");
     }
-    if (polled == 0) return ETIMEDOUT;
+    if (polled == 0) return Status::FromErrno(ETIMEDOUT, "");
     const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
     if (written > 0) {
       done += static_cast<std::size_t>(written);
@@ -90,13 +90,13 @@ int WriteWithin(int fd, std::span<const std::uint8_t> bytes, std::chrono::millis
     if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
       const int error_number = errno;
       if (error_number == EPIPE) hold.Raised();
-      return error_number;
+      return Status::FromErrno(error_number, "");
     }
-    if (std::chrono::steady_clock::now() >= deadline) return ETIMEDOUT;
+    if (std::chrono::steady_clock::now() >= deadline) return Status::FromErrno(ETIMEDOUT, "");
     if (busy_before) std::this_thread::sleep_for(kBusyPause);
     busy_before = true;
   }
-  return 0;
+  return {};
 }
 
 std::uint16_t PrinterWriteCode(int error_number) {
@@ -145,8 +145,8 @@ std::uint16_t FilePrinterSink::Write(std::span<const std::uint8_t> bytes) {
     if (fd < 0) return Failed(errno);
     fd_ = fd;
   }
-  const int error_number = WriteWithin(fd_, bytes, timeout_, job_hold_);
-  return error_number == 0 ? kIoOk : Failed(error_number);
+  const Status written = WriteWithin(fd_, bytes, timeout_, job_hold_);
+  return written ? kIoOk : Failed(written.code);
 }
 
 std::uint16_t DescriptorPrinterSink::EndJob() {
@@ -155,8 +155,9 @@ std::uint16_t DescriptorPrinterSink::EndJob() {
 }
 
 std::uint16_t DescriptorPrinterSink::Write(std::span<const std::uint8_t> bytes) {
-  const int error_number = WriteWithin(fd_, bytes, timeout_, job_hold_);
-  if (error_number == 0) return kIoOk;
+  const Status written = WriteWithin(fd_, bytes, timeout_, job_hold_);
+  if (written) return kIoOk;
+  const int error_number = written.code;
   const std::string why =
       error_number == ETIMEDOUT ? "the reader does not take the data" : std::strerror(error_number);
   return Fail(PrinterWriteCode(error_number), name_ + ": " + why);

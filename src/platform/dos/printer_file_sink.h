@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/dos/printer_sink.h"
+#include "platform/status/status.h"
 
 namespace orvex::dos {
 
@@ -55,10 +56,10 @@ class SigpipeHold {
 // Writes all of `bytes` to `fd` (non-blocking or not), waiting at most
 // `timeout` for the descriptor to take them. SIGPIPE is held in `hold`
 // (from now on, if it was not yet), so a reader that has gone away gives
-// EPIPE, never SIGPIPE. 0 on success, else errno (ETIMEDOUT when the time
+// EPIPE, never SIGPIPE. A failure's code is errno (ETIMEDOUT when the time
 // ran out).
-int WriteWithin(int fd, std::span<const std::uint8_t> bytes, std::chrono::milliseconds timeout,
-                SigpipeHold& hold);
+Status WriteWithin(int fd, std::span<const std::uint8_t> bytes, std::chrono::milliseconds timeout,
+                   SigpipeHold& hold);
 
 // The run-time result for a failed printer write's errno: 101 for a full
 // disk, 160 for everything else.

@@ -110,8 +110,9 @@ std::uint16_t QueuePrinterSink::Write(std::span<const std::uint8_t> bytes) {
       return started;
     }
   }
-  const int error_number = WriteWithin(input_, bytes, timeout_, job_hold_);
-  if (error_number == 0) return kIoOk;
+  const Status written = WriteWithin(input_, bytes, timeout_, job_hold_);
+  if (written) return kIoOk;
+  const int error_number = written.code;
   failed_ = true;
   // lp has gone (or stopped reading): what it said tells why.
   CloseFd(input_);

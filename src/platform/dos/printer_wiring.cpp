@@ -36,67 +36,62 @@ bool ParseTimeout(std::string_view text, std::chrono::milliseconds& timeout) {
   return true;
 }
 
-// One entry of the [lpt1] section; false with `why` when its value is bad.
-bool ApplyEntry(const IniEntry& entry, PrinterWiring& wiring, std::string& why) {
+// One entry of the [lpt1] section: a failure saying why when its value is
+// bad.
+Status ApplyEntry(const IniEntry& entry, PrinterWiring& wiring) {
   if (SameIniName(entry.key, kPrinterKey)) {
     PrinterWiring parsed = wiring;
-    if (!ParsePrinterWiring(entry.value, parsed, why)) return false;
+    if (Status parsing = ParsePrinterWiring(entry.value, parsed); !parsing) return parsing;
     wiring = std::move(parsed);
-    return true;
+    return {};
   }
   if (SameIniName(entry.key, kTimeoutKey)) {
-    if (ParseTimeout(entry.value, wiring.timeout)) return true;
-    why = "timeout: seconds from 0 to " + std::to_string(kMaxPrinterTimeout.count());
-    return false;
+    if (ParseTimeout(entry.value, wiring.timeout)) return {};
+    return Status::Failed("timeout: seconds from 0 to " +
+                          std::to_string(kMaxPrinterTimeout.count()));
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool ParsePrinterWiring(std::string_view text, PrinterWiring& wiring, std::string& error) {
+Status ParsePrinterWiring(std::string_view text, PrinterWiring& wiring) {
   if (text.size() > kMaxPrinterWiringLength) {
-    error = "a printer of " + std::to_string(text.size()) + " characters, more than the " +
-            std::to_string(kMaxPrinterWiringLength) + " any printer's name takes";
-    return false;
+    return Status::Failed("a printer of " + std::to_string(text.size()) + " characters, more than the " +
+                          std::to_string(kMaxPrinterWiringLength) + " any printer's name takes");
   }
   if (text == kNone) {
     wiring.target = PrinterTarget::kNone;
     wiring.name.clear();
-    return true;
+    return {};
   }
   for (const TargetWord& word : kPrefixes) {
     if (!text.starts_with(word.prefix)) continue;
     const std::string_view name = text.substr(word.prefix.size());
     if (name.empty()) {
-      error = std::string(word.prefix) + " needs a " +
-              (word.target == PrinterTarget::kQueue ? "queue" : "path");
-      return false;
+      return Status::Failed(std::string(word.prefix) + " needs a " +
+                            (word.target == PrinterTarget::kQueue ? "queue" : "path"));
     }
-    if (word.target == PrinterTarget::kQueue && !IsQueueName(name)) {
-      error = "lp: \"" + std::string(name) + "\" is not a print queue's name";
-      return false;
-    }
+    if (word.target == PrinterTarget::kQueue && !IsQueueName(name))
+      return Status::Failed("lp: \"" + std::string(name) + "\" is not a print queue's name");
     wiring.target = word.target;
     wiring.name = std::string(name);
-    return true;
+    return {};
   }
-  error = "\"" + std::string(text) + "\" is not a printer: " + std::string(kForms);
-  return false;
+  return Status::Failed("\"" + std::string(text) + "\" is not a printer: " + std::string(kForms));
 }
 
-bool ApplyPrinterWiring(const IniText& ini, PrinterWiring& wiring, std::string& error) {
+Status ApplyPrinterWiring(const IniText& ini, PrinterWiring& wiring) {
   int bad_line = 0;
   std::string problem;
   for (const IniEntry* entry : ini.Section(kPrinterSection)) {
-    std::string why;
-    if (ApplyEntry(*entry, wiring, why) || bad_line != 0) continue;
+    Status applied = ApplyEntry(*entry, wiring);
+    if (applied || bad_line != 0) continue;
     bad_line = entry->line;
-    problem = why;
+    problem = std::move(applied.text);
   }
-  if (bad_line == 0) return true;
-  error = "line " + std::to_string(bad_line) + ": " + problem;
-  return false;
+  if (bad_line == 0) return {};
+  return Status::Failed("line " + std::to_string(bad_line) + ": " + problem);
 }
 
 std::string PrinterWiringText(const PrinterWiring& wiring) {

@@ -40,13 +40,13 @@ inline constexpr std::chrono::seconds kMaxPrinterTimeout{3600};
 // longer one is refused without being repeated.
 inline constexpr std::size_t kMaxPrinterWiringLength = 4200;
 
-// Where LPT1 leads, from "none", "file:PATH", ...; the time-out stays. False
-// with `error` saying what is wrong ("lp: not a print queue's name").
-bool ParsePrinterWiring(std::string_view text, PrinterWiring& wiring, std::string& error);
+// Where LPT1 leads, from "none", "file:PATH", ...; the time-out stays. A
+// failure says what is wrong ("lp: not a print queue's name").
+Status ParsePrinterWiring(std::string_view text, PrinterWiring& wiring);
 // The printer and timeout keys of the [lpt1] section. Every good entry is
-// applied; false with `error` naming the first bad line ("line 4: ...").
-// Other sections and keys belong to other parts of the station.
-bool ApplyPrinterWiring(const IniText& ini, PrinterWiring& wiring, std::string& error);
+// applied; a failure names the first bad line ("line 4: ..."). Other
+// sections and keys belong to other parts of the station.
+Status ApplyPrinterWiring(const IniText& ini, PrinterWiring& wiring);
 // The wiring in the form it is written.
 std::string PrinterWiringText(const PrinterWiring& wiring);
 // The sink that stands for the wiring. Nothing is opened yet: a device or a

@@ -52,14 +52,15 @@ TEST(IniFile, TheFirstLineThatIsNoEntryIsNamed) {
 
 TEST(IniFile, AMissingFileIsAnEmptyOne) {
   IniText ini = ParseIni("stale=1\n");
-  std::string error;
-  EXPECT_TRUE(ReadIniFile("/no/such/dir/orvex.ini", ini, error)) << error;
+  Status error = ReadIniFile("/no/such/dir/orvex.ini", ini);
+  EXPECT_TRUE(error) << error.text;
   EXPECT_TRUE(ini.entries.empty());
 
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / "orvex-ini-file-test.ini";
   std::ofstream(path) << "[ports]\ncom2 = none\n";
-  ASSERT_TRUE(ReadIniFile(path.string(), ini, error)) << error;
+  error = ReadIniFile(path.string(), ini);
+  ASSERT_TRUE(error) << error.text;
   ASSERT_EQ(ini.Section("PORTS").size(), 1u);
   std::filesystem::remove(path);
 }

@@ -219,13 +219,13 @@ TEST(PrinterWiring, ReadsTheFourFormsAndRefusesTheRest) {
   };
   for (const auto& c : cases) {
     PrinterWiring wiring{PrinterTarget::kFile, "before"};
-    std::string error;
-    EXPECT_EQ(ParsePrinterWiring(c.text, wiring, error), c.ok) << c.text;
+    const Status parsed = ParsePrinterWiring(c.text, wiring);
+    EXPECT_EQ(parsed.ok(), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(wiring, (PrinterWiring{c.target, c.name})) << c.text;
       EXPECT_EQ(PrinterWiringText(wiring), c.text);
     } else {
-      EXPECT_FALSE(error.empty()) << c.text;
+      EXPECT_FALSE(parsed.text.empty()) << c.text;
       EXPECT_EQ(wiring, (PrinterWiring{PrinterTarget::kFile, "before"})) << c.text;
     }
   }
@@ -233,35 +233,35 @@ TEST(PrinterWiring, ReadsTheFourFormsAndRefusesTheRest) {
 
 TEST(PrinterWiring, TheLptOneSectionOfTheIniFileNamesThePrinterAndItsTimeOut) {
   PrinterWiring wiring;
-  std::string error;
-  EXPECT_TRUE(ApplyPrinterWiring(ParseIni("com1 = transmitter\n"
-                                          "printer = file:/not/this\n"
-                                          "[LPT1]\n"
-                                          "Printer = lp:office\n"
-                                          "timeout = 5\n"
-                                          "[other]\n"
-                                          "printer = file:/nor/this\n"),
-                                 wiring, error))
-      << error;
+  const Status applied = ApplyPrinterWiring(ParseIni("com1 = transmitter\n"
+                                                     "printer = file:/not/this\n"
+                                                     "[LPT1]\n"
+                                                     "Printer = lp:office\n"
+                                                     "timeout = 5\n"
+                                                     "[other]\n"
+                                                     "printer = file:/nor/this\n"),
+                                            wiring);
+  EXPECT_TRUE(applied) << applied.text;
   EXPECT_EQ(wiring, (PrinterWiring{PrinterTarget::kQueue, "office", std::chrono::seconds(5)}));
-  EXPECT_TRUE(ApplyPrinterWiring(ParseIni("[ports]\ncom2 = none\n"), wiring, error));
+  EXPECT_TRUE(ApplyPrinterWiring(ParseIni("[ports]\ncom2 = none\n"), wiring));
   EXPECT_EQ(wiring.name, "office") << "no [lpt1]: nothing changes";
 }
 
 TEST(PrinterWiring, ABadEntryIsNamedByItsLineAndTheGoodOnesApply) {
   PrinterWiring wiring;
-  std::string error;
-  EXPECT_FALSE(ApplyPrinterWiring(ParseIni("[lpt1]\n"
-                                           "printer = lp:-o\n"
-                                           "timeout = 99999\n"
-                                           "printer = device:/dev/lp0\n"
-                                           "timeout = soon\n"),
-                                  wiring, error));
-  EXPECT_EQ(error.substr(0, 8), "line 2: ") << error;
+  Status error = ApplyPrinterWiring(ParseIni("[lpt1]\n"
+                                             "printer = lp:-o\n"
+                                             "timeout = 99999\n"
+                                             "printer = device:/dev/lp0\n"
+                                             "timeout = soon\n"),
+                                    wiring);
+  EXPECT_FALSE(error);
+  EXPECT_EQ(error.text.substr(0, 8), "line 2: ") << error.text;
   EXPECT_EQ(wiring, (PrinterWiring{PrinterTarget::kDevice, "/dev/lp0", kPrinterTimeout}));
-  EXPECT_FALSE(ApplyPrinterWiring(ParseIni("[lpt1]\ntimeout = 3601\n"), wiring, error));
-  EXPECT_NE(error.find("timeout"), std::string::npos) << error;
-  EXPECT_TRUE(ApplyPrinterWiring(ParseIni("[lpt1]\ntimeout = 0\n"), wiring, error));
+  error = ApplyPrinterWiring(ParseIni("[lpt1]\ntimeout = 3601\n"), wiring);
+  EXPECT_FALSE(error);
+  EXPECT_NE(error.text.find("timeout"), std::string::npos) << error.text;
+  EXPECT_TRUE(ApplyPrinterWiring(ParseIni("[lpt1]\ntimeout = 0\n"), wiring));
   EXPECT_EQ(wiring.timeout, std::chrono::milliseconds(0));
 }
 

@@ -66,7 +66,10 @@ bool ParseWiringText(std::string_view text, StationWiring& wiring, std::string& 
 
 bool LoadWiringFile(const std::string& path, StationWiring& wiring, std::string& error) {
   dos::IniText ini;
-  if (!dos::ReadIniFile(path, ini, error)) return false;
+  if (Status read = dos::ReadIniFile(path, ini); !read) {
+    error = std::move(read.text);
+    return false;
+  }
   if (!ApplyWiring(ini, wiring, error)) {
     error = "\"" + path + "\": " + error;
     return false;
