@@ -43,9 +43,8 @@ class Recording {
     receiver::TransmitterParams params;
     params.stop_tone = receiver::StopTone::k200Hz;
     params.random_seed = 1;
-    std::string error;
-    if (!receiver::WriteTransmissionWav(wav(), params, picture, error))
-      std::fprintf(stderr, "decode bench: %s\n", error.c_str());
+    if (const Status written = receiver::WriteTransmissionWav(wav(), params, picture); !written)
+      std::fprintf(stderr, "decode bench: %s\n", written.text.c_str());
   }
   ~Recording() {
     std::error_code ignored;
@@ -143,7 +142,7 @@ void BM_LookAheadOfTheTenMinutes(benchmark::State& state) {
   const Recording& recording = TheRecording();
   double seconds = 0;
   for (auto _ : state) {
-    std::string error;
+    Status error;
     receiver::LookAheadReader reader(receiver::SndfileReader::Open(recording.wav(), error));
     LookAheadSetup setup;
     setup.keep_reading = &KeepReading;

@@ -35,9 +35,9 @@ std::string TenMinuteRecording() {
     const std::size_t rows = static_cast<std::size_t>(kRecordingSeconds * kLinesPerMinute / 60);
     for (std::size_t y = 0; y < rows; ++y)
       picture.rows.push_back(std::vector<std::uint8_t>(640, static_cast<std::uint8_t>(y % 16)));
-    std::string error;
-    if (!receiver::WriteTransmissionWav(file.string(), params, picture, error))
-      std::fprintf(stderr, "receive chain bench: %s\n", error.c_str());
+    if (const Status written = receiver::WriteTransmissionWav(file.string(), params, picture);
+        !written)
+      std::fprintf(stderr, "receive chain bench: %s\n", written.text.c_str());
     return file.string();
   }();
   return path;
@@ -59,8 +59,7 @@ void BM_ReceiveChainTenMinutes(benchmark::State& state) {
     pc::Machine machine(pc::TimeBase::kVirtual);
     pc::SetActiveMachine(&machine);
     receiver::SourceSpec spec;
-    std::string error;
-    receiver::ParseSourceSpec(wav, spec, error);
+    receiver::ParseSourceSpec(wav, spec);
     receiver::OpenedSource opened = receiver::OpenSignalSource(spec, receiver::SourceOptions{});
     Context context{opened.source.get()};
     opened.source->Connect(machine, machine.serial_port(kComPort));

@@ -29,7 +29,7 @@ std::unique_ptr<Transmitter> TenMinuteTransmitter() {
   params.sample_rate_hz = kRateHz;
   params.snr_db = 20;
   params.random_seed = 1;
-  std::string error;
+  Status error;
   return Transmitter::Create(params, TestChart(), error);
 }
 
@@ -49,8 +49,7 @@ class TenMinuteSignal {
       const std::string path =
           (std::filesystem::temp_directory_path() / "orvex_receiver_bench.wav").string();
       auto transmitter = TenMinuteTransmitter();
-      std::string error;
-      if (WriteWav(path, *transmitter, kTenMinutesSamples, error)) wav_ = path;
+      if (WriteWav(path, *transmitter, kTenMinutesSamples)) wav_ = path;
     }
     return wav_;
   }
@@ -141,8 +140,8 @@ void BM_AudioFileSourceTenMinutes(benchmark::State& state) {
     pc::Machine machine(pc::TimeBase::kVirtual);
     CountingLine line;
     OpenedSource opened = OpenSignalSource({SourceKind::kAudioFile, wav, 0}, {});
-    if (!opened.error.empty()) {
-      state.SkipWithError(opened.error.c_str());
+    if (!opened.status) {
+      state.SkipWithError(opened.status.text.c_str());
       return;
     }
     opened.source->Connect(machine, line);

@@ -70,9 +70,8 @@ Result Receive(const Case& c, receiver::InterfaceKind interface, const std::stri
   if (c.snr_db) t.snr_db = *c.snr_db;
   t.random_seed = kSeed;
   const receiver::FaxPicture sent = c.clouds ? receiver::CloudPicture() : receiver::TestChart();
-  std::string error;
-  if (!receiver::WriteTransmissionWav(wav, t, sent, error)) {
-    std::fprintf(stderr, "%s: %s\n", Name(c).c_str(), error.c_str());
+  if (const Status written = receiver::WriteTransmissionWav(wav, t, sent); !written) {
+    std::fprintf(stderr, "%s: %s\n", Name(c).c_str(), written.text.c_str());
     return {};
   }
   std::vector<std::string> words{wav,
@@ -104,6 +103,7 @@ Result Receive(const Case& c, receiver::InterfaceKind interface, const std::stri
     args.push_back(word.data());
   if (RunDecode(args) != 0) return {};
   IndexedPicture received;
+  std::string error;
   if (!ReadPictureFile(gif, PictureFormat::kGif, received, error)) return {};
   const CaptureGeometry geometry{RowIncrementFor(kVgaAspect, 1), false, false};
   return {true, MatchPicture(received.pixels, sent, geometry,

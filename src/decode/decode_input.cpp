@@ -30,7 +30,7 @@ class CountingReader final : public receiver::SampleReader {
     samples_ += static_cast<std::int64_t>(got);
     return got;
   }
-  const std::string& error() const override { return reader_->error(); }
+  const Status& status() const override { return reader_->status(); }
   std::int64_t samples() const { return samples_; }
 
  private:
@@ -101,38 +101,32 @@ void DecodeInput::SetInterface(const receiver::InterfaceParams& interface) {
   if (replay_) replay_->SetInterface(interface);
 }
 
-std::string DecodeInput::ReadError() const {
+Status DecodeInput::ReadStatus() const {
   // A stop signal interrupts a read that waits on a pipe; that is no error.
   if (!replay_ || StopSignalled()) return {};
-  return replay_->error();
+  return replay_->status();
 }
 
 bool IsLiveInput(const std::string& text) {
   receiver::SourceSpec spec;
-  std::string ignored;
-  return text != "-" && receiver::ParseSourceSpec(text, spec, ignored) &&
-         receiver::IsLiveSource(spec.kind);
+  return text != "-" && receiver::ParseSourceSpec(text, spec) && receiver::IsLiveSource(spec.kind);
 }
 
 std::optional<receiver::InterfaceKind> WiredInterface(const std::string& text) {
   receiver::SourceSpec spec;
-  std::string ignored;
-  if (text == "-" || !receiver::ParseSourceSpec(text, spec, ignored)) return std::nullopt;
+  if (text == "-" || !receiver::ParseSourceSpec(text, spec)) return std::nullopt;
   return spec.interface;
 }
 
-bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
-                     const receiver::SourceOptions& options, DecodeInput& input,
-                     std::string& error) {
+Status OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
+                       const receiver::SourceOptions& options, DecodeInput& input) {
   receiver::SourceSpec spec;
   if (text == "-") {
-    if (!rate_hz) {
-      error = "standard input: raw 16-bit PCM needs its sample rate (--rate N)";
-      return false;
-    }
+    if (!rate_hz)
+      return Status::Failed("standard input: raw 16-bit PCM needs its sample rate (--rate N)");
     spec = {receiver::SourceKind::kRawPcm, "-", *rate_hz};
-  } else if (!receiver::ParseSourceSpec(text, spec, error)) {
-    return false;
+  } else if (Status parsed = receiver::ParseSourceSpec(text, spec); !parsed) {
+    return parsed;
   }
   if (rate_hz && spec.kind == receiver::SourceKind::kAudioFile && !AudioFileRate(spec.path))
     spec = {receiver::SourceKind::kRawPcm, spec.path, *rate_hz, spec.interface};
@@ -142,26 +136,21 @@ bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
   input.label = Quoted(standard_input ? "standard input" : spec.path);
   if (spec.kind == receiver::SourceKind::kAudioFile ||
       (spec.kind == receiver::SourceKind::kRawPcm && spec.path != "-")) {
-    if (const std::string problem = OpenProblem(spec.path); !problem.empty()) {
-      error = Quoted(spec.path) + ": " + problem;
-      return false;
-    }
+    if (const std::string problem = OpenProblem(spec.path); !problem.empty())
+      return Status::Failed(Quoted(spec.path) + ": " + problem);
   }
   if (spec.kind == receiver::SourceKind::kAudioFile) {
-    std::string reason;
+    Status reason;
     reader = receiver::SndfileReader::Open(spec.path, reason);
     if (!reader) {
-      error = Quoted(spec.path) + ": not audio that libsndfile can read (" + reason + ")";
-      return false;
+      return Status::Failed(Quoted(spec.path) + ": not audio that libsndfile can read (" +
+                            reason.text + ")");
     }
     input.total_s = AudioFileSeconds(spec.path);
   } else if (spec.kind == receiver::SourceKind::kRawPcm) {
-    std::string reason;
+    Status reason;
     reader = receiver::RawPcmReader::Open(spec.path, spec.sample_rate_hz, reason);
-    if (!reader) {
-      error = reason;
-      return false;
-    }
+    if (!reader) return reason;
     if (spec.path != "-") input.total_s = RawFileSeconds(spec.path, spec.sample_rate_hz);
   }
 
@@ -175,21 +164,16 @@ bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
         receiver::InterfaceFor(spec, options));
     input.replay_ = replay.get();
     input.source = std::move(replay);
-    return true;
+    return {};
   }
-  if (spec.kind == receiver::SourceKind::kNone) {
-    error = "nothing to decode: the input is \"none\"";
-    return false;
-  }
+  if (spec.kind == receiver::SourceKind::kNone)
+    return Status::Failed("nothing to decode: the input is \"none\"");
   receiver::OpenedSource opened = receiver::OpenSignalSource(spec, options);
-  if (!opened.error.empty()) {
-    error = opened.error;
-    return false;
-  }
+  if (!opened.status) return opened.status;
   input.label = opened.source->description();
   input.live = receiver::IsLiveSource(spec.kind);
   input.source = std::move(opened.source);
-  return true;
+  return {};
 }
 
 }  // namespace orvex

@@ -35,8 +35,8 @@ struct DecodeInput {
 
   // Seconds of the input taken so far (recordings only; 0 otherwise).
   double ConsumedSeconds() const;
-  // Why reading stopped early, if it did; empty otherwise.
-  std::string ReadError() const;
+  // Why reading stopped early, if it did; success otherwise.
+  Status ReadStatus() const;
   // A recording (a file or a pipe) can be read ahead of the reception;
   // null for a live source or the test transmitter.
   receiver::LookAheadReader* look_ahead() const { return look_ahead_; }
@@ -44,8 +44,8 @@ struct DecodeInput {
   void SetInterface(const receiver::InterfaceParams& interface);
 
  private:
-  friend bool OpenDecodeInput(const std::string&, std::optional<double>,
-                              const receiver::SourceOptions&, DecodeInput&, std::string&);
+  friend Status OpenDecodeInput(const std::string&, std::optional<double>,
+                                const receiver::SourceOptions&, DecodeInput&);
   const CountingReader* counter_ = nullptr;
   receiver::ReplaySource* replay_ = nullptr;
   receiver::LookAheadReader* look_ahead_ = nullptr;
@@ -63,10 +63,9 @@ std::optional<double> AudioFileRate(const std::string& path);
 
 // `text` is the INPUT word: "-" (standard input, which needs a rate), a file,
 // or a source as the wiring names them. With `rate_hz` a file that is not
-// audio libsndfile reads is raw PCM at that rate. False with `error` set to one line naming the
-// input and the reason.
-bool OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
-                     const receiver::SourceOptions& options, DecodeInput& input,
-                     std::string& error);
+// audio libsndfile reads is raw PCM at that rate. A failure says in one
+// line the input and the reason.
+Status OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
+                       const receiver::SourceOptions& options, DecodeInput& input);
 
 }  // namespace orvex

@@ -227,10 +227,10 @@ ChartReception ReceiveChart(const ChartCase& c, const std::string& png_name) {
   EXPECT_EQ(OpenScreenImage(), 0);
   SetReceiverFor(c);
 
-  std::string error;
+  Status error;
   const receiver::FaxPicture chart = receiver::TestChart();
   auto transmitter = receiver::Transmitter::Create(TransmitterFor(c), chart, error);
-  EXPECT_TRUE(transmitter) << error;
+  EXPECT_TRUE(transmitter) << error.text;
   if (!transmitter) return r;
   const receiver::TransmissionTimeline timeline = transmitter->timeline();
   receiver::ReplaySource source("test transmitter", std::move(transmitter),

@@ -97,9 +97,9 @@ class CommandTest : public ::testing::Test {
         row[x] = static_cast<std::uint8_t>((x / 40 + y / 16) % 16);
       picture.rows.push_back(std::move(row));
     }
-    std::string error;
+    Status error;
     auto transmitter = receiver::Transmitter::Create(tp, picture, error);
-    ASSERT_TRUE(transmitter) << error;
+    ASSERT_TRUE(transmitter) << error.text;
     timeline_ = transmitter->timeline();
     source_ = std::make_unique<receiver::ReplaySource>("test transmitter", std::move(transmitter),
                                                        receiver::kPlainSquarer);

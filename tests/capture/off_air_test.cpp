@@ -315,7 +315,7 @@ TEST(OffAirCalibration, AutoCalibrateOnChartLines) {
   test::SetFax120Receiver(test::kOffAirBlackHz, test::kOffAirWhiteHz);
   receiver::OpenedSource opened = receiver::OpenSignalSource(
       {receiver::SourceKind::kAudioFile, path, 0}, receiver::SourceOptions{});
-  ASSERT_TRUE(opened.error.empty()) << opened.error;
+  ASSERT_TRUE(opened.status.text.empty()) << opened.status.text;
   opened.source->Connect(station.machine(), station.machine().SerialDsrLine(1));
   const ReceiverParams& p = TheReceiverParams;
   StartReceiver(p.ClockFrequency, p.LinesPerMinute, p.BothEdges, p.PhasingColour, p.ComPort,

@@ -56,10 +56,10 @@ SignalSurvey Survey(const Case& c, double seconds) {
   params.start_tone = c.start_tone_hz > 0;
   if (params.start_tone) params.start_tone_hz = c.start_tone_hz;
   params.phasing_s = c.phasing_s;
-  std::string error;
+  Status error;
   auto transmitter = receiver::Transmitter::Create(
       params, c.phasing_s > 0 ? receiver::TestChart() : Wedges(), error);
-  EXPECT_TRUE(transmitter) << error;
+  EXPECT_TRUE(transmitter) << error.text;
   if (!transmitter) return {};
   receiver::Squarer squarer({.sample_rate_hz = c.rate_hz, .band = receiver::FaxBand(1500, 2300)});
   ReadingTrack track(c.rate_hz, false);

@@ -75,8 +75,8 @@ OffAirReception ReceiveOffAir(HeadlessStation& station, const std::string& path,
   options.interface.lines_per_minute = TheReceiverParams.LinesPerMinute;
   receiver::OpenedSource opened =
       receiver::OpenSignalSource({receiver::SourceKind::kAudioFile, path, 0}, options);
-  if (!opened.error.empty()) {
-    r.error = opened.error;
+  if (!opened.status) {
+    r.error = opened.status.text;
     return r;
   }
   receiver::SignalSource& source = *opened.source;

@@ -353,8 +353,9 @@ int RunDecode(std::span<char* const> args) {
   receiver::SourceOptions options = StationSourceOptions(TheReceiverParams);
   options.interface.kind = request.interface;
   options.chosen_interface = request.chosen_interface;
-  if (!OpenDecodeInput(request.input, request.rate_hz, options, input, error))
-    return Failure(kDecodeCommand, error);
+  if (const Status opened = OpenDecodeInput(request.input, request.rate_hz, options, input);
+      !opened)
+    return Failure(kDecodeCommand, opened.text);
   // Without -o the picture is named when it is saved; the temporary file
   // waits in the current directory.
   const std::string output_place = request.output.empty() ? "./picture" : request.output;
@@ -377,13 +378,12 @@ int RunDecode(std::span<char* const> args) {
                          (shot.io_code != 0 ? dos::IoCodeText(shot.io_code) : shot.message));
   }
 
-  const std::string read_error = input.ReadError();
+  const Status read = input.ReadStatus();
   if (ImageLines == 0) {
     return Failure(
         kDecodeCommand,
         input.label + ": " +
-            (read_error.empty() ? NothingReceivedText(reception.stage, reception.stop_requested)
-                                : read_error));
+            (read ? NothingReceivedText(reception.stage, reception.stop_requested) : read.text));
   }
   if (request.progress != ProgressStyle::kQuiet)
     std::fprintf(stderr, "orvex decode: %s\n",
@@ -395,8 +395,7 @@ int RunDecode(std::span<char* const> args) {
     return Failure(kDecodeCommand, "\"" + output->path() + "\": " + saved);
   if (!output->Commit(error))
     return Failure(kDecodeCommand, "\"" + output->path() + "\": " + error);
-  if (!read_error.empty())
-    return Failure(kDecodeCommand, read_error + "; the picture received so far is saved");
+  if (!read) return Failure(kDecodeCommand, read.text + "; the picture received so far is saved");
   return kExitSuccess;
 }
 

@@ -148,7 +148,10 @@ std::optional<StreamTarget> OpenStreamTarget(const std::string* out, const std::
                                              std::string& error) {
   if (out == nullptr) {
     dos::PrinterWiring wiring;
-    if (!LoadPrinterWiring(lpt1, wiring, error)) return std::nullopt;
+    if (Status wired = LoadPrinterWiring(lpt1, wiring); !wired) {
+      error = std::move(wired.text);
+      return std::nullopt;
+    }
     return StreamTarget{std::nullopt, dos::MakePrinterSink(wiring),
                         "LPT1 (" + dos::PrinterWiringText(wiring) + ")"};
   }

@@ -64,12 +64,13 @@ int ParseRequest(const CommandInfo& command, std::span<char* const> args, Statio
                                    request.graphics, error))
     return UsageError(command, error);
 
-  if (!LoadStationWiring(request.wiring, error))
+  if (const Status wired = LoadStationWiring(request.wiring); !wired)
     std::fprintf(stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()),
-                 command.name.data(), error.c_str());
+                 command.name.data(), wired.text.c_str());
   for (const auto& [name, value] : parsed.options) {
-    if ((name == "com1" || name == "com2") && !SetWiring(name, value, request.wiring, error))
-      return UsageError(command, "--" + name + ": " + error);
+    if (name != "com1" && name != "com2") continue;
+    if (const Status set = SetWiring(name, value, request.wiring); !set)
+      return UsageError(command, "--" + name + ": " + set.text);
   }
   return kExitSuccess;
 }

@@ -188,8 +188,9 @@ int RunShow(std::span<char* const> args) {
         !place.refusal.empty())
       std::fprintf(stderr, "orvex show: %s\n", place.refusal.c_str());
     dos::PrinterWiring printer;
-    if (!LoadPrinterWiring(request.lpt1 ? &*request.lpt1 : nullptr, printer, error_text))
-      return Failure(kShowCommand, error_text);
+    if (const Status wired = LoadPrinterWiring(request.lpt1 ? &*request.lpt1 : nullptr, printer);
+        !wired)
+      return Failure(kShowCommand, wired.text);
     StartPrinter(printer);
     settings_before = TheSettings;
     const NoKeysWatch watch(station);

@@ -84,13 +84,16 @@ int ParseRequest(std::span<char* const> args, StationRequest& request) {
   }
   // The wiring file first (a bad line is named, the good ones count), the
   // options over it.
-  if (!LoadStationWiring(request.wiring, error)) std::fprintf(stderr, "orvex: %s\n", error.c_str());
-  if (!LoadPrinterWiring(request.lpt1_option ? &*request.lpt1_option : nullptr, request.lpt1,
-                         error))
-    std::fprintf(stderr, "orvex: %s\n", error.c_str());
+  if (const Status wired = LoadStationWiring(request.wiring); !wired)
+    std::fprintf(stderr, "orvex: %s\n", wired.text.c_str());
+  if (const Status printer =
+          LoadPrinterWiring(request.lpt1_option ? &*request.lpt1_option : nullptr, request.lpt1);
+      !printer)
+    std::fprintf(stderr, "orvex: %s\n", printer.text.c_str());
   for (const auto& [name, value] : parsed.options) {
-    if ((name == "com1" || name == "com2") && !SetWiring(name, value, request.wiring, error))
-      return StationUsageError("--" + name + ": " + error);
+    if (name != "com1" && name != "com2") continue;
+    if (const Status set = SetWiring(name, value, request.wiring); !set)
+      return StationUsageError("--" + name + ": " + set.text);
   }
   return kExitSuccess;
 }

@@ -234,20 +234,18 @@ bool LoadPicture(const std::string& name, receiver::FaxPicture& picture, std::st
 // One transmission as raw signed 16-bit little-endian PCM on standard
 // output, converted by libsndfile as the WAV writer converts, so that both
 // hold the same samples.
-bool WriteRawToStandardOutput(const receiver::TransmitterParams& params,
-                              receiver::FaxPicture picture, std::string& error) {
+Status WriteRawToStandardOutput(const receiver::TransmitterParams& params,
+                                receiver::FaxPicture picture) {
+  Status status;
   std::unique_ptr<receiver::Transmitter> transmitter =
-      receiver::Transmitter::Create(params, std::move(picture), error);
-  if (!transmitter) return false;
+      receiver::Transmitter::Create(params, std::move(picture), status);
+  if (!transmitter) return status;
   SF_INFO info{};
   info.samplerate = static_cast<int>(params.sample_rate_hz);
   info.channels = 1;
   info.format = SF_FORMAT_RAW | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE;
   SNDFILE* out = sf_open_fd(STDOUT_FILENO, SFM_WRITE, &info, SF_FALSE);
-  if (!out) {
-    error = std::string("standard output: ") + sf_strerror(nullptr);
-    return false;
-  }
+  if (!out) return Status::Failed(std::string("standard output: ") + sf_strerror(nullptr));
   sf_command(out, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   std::vector<float> samples(kBlockSamples);
   bool written = true;
@@ -258,9 +256,10 @@ bool WriteRawToStandardOutput(const receiver::TransmitterParams& params,
       break;
     }
   }
-  if (!written) error = "standard output: " + ResultText(dos::IoCodeFromErrno(errno));
+  if (!written)
+    status = Status::Failed("standard output: " + ResultText(dos::IoCodeFromErrno(errno)));
   sf_close(out);
-  return written;
+  return status;
 }
 
 }  // namespace
@@ -285,8 +284,8 @@ int RunTransmit(std::span<char* const> args) {
   receiver::FaxPicture picture;
   if (!LoadPicture(parsed.positional[0], picture, error)) return Failure(kTransmitCommand, error);
   if (*output == "-") {
-    if (!WriteRawToStandardOutput(params, std::move(picture), error))
-      return Failure(kTransmitCommand, error);
+    if (const Status written = WriteRawToStandardOutput(params, std::move(picture)); !written)
+      return Failure(kTransmitCommand, written.text);
     return kExitSuccess;
   }
   const std::optional<receiver::AudioFormat> format =
@@ -298,9 +297,10 @@ int RunTransmit(std::span<char* const> args) {
   std::optional<PendingOutput> pending =
       PendingOutput::Create(*output, "." + format->extension, error);
   if (!pending) return Failure(kTransmitCommand, "\"" + *output + "\": " + error);
-  if (!receiver::WriteTransmissionWav(pending->temp_path(), params, std::move(picture), error,
-                                      *format))
-    return Failure(kTransmitCommand, "\"" + *output + "\": " + error);
+  if (const Status written =
+          receiver::WriteTransmissionWav(pending->temp_path(), params, std::move(picture), *format);
+      !written)
+    return Failure(kTransmitCommand, "\"" + *output + "\": " + written.text);
   if (!pending->Commit(error)) return Failure(kTransmitCommand, "\"" + *output + "\": " + error);
   return kExitSuccess;
 }

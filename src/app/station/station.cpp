@@ -35,21 +35,15 @@ constexpr std::uint16_t kStopTone200Hz = 200;
 // How long a live source may take to deliver its first signal.
 constexpr pc::MachineTime kSourceStartBound = 2 * pc::kNanosPerSecond;
 
-bool LoadTransmitterPicture(const std::string& path, receiver::FaxPicture& picture,
-                            std::string& error) {
+Status LoadTransmitterPicture(const std::string& path, receiver::FaxPicture& picture) {
   const std::optional<PictureFormat> format = PictureFormatOf(path);
-  if (!format) {
-    error = "not a picture file (.FIG, .GIF, .TIF or .PNG)";
-    return false;
-  }
+  if (!format) return Status::Failed("not a picture file (.FIG, .GIF, .TIF or .PNG)");
   IndexedPicture loaded;
-  if (!ReadPictureFile(path, *format, loaded, error)) return false;
-  if (loaded.pixels.height() == 0) {
-    error = "the picture has no lines";
-    return false;
-  }
+  std::string error;
+  if (!ReadPictureFile(path, *format, loaded, error)) return Status::Failed(error);
+  if (loaded.pixels.height() == 0) return Status::Failed("the picture has no lines");
   picture = std::move(loaded.pixels);
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -107,8 +101,8 @@ std::vector<std::string> Station::OpenWiring(const receiver::StationWiring& wiri
                                              const receiver::SourceOptions& options) {
   receiver::StationSources opened = receiver::OpenStationSources(wiring, options);
   std::vector<std::string> messages;
-  if (!opened.com1.error.empty()) messages.push_back(opened.com1.error);
-  if (!opened.com2.error.empty()) messages.push_back(opened.com2.error);
+  if (!opened.com1.status) messages.push_back(opened.com1.status.text);
+  if (!opened.com2.status) messages.push_back(opened.com2.status.text);
   SetSource(1, std::move(opened.com1.source));
   SetSource(2, std::move(opened.com2.source));
   return messages;
@@ -177,10 +171,10 @@ std::string AnotherStationText(const std::string& holder) {
          ": this one leaves the settings file alone, and what is set here is not kept";
 }
 
-bool LoadStationWiring(receiver::StationWiring& wiring, std::string& error) {
+Status LoadStationWiring(receiver::StationWiring& wiring) {
   wiring = receiver::StationWiring{};
   return receiver::LoadWiringFile(dos::StationDir() + std::string(receiver::kWiringFileName),
-                                  wiring, error);
+                                  wiring);
 }
 
 receiver::TransmitterParams TransmitterForReceiver(const ReceiverParams& params) {

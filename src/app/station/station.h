@@ -117,9 +117,9 @@ std::string AnotherStationText(const std::string& holder);
 // the receiver's signal watch asks (SetSourceEndedProbe).
 bool SignalSourceEnded(void* source);
 
-// The wiring: the defaults, then orvex.ini from the station directory. False
-// with `error` naming the first bad line (the good lines are applied).
-bool LoadStationWiring(receiver::StationWiring& wiring, std::string& error);
+// The wiring: the defaults, then orvex.ini from the station directory. A
+// failure names the first bad line (the good lines are applied).
+Status LoadStationWiring(receiver::StationWiring& wiring);
 
 // What a transmitter behind a port sends for a station with these receiver
 // parameters: its line rate, tones and phasing, and black and white just

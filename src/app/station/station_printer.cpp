@@ -26,24 +26,17 @@ bool HardCopyThatKeepsItsFailure(void* /*context*/, std::uint16_t first_row, std
 
 }  // namespace
 
-bool LoadPrinterWiring(const std::string* option, dos::PrinterWiring& wiring, std::string& error) {
+Status LoadPrinterWiring(const std::string* option, dos::PrinterWiring& wiring) {
   wiring = dos::PrinterWiring{};
   const std::string path = dos::StationDir() + std::string(receiver::kWiringFileName);
   dos::IniText ini;
-  if (Status read = dos::ReadIniFile(path, ini); !read) {
-    error = std::move(read.text);
-    return false;
-  }
-  if (const Status applied = dos::ApplyPrinterWiring(ini, wiring); !applied) {
-    error = "\"" + path + "\" [lpt1] " + applied.text;
-    return false;
-  }
-  if (option == nullptr) return true;
-  if (const Status parsed = dos::ParsePrinterWiring(*option, wiring); !parsed) {
-    error = "--lpt1: " + parsed.text;
-    return false;
-  }
-  return true;
+  if (Status read = dos::ReadIniFile(path, ini); !read) return read;
+  if (const Status applied = dos::ApplyPrinterWiring(ini, wiring); !applied)
+    return Status::Failed("\"" + path + "\" [lpt1] " + applied.text);
+  if (option == nullptr) return {};
+  if (const Status parsed = dos::ParsePrinterWiring(*option, wiring); !parsed)
+    return Status::Failed("--lpt1: " + parsed.text);
+  return {};
 }
 
 void StartPrinter(std::unique_ptr<dos::PrinterSink> lpt1) {

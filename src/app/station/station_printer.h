@@ -13,9 +13,9 @@
 
 namespace orvex {
 
-// The wiring of LPT1; `option` is the --lpt1 value, or null. False with
-// `error` set for a bad orvex.ini line or option (the good lines apply).
-bool LoadPrinterWiring(const std::string* option, dos::PrinterWiring& wiring, std::string& error);
+// The wiring of LPT1; `option` is the --lpt1 value, or null. A failure for
+// a bad orvex.ini line or option (the good lines apply).
+Status LoadPrinterWiring(const std::string* option, dos::PrinterWiring& wiring);
 
 void StartPrinter(std::unique_ptr<dos::PrinterSink> lpt1);
 

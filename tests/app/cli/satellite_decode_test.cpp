@@ -229,9 +229,9 @@ TEST(MeteosatDecodeTest, MeteosatPresetAloneReceivesAnAmFax) {
   params.snr_db = 20;
   params.random_seed = 1;
   const IndexedPicture chart = ChartTop();
-  std::string error;
-  ASSERT_TRUE(receiver::WriteTransmissionWav(dir / "meteosat.wav", params, chart.pixels, error))
-      << error;
+  Status error;
+  ASSERT_TRUE((error = receiver::WriteTransmissionWav(dir / "meteosat.wav", params, chart.pixels)))
+      << error.text;
   const std::string gif = TestOutputDir() + "/meteosat_preset_am.gif";
   const ProgramResult decoded =
       RunOrvex({"decode", dir / "meteosat.wav", "-o", gif, "--preset", "meteosat"}, dir.path());

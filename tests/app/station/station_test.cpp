@@ -29,14 +29,14 @@ class StationTest : public ::testing::Test {
 
 TEST_F(StationTest, WiringComesFromTheStationDirectoryWithDefaultsForTheRest) {
   receiver::StationWiring wiring;
-  std::string error;
-  ASSERT_TRUE(LoadStationWiring(wiring, error)) << error;
+  Status error;
+  ASSERT_TRUE((error = LoadStationWiring(wiring))) << error.text;
   EXPECT_EQ(wiring, receiver::StationWiring{});
 
   std::FILE* file = std::fopen((home_ / "orvex.ini").c_str(), "w");
   std::fputs("# the receiver is on the second port\ncom2=serial:/dev/ttyS1\ncom1 = none\n", file);
   std::fclose(file);
-  ASSERT_TRUE(LoadStationWiring(wiring, error)) << error;
+  ASSERT_TRUE((error = LoadStationWiring(wiring))) << error.text;
   EXPECT_EQ(wiring.com1.kind, receiver::SourceKind::kNone);
   EXPECT_EQ(wiring.com2.kind, receiver::SourceKind::kSerial);
   EXPECT_EQ(wiring.com2.path, "/dev/ttyS1");

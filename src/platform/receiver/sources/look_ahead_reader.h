@@ -19,7 +19,7 @@ class LookAheadReader final : public SampleReader {
 
   double sample_rate_hz() const override { return reader_->sample_rate_hz(); }
   std::size_t Read(std::span<float> out) override;
-  const std::string& error() const override { return reader_->error(); }
+  const Status& status() const override { return reader_->status(); }
 
   // Reads up to `samples` more into memory (fewer when the stream ends);
   // returns the new ones. Only before the first Read.

@@ -14,24 +14,28 @@
 namespace orvex::receiver {
 namespace {
 
-OpenedSource Failed(std::string error) {
-  return {std::make_unique<NoneSource>(), std::move(error)};
+OpenedSource Failed(std::string text) {
+  return {std::make_unique<NoneSource>(), Status::Failed(std::move(text))};
+}
+
+OpenedSource Failed(Status status) {
+  return {std::make_unique<NoneSource>(), std::move(status)};
 }
 
 OpenedSource OpenTransmitter(const SourceSpec& spec, const SourceOptions& options) {
   FaxPicture picture;
-  std::string error;
   std::string description = "the test transmitter";
   if (spec.path.empty()) {
     picture = TestChart();
   } else {
     description += " sending \"" + spec.path + "\"";
     if (!options.load_picture) return Failed("the test transmitter cannot read pictures here");
-    if (!options.load_picture(spec.path, picture, error))
-      return Failed("the test transmitter cannot send \"" + spec.path + "\": " + error);
+    if (const Status loaded = options.load_picture(spec.path, picture); !loaded)
+      return Failed("the test transmitter cannot send \"" + spec.path + "\": " + loaded.text);
   }
+  Status error;
   auto transmitter = Transmitter::Create(options.transmitter, std::move(picture), error);
-  if (!transmitter) return Failed("the test transmitter cannot start: " + error);
+  if (!transmitter) return Failed("the test transmitter cannot start: " + error.text);
   return {std::make_unique<ReplaySource>(description, std::move(transmitter),
                                          InterfaceFor(spec, options)),
           {}};
@@ -41,8 +45,8 @@ OpenedSource OpenAudioFile(const SourceSpec& spec, const SourceOptions& options)
   // libsndfile's own words for a missing file are less plain than these.
   std::error_code exists_error;
   if (!std::filesystem::exists(spec.path, exists_error))
-    return Failed("cannot open audio file \"" + spec.path + "\": " + std::strerror(ENOENT));
-  std::string error;
+    return Failed(Status::FromErrno(ENOENT, "cannot open audio file \"" + spec.path + "\""));
+  Status error;
   auto reader = SndfileReader::Open(spec.path, error);
   if (!reader) return Failed(error);
   return {std::make_unique<ReplaySource>("audio file \"" + spec.path + "\"", std::move(reader),
@@ -51,7 +55,7 @@ OpenedSource OpenAudioFile(const SourceSpec& spec, const SourceOptions& options)
 }
 
 OpenedSource OpenRaw(const SourceSpec& spec, const SourceOptions& options) {
-  std::string error;
+  Status error;
   auto reader = RawPcmReader::Open(spec.path, spec.sample_rate_hz, error);
   if (!reader) return Failed(error);
   const std::string name = spec.path == "-" ? "standard input" : "\"" + spec.path + "\"";
@@ -78,7 +82,7 @@ InterfaceParams InterfaceFor(const SourceSpec& spec, const SourceOptions& option
 }
 
 OpenedSource OpenSignalSource(const SourceSpec& spec, const SourceOptions& options) {
-  std::string error;
+  Status error;
   switch (spec.kind) {
     case SourceKind::kNone:
       return {std::make_unique<NoneSource>(), {}};
@@ -102,8 +106,8 @@ OpenedSource OpenSignalSource(const SourceSpec& spec, const SourceOptions& optio
 StationSources OpenStationSources(const StationWiring& wiring, const SourceOptions& options) {
   StationSources sources{OpenSignalSource(wiring.com1, options),
                          OpenSignalSource(wiring.com2, options)};
-  if (!sources.com1.error.empty()) sources.com1.error = "COM1: " + sources.com1.error;
-  if (!sources.com2.error.empty()) sources.com2.error = "COM2: " + sources.com2.error;
+  if (!sources.com1.status) sources.com1.status.text = "COM1: " + sources.com1.status.text;
+  if (!sources.com2.status) sources.com2.status.text = "COM2: " + sources.com2.status.text;
   return sources;
 }
 

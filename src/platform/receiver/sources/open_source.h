@@ -18,10 +18,9 @@
 namespace orvex::receiver {
 
 // Reads a picture file into grey levels for "transmitter:PICTURE" (the
-// picture formats live with the station's file code). False with `error` set
-// when it cannot.
-using PictureLoader =
-    std::function<bool(const std::string& path, FaxPicture& picture, std::string& error)>;
+// picture formats live with the station's file code). A failure when it
+// cannot.
+using PictureLoader = std::function<Status(const std::string& path, FaxPicture& picture)>;
 
 // The transmitter behind a port by default: the test chart again and again,
 // so that a capture started at any time finds the next start tone.
@@ -43,7 +42,7 @@ struct SourceOptions {
 
 struct OpenedSource {
   std::unique_ptr<SignalSource> source;  // never null
-  std::string error;                     // empty when the source opened
+  Status status;                         // success when the source opened
 };
 
 // The interface for an audio source: the one chosen for the run, else the

@@ -11,9 +11,9 @@ constexpr float kFullScale = 32768.0f;
 }  // namespace
 
 std::unique_ptr<RawPcmReader> RawPcmReader::Open(const std::string& path, double sample_rate_hz,
-                                                 std::string& error) {
+                                                 Status& error) {
   if (!(sample_rate_hz > 0)) {
-    error = "raw audio \"" + path + "\" needs a sample rate above 0";
+    error = Status::Failed("raw audio \"" + path + "\" needs a sample rate above 0");
     return nullptr;
   }
   if (path == "-")
@@ -21,7 +21,7 @@ std::unique_ptr<RawPcmReader> RawPcmReader::Open(const std::string& path, double
         new RawPcmReader(stdin, false, sample_rate_hz, "standard input"));
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
-    error = "cannot open raw audio file \"" + path + "\": " + std::strerror(errno);
+    error = Status::FromErrno(errno, "cannot open raw audio file \"" + path + "\"");
     return nullptr;
   }
   return std::unique_ptr<RawPcmReader>(new RawPcmReader(file, true, sample_rate_hz, path));
@@ -35,7 +35,7 @@ RawPcmReader::~RawPcmReader() {
 }
 
 std::size_t RawPcmReader::Read(std::span<float> out) {
-  if (out.empty() || !error_.empty()) return 0;
+  if (out.empty() || !status_) return 0;
   bytes_.resize(out.size() * 2);
   std::size_t have = 0;
   if (odd_byte_pending_) {
@@ -49,7 +49,7 @@ std::size_t RawPcmReader::Read(std::span<float> out) {
     const std::size_t got = std::fread(bytes_.data() + have, 1, bytes_.size() - have, file_);
     if (got == 0) {
       if (std::ferror(file_))
-        error_ = "reading raw audio \"" + path_ + "\": " + std::strerror(errno);
+        status_ = Status::FromErrno(errno, "reading raw audio \"" + path_ + "\"");
       return 0;
     }
     have += got;

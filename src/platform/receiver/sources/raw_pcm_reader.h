@@ -17,14 +17,14 @@ class RawPcmReader : public SampleReader {
  public:
   // "-" is standard input. On failure returns null and sets `error`.
   static std::unique_ptr<RawPcmReader> Open(const std::string& path, double sample_rate_hz,
-                                            std::string& error);
+                                            Status& error);
   ~RawPcmReader() override;
   RawPcmReader(const RawPcmReader&) = delete;
   RawPcmReader& operator=(const RawPcmReader&) = delete;
 
   double sample_rate_hz() const override { return sample_rate_hz_; }
   std::size_t Read(std::span<float> out) override;
-  const std::string& error() const override { return error_; }
+  const Status& status() const override { return status_; }
 
  private:
   RawPcmReader(std::FILE* file, bool owned, double sample_rate_hz, std::string path);
@@ -33,7 +33,7 @@ class RawPcmReader : public SampleReader {
   bool owned_;  // standard input is not closed
   double sample_rate_hz_;
   std::string path_;
-  std::string error_;
+  Status status_;
   std::vector<std::uint8_t> bytes_;
   bool odd_byte_pending_ = false;  // a pipe may split a sample
   std::uint8_t odd_byte_ = 0;

@@ -28,8 +28,8 @@ class ReplaySource : public SignalSource {
   pc::MachineTime NextEventTime() const override;
   void RunEvent() override;
   bool Ended() const override { return reader_ended_ && next_edge_ == edges_.size(); }
-  // Why the stream ended early, if it did (a read error); empty otherwise.
-  const std::string& error() const { return reader_->error(); }
+  // Why the stream ended early, if it did (a read error); success otherwise.
+  const Status& status() const { return reader_->status(); }
 
  protected:
   void Start(pc::MachineTime start) override;

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <span>
-#include <string>
+
+#include "platform/status/status.h"
 
 namespace orvex::receiver {
 
@@ -13,10 +14,10 @@ class SampleReader {
   virtual ~SampleReader() = default;
   virtual double sample_rate_hz() const = 0;
   // Fills the front of `out` with the next samples and returns how many; 0
-  // means the stream has ended (error() tells whether it ended early).
+  // means the stream has ended (status() tells whether it ended early).
   virtual std::size_t Read(std::span<float> out) = 0;
-  // Empty while all is well; the reason once reading failed.
-  virtual const std::string& error() const = 0;
+  // Success while all is well; the reason once reading failed.
+  virtual const Status& status() const = 0;
 };
 
 }  // namespace orvex::receiver

@@ -37,16 +37,15 @@ constexpr int kMostChangesPerWake = 64;
 
 }  // namespace
 
-std::unique_ptr<SerialDsrSource> SerialDsrSource::Open(const std::string& path,
-                                                       std::string& error) {
+std::unique_ptr<SerialDsrSource> SerialDsrSource::Open(const std::string& path, Status& error) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = "cannot open serial port \"" + path + "\": " + std::strerror(errno);
+    error = Status::FromErrno(errno, "cannot open serial port \"" + path + "\"");
     return nullptr;
   }
   int lines = 0;
   if (ioctl(fd, TIOCMGET, &lines) != 0) {
-    error = "\"" + path + "\" is not a serial port with modem lines: " + std::strerror(errno);
+    error = Status::FromErrno(errno, "\"" + path + "\" is not a serial port with modem lines");
     ::close(fd);
     return nullptr;
   }

@@ -15,6 +15,7 @@
 
 #include "platform/receiver/sources/live_edge_queue.h"
 #include "platform/receiver/sources/signal_source.h"
+#include "platform/status/status.h"
 
 namespace orvex::receiver {
 
@@ -22,7 +23,7 @@ class SerialDsrSource : public SignalSource {
  public:
   // On failure (no such device, not a serial port) returns null and sets
   // `error`.
-  static std::unique_ptr<SerialDsrSource> Open(const std::string& path, std::string& error);
+  static std::unique_ptr<SerialDsrSource> Open(const std::string& path, Status& error);
   ~SerialDsrSource() override;
 
   pc::MachineTime NextEventTime() const override;

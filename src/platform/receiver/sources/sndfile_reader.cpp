@@ -13,16 +13,16 @@ SNDFILE* AsFile(void* file) {
 
 }  // namespace
 
-std::unique_ptr<SndfileReader> SndfileReader::Open(const std::string& path, std::string& error) {
+std::unique_ptr<SndfileReader> SndfileReader::Open(const std::string& path, Status& error) {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file) {
-    error = "cannot open audio file \"" + path + "\": " + sf_strerror(nullptr);
+    error = Status::Failed("cannot open audio file \"" + path + "\": " + sf_strerror(nullptr));
     return nullptr;
   }
   if (info.samplerate <= 0 || info.channels <= 0) {
     sf_close(file);
-    error = "audio file \"" + path + "\" has no usable sample rate or channels";
+    error = Status::Failed("audio file \"" + path + "\" has no usable sample rate or channels");
     return nullptr;
   }
   // Integer samples read as floats scaled to -1..1.
@@ -39,7 +39,7 @@ SndfileReader::~SndfileReader() {
 }
 
 std::size_t SndfileReader::Read(std::span<float> out) {
-  if (out.empty() || !error_.empty()) return 0;
+  if (out.empty() || !status_) return 0;
   sf_count_t got = 0;
   if (channels_ == 1) {
     got = sf_readf_float(AsFile(file_), out.data(), static_cast<sf_count_t>(out.size()));
@@ -52,7 +52,7 @@ std::size_t SndfileReader::Read(std::span<float> out) {
     if (got > 0) return static_cast<std::size_t>(got);
   }
   if (sf_error(AsFile(file_)) != SF_ERR_NO_ERROR)
-    error_ = "reading audio file \"" + path_ + "\": " + sf_strerror(AsFile(file_));
+    status_ = Status::Failed("reading audio file \"" + path_ + "\": " + sf_strerror(AsFile(file_)));
   return 0;
 }
 

@@ -14,14 +14,14 @@ class SndfileReader : public SampleReader {
  public:
   // Opens the file; on failure returns null and sets `error` to a message
   // naming the file.
-  static std::unique_ptr<SndfileReader> Open(const std::string& path, std::string& error);
+  static std::unique_ptr<SndfileReader> Open(const std::string& path, Status& error);
   ~SndfileReader() override;
   SndfileReader(const SndfileReader&) = delete;
   SndfileReader& operator=(const SndfileReader&) = delete;
 
   double sample_rate_hz() const override { return sample_rate_hz_; }
   std::size_t Read(std::span<float> out) override;
-  const std::string& error() const override { return error_; }
+  const Status& status() const override { return status_; }
 
  private:
   SndfileReader(void* file, double sample_rate_hz, int channels, std::string path);
@@ -30,7 +30,7 @@ class SndfileReader : public SampleReader {
   double sample_rate_hz_;
   int channels_;
   std::string path_;
-  std::string error_;
+  Status status_;
   std::vector<float> frames_;  // interleaved frames of a multi-channel file
 };
 

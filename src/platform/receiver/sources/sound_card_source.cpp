@@ -71,7 +71,7 @@ void SampleClock::Reset() {
 
 std::unique_ptr<SoundCardSource> SoundCardSource::Open(const std::string& device,
                                                        const InterfaceParams& interface,
-                                                       std::string& error) {
+                                                       Status& error) {
   const std::string what =
       device.empty() ? "the default sound card input" : "sound card input \"" + device + "\"";
   auto source = std::unique_ptr<SoundCardSource>(new SoundCardSource(what, interface));
@@ -82,10 +82,10 @@ std::unique_ptr<SoundCardSource> SoundCardSource::Open(const std::string& device
 SoundCardSource::SoundCardSource(std::string description, const InterfaceParams& interface)
     : SignalSource(std::move(description)), interface_params_(interface) {}
 
-bool SoundCardSource::OpenDevice(const std::string& device, std::string& error) {
+bool SoundCardSource::OpenDevice(const std::string& device, Status& error) {
   const LibraryQuiet quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = "no sound card for " + description() + ": " + SDL_GetError();
+    error = Status::Failed("no sound card for " + description() + ": " + SDL_GetError());
     return false;
   }
   audio_initialised_ = true;
@@ -102,7 +102,7 @@ bool SoundCardSource::OpenDevice(const std::string& device, std::string& error) 
   device_ = SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 1, &want, &have,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device_ == 0) {
-    error = "cannot open " + description() + ": " + SDL_GetError();
+    error = Status::Failed("cannot open " + description() + ": " + SDL_GetError());
     return false;
   }
   channels_ = std::max<int>(have.channels, 1);

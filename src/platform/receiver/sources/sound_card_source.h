@@ -15,6 +15,7 @@
 #include "platform/receiver/dsp/receiver_interface.h"
 #include "platform/receiver/sources/live_edge_queue.h"
 #include "platform/receiver/sources/signal_source.h"
+#include "platform/status/status.h"
 
 namespace orvex::receiver {
 
@@ -68,8 +69,7 @@ class SoundCardSource : public SignalSource {
   // `device` names a capture device as SDL lists it; empty means the default
   // one. On failure returns null and sets `error`.
   static std::unique_ptr<SoundCardSource> Open(const std::string& device,
-                                               const InterfaceParams& interface,
-                                               std::string& error);
+                                               const InterfaceParams& interface, Status& error);
   ~SoundCardSource() override;
 
   pc::MachineTime NextEventTime() const override;
@@ -87,7 +87,7 @@ class SoundCardSource : public SignalSource {
 
  private:
   SoundCardSource(std::string description, const InterfaceParams& interface);
-  bool OpenDevice(const std::string& device, std::string& error);
+  bool OpenDevice(const std::string& device, Status& error);
   static void Callback(void* context, std::uint8_t* stream, int length);
   void OnAudio(const float* frames, std::size_t frame_count);
 

@@ -75,9 +75,11 @@ TransmitterParams AptTransmitter() {
 }
 
 std::unique_ptr<Transmitter> Transmitter::Create(const TransmitterParams& params,
-                                                 FaxPicture picture, std::string& error) {
-  error = CheckParams(params, picture);
-  if (!error.empty()) return nullptr;
+                                                 FaxPicture picture, Status& error) {
+  if (const std::string problem = CheckParams(params, picture); !problem.empty()) {
+    error = Status::Failed(problem);
+    return nullptr;
+  }
   return std::unique_ptr<Transmitter>(new Transmitter(params, std::move(picture)));
 }
 

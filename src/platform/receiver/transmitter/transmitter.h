@@ -88,11 +88,11 @@ class Transmitter : public SampleReader {
   // Null with `error` set when the parameters or the picture cannot be sent
   // (no lines per minute, no width, a row of the wrong width, ...).
   static std::unique_ptr<Transmitter> Create(const TransmitterParams& params, FaxPicture picture,
-                                             std::string& error);
+                                             Status& error);
 
   double sample_rate_hz() const override { return params_.sample_rate_hz; }
   std::size_t Read(std::span<float> out) override;
-  const std::string& error() const override { return no_error_; }
+  const Status& status() const override { return no_error_; }
 
   const TransmissionTimeline& timeline() const { return timeline_; }
   // Samples of one transmission (without repeats).
@@ -117,7 +117,7 @@ class Transmitter : public SampleReader {
   std::normal_distribution<double> normal_;
   std::int64_t next_sample_ = 0;
   double phase_ = 0;  // radians, 0..2 pi
-  std::string no_error_;
+  Status no_error_;
 };
 
 }  // namespace orvex::receiver

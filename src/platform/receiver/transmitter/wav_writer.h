@@ -13,13 +13,13 @@
 
 namespace orvex::receiver {
 
-// Writes the reader's samples until it ends or `max_samples` are written.
-// Returns false with `error` set when the file cannot be written.
-bool WriteWav(const std::string& path, SampleReader& reader, std::int64_t max_samples,
-              std::string& error, const AudioFormat& format = WavFormat());
+// Writes the reader's samples until it ends or `max_samples` are written. A
+// failure when the file cannot be written or the reader failed.
+Status WriteWav(const std::string& path, SampleReader& reader, std::int64_t max_samples,
+                const AudioFormat& format = WavFormat());
 
 // One transmission of `picture` (a repeating transmitter is written once).
-bool WriteTransmissionWav(const std::string& path, TransmitterParams params, FaxPicture picture,
-                          std::string& error, const AudioFormat& format = WavFormat());
+Status WriteTransmissionWav(const std::string& path, TransmitterParams params, FaxPicture picture,
+                            const AudioFormat& format = WavFormat());
 
 }  // namespace orvex::receiver

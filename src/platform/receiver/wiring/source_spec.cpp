@@ -19,11 +19,10 @@ bool SplitPrefix(std::string_view text, std::string_view& word, std::string_view
   return true;
 }
 
-bool ParseRaw(std::string_view text, SourceSpec& spec, std::string& error) {
+Status ParseRaw(std::string_view text, SourceSpec& spec) {
   const std::size_t at = text.rfind('@');
   if (at == std::string_view::npos) {
-    error = Concat({"raw audio \"", text, "\" needs its sample rate: PATH@RATE"});
-    return false;
+    return Status::Failed(Concat({"raw audio \"", text, "\" needs its sample rate: PATH@RATE"}));
   }
   const std::string_view path = text.substr(0, at);
   const std::string_view rate_text = text.substr(at + 1);
@@ -31,83 +30,78 @@ bool ParseRaw(std::string_view text, SourceSpec& spec, std::string& error) {
   const auto [end, ec] =
       std::from_chars(rate_text.data(), rate_text.data() + rate_text.size(), rate);
   if (path.empty()) {
-    error = "raw audio needs a file name or - before the @";
-    return false;
+    return Status::Failed("raw audio needs a file name or - before the @");
   }
   if (ec != std::errc() || end != rate_text.data() + rate_text.size() || !std::isfinite(rate) ||
       rate < kLowestRawRateHz || rate > kHighestRawRateHz) {
-    error = Concat({"raw audio sample rate \"", rate_text, "\" is not a number of Hz from ",
-                    std::to_string(static_cast<int>(kLowestRawRateHz)), " to ",
-                    std::to_string(static_cast<int>(kHighestRawRateHz))});
-    return false;
+    return Status::Failed(
+        Concat({"raw audio sample rate \"", rate_text, "\" is not a number of Hz from ",
+                std::to_string(static_cast<int>(kLowestRawRateHz)), " to ",
+                std::to_string(static_cast<int>(kHighestRawRateHz))}));
   }
   spec = {SourceKind::kRawPcm, std::string(path), rate};
-  return true;
+  return {};
 }
 
-bool NeedPath(std::string_view what, std::string_view path, std::string& error) {
-  if (!path.empty()) return true;
-  error = std::string(what) + " needs a name after the colon";
-  return false;
+Status NeedPath(std::string_view what, std::string_view path) {
+  if (!path.empty()) return {};
+  return Status::Failed(std::string(what) + " needs a name after the colon");
 }
 
 constexpr std::string_view kInterfaceKey = "interface=";
 
 // The source itself, without an interface.
-bool ParseSource(std::string_view text, SourceSpec& spec, std::string& error) {
+Status ParseSource(std::string_view text, SourceSpec& spec) {
   if (text.empty()) {
-    error = "no receiver source given";
-    return false;
+    return Status::Failed("no receiver source given");
   }
   if (SameWord(text, "none")) {
     spec = {SourceKind::kNone, {}, 0};
-    return true;
+    return {};
   }
   if (SameWord(text, "transmitter")) {
     spec = {SourceKind::kTransmitter, {}, 0};
-    return true;
+    return {};
   }
   if (SameWord(text, "audio")) {
     spec = {SourceKind::kSoundCard, {}, 0};
-    return true;
+    return {};
   }
   if (text == "-") {
-    error = "standard input needs its sample rate: -@RATE";
-    return false;
+    return Status::Failed("standard input needs its sample rate: -@RATE");
   }
-  if (text.starts_with("-@")) return ParseRaw(text, spec, error);
+  if (text.starts_with("-@")) return ParseRaw(text, spec);
   std::string_view word;
   std::string_view rest;
   if (SplitPrefix(text, word, rest)) {
     if (SameWord(word, "transmitter")) {
-      if (!NeedPath("transmitter:", rest, error)) return false;
+      if (Status status = NeedPath("transmitter:", rest); !status) return status;
       spec = {SourceKind::kTransmitter, std::string(rest), 0};
-      return true;
+      return {};
     }
     if (SameWord(word, "audio")) {
-      if (!NeedPath("audio:", rest, error)) return false;
+      if (Status status = NeedPath("audio:", rest); !status) return status;
       spec = {SourceKind::kSoundCard, std::string(rest), 0};
-      return true;
+      return {};
     }
     if (SameWord(word, "file")) {
-      if (!NeedPath("file:", rest, error)) return false;
+      if (Status status = NeedPath("file:", rest); !status) return status;
       spec = {SourceKind::kAudioFile, std::string(rest), 0};
-      return true;
+      return {};
     }
     if (SameWord(word, "serial")) {
-      if (!NeedPath("serial:", rest, error)) return false;
+      if (Status status = NeedPath("serial:", rest); !status) return status;
       spec = {SourceKind::kSerial, std::string(rest), 0};
-      return true;
+      return {};
     }
-    if (SameWord(word, "raw")) return ParseRaw(rest, spec, error);
+    if (SameWord(word, "raw")) return ParseRaw(rest, spec);
     if (SameWord(word, "none")) {
-      error = "none takes nothing after it";
-      return false;
+      return Status::Failed("none takes nothing after it");
     }
   }
   // Anything else is the name of an audio file.
   spec = {SourceKind::kAudioFile, std::string(text), 0};
-  return true;
+  return {};
 }
 
 // Splits "SOURCE,interface=NAME"; false when the text names no interface.
@@ -125,32 +119,31 @@ bool SplitInterface(std::string_view text, std::string_view& source, std::string
 
 }  // namespace
 
-bool ParseSourceSpec(std::string_view text, SourceSpec& spec, std::string& error) {
+Status ParseSourceSpec(std::string_view text, SourceSpec& spec) {
   if (text.size() > kMaxSourceSpecLength) {
-    error = "a source of " + std::to_string(text.size()) + " characters, more than the " +
-            std::to_string(kMaxSourceSpecLength) + " any source's name takes";
-    return false;
+    return Status::Failed("a source of " + std::to_string(text.size()) +
+                          " characters, more than the " + std::to_string(kMaxSourceSpecLength) +
+                          " any source's name takes");
   }
   std::string_view source = text;
   std::string_view name;
-  if (!SplitInterface(text, source, name)) return ParseSource(text, spec, error);
+  if (!SplitInterface(text, source, name)) return ParseSource(text, spec);
   const std::optional<InterfaceKind> interface = ParseInterfaceKind(name);
   if (!interface) {
-    error = Concat({"interface \"", name, "\" is not fm, am or squarer"});
-    return false;
+    return Status::Failed(Concat({"interface \"", name, "\" is not fm, am or squarer"}));
   }
   SourceSpec parsed;
-  if (!ParseSource(source, parsed, error)) return false;
+  if (Status status = ParseSource(source, parsed); !status) return status;
   if (parsed.kind == SourceKind::kNone || parsed.kind == SourceKind::kSerial) {
-    error = parsed.kind == SourceKind::kNone
-                ? "none has no receiver interface"
-                : "a serial port's DSR comes from the receiver interface on it; interface= "
-                  "is for audio";
-    return false;
+    return Status::Failed(
+        parsed.kind == SourceKind::kNone
+            ? "none has no receiver interface"
+            : "a serial port's DSR comes from the receiver interface on it; interface= "
+              "is for audio");
   }
   parsed.interface = interface;
   spec = std::move(parsed);
-  return true;
+  return {};
 }
 
 bool IsLiveSource(SourceKind kind) {

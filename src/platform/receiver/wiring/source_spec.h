@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "platform/receiver/dsp/receiver_interface.h"
+#include "platform/status/status.h"
 
 namespace orvex::receiver {
 
@@ -49,13 +50,13 @@ struct SourceSpec {
 inline constexpr double kLowestRawRateHz = 1000;
 inline constexpr double kHighestRawRateHz = 1'000'000;
 
-// Returns false with `error` set (and `spec` unchanged) when the text names
-// no source.
 // The longest source text taken: a path's longest, with room for its rate
 // and interface. A longer one is refused without being repeated.
 inline constexpr std::size_t kMaxSourceSpecLength = 4200;
 
-bool ParseSourceSpec(std::string_view text, SourceSpec& spec, std::string& error);
+// A failure saying why (and `spec` unchanged) when the text names no
+// source.
+Status ParseSourceSpec(std::string_view text, SourceSpec& spec);
 // The sound card and a serial port deliver their signal as it happens, on
 // the host's clock; the others can be replayed on virtual time.
 bool IsLiveSource(SourceKind kind);

@@ -25,60 +25,46 @@ const SourceSpec& WiredSource(const StationWiring& wiring, int port) {
   return port == 2 ? wiring.com2 : wiring.com1;
 }
 
-bool SetWiring(std::string_view key, std::string_view value, StationWiring& wiring,
-               std::string& error) {
+Status SetWiring(std::string_view key, std::string_view value, StationWiring& wiring) {
   const int port = PortOfKey(key);
-  if (port == 0) {
-    error = Concat({"\"", key, "\" is not a port: com1 or com2"});
-    return false;
-  }
+  if (port == 0) return Status::Failed(Concat({"\"", key, "\" is not a port: com1 or com2"}));
   SourceSpec spec;
-  std::string why;
-  if (!ParseSourceSpec(value, spec, why)) {
-    error = Concat({port == 1 ? "com1: " : "com2: ", why});
-    return false;
-  }
+  if (const Status parsed = ParseSourceSpec(value, spec); !parsed)
+    return Status::Failed(Concat({port == 1 ? "com1: " : "com2: ", parsed.text}));
   (port == 1 ? wiring.com1 : wiring.com2) = std::move(spec);
-  return true;
+  return {};
 }
 
-bool ApplyWiring(const dos::IniText& ini, StationWiring& wiring, std::string& error) {
+Status ApplyWiring(const dos::IniText& ini, StationWiring& wiring) {
   int bad_line = ini.bad_line;
   std::string why = "expected KEY=VALUE";
   for (const dos::IniEntry& entry : ini.entries) {
-    std::string problem;
-    if (!InPortSection(entry) || PortOfKey(entry.key) == 0 ||
-        SetWiring(entry.key, entry.value, wiring, problem))
-      continue;
+    if (!InPortSection(entry) || PortOfKey(entry.key) == 0) continue;
+    Status set = SetWiring(entry.key, entry.value, wiring);
+    if (set) continue;
     if (bad_line == 0 || entry.line < bad_line) {
       bad_line = entry.line;
-      why = problem;
+      why = std::move(set.text);
     }
   }
-  if (bad_line == 0) return true;
-  error = Concat({kWiringFileName, " line ", std::to_string(bad_line), ": ", why});
-  return false;
+  if (bad_line == 0) return {};
+  return Status::Failed(Concat({kWiringFileName, " line ", std::to_string(bad_line), ": ", why}));
 }
 
-bool ParseWiringText(std::string_view text, StationWiring& wiring, std::string& error) {
-  return ApplyWiring(dos::ParseIni(text), wiring, error);
+Status ParseWiringText(std::string_view text, StationWiring& wiring) {
+  return ApplyWiring(dos::ParseIni(text), wiring);
 }
 
-bool LoadWiringFile(const std::string& path, StationWiring& wiring, std::string& error) {
+Status LoadWiringFile(const std::string& path, StationWiring& wiring) {
   dos::IniText ini;
-  if (Status read = dos::ReadIniFile(path, ini); !read) {
-    error = std::move(read.text);
-    return false;
-  }
-  if (!ApplyWiring(ini, wiring, error)) {
-    error = "\"" + path + "\": " + error;
-    return false;
-  }
-  return true;
+  if (Status read = dos::ReadIniFile(path, ini); !read) return read;
+  if (const Status applied = ApplyWiring(ini, wiring); !applied)
+    return Status::Failed("\"" + path + "\": " + applied.text);
+  return {};
 }
 
 WiringArgument TakeWiringArgument(std::span<char* const> args, std::size_t& index,
-                                  StationWiring& wiring, std::string& error) {
+                                  StationWiring& wiring, Status& error) {
   if (index >= args.size() || !args[index]) return WiringArgument::kNotWiring;
   const std::string_view arg = args[index];
   if (!arg.starts_with("--com")) return WiringArgument::kNotWiring;
@@ -92,10 +78,11 @@ WiringArgument TakeWiringArgument(std::span<char* const> args, std::size_t& inde
   } else if (index + 1 < args.size() && args[index + 1]) {
     value = args[++index];
   } else {
-    error = Concat({"option --", key, " needs a source"});
+    error = Status::Failed(Concat({"option --", key, " needs a source"}));
     return WiringArgument::kError;
   }
-  return SetWiring(key, value, wiring, error) ? WiringArgument::kTaken : WiringArgument::kError;
+  error = SetWiring(key, value, wiring);
+  return error ? WiringArgument::kTaken : WiringArgument::kError;
 }
 
 }  // namespace orvex::receiver

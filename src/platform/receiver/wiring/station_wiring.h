@@ -31,24 +31,24 @@ struct StationWiring {
 // The source for port 1 or 2 (any other number: COM1, as the receiver does).
 const SourceSpec& WiredSource(const StationWiring& wiring, int port);
 
-// Applies "com1" or "com2" = value. False with `error` set when the key is
-// not a port or the value names no source.
-bool SetWiring(std::string_view key, std::string_view value, StationWiring& wiring,
-               std::string& error);
+// Applies "com1" or "com2" = value. A failure when the key is not a port or
+// the value names no source.
+Status SetWiring(std::string_view key, std::string_view value, StationWiring& wiring);
 
 // Applies the com1 and com2 entries of an orvex.ini text. Every good entry is
-// applied; false with `error` naming the first bad line (one that is no
-// KEY=VALUE, or a port's value that names no source).
-bool ApplyWiring(const dos::IniText& ini, StationWiring& wiring, std::string& error);
-bool ParseWiringText(std::string_view text, StationWiring& wiring, std::string& error);
+// applied; a failure names the first bad line (one that is no KEY=VALUE, or
+// a port's value that names no source).
+Status ApplyWiring(const dos::IniText& ini, StationWiring& wiring);
+Status ParseWiringText(std::string_view text, StationWiring& wiring);
 // The same for a file; a file that does not exist leaves the wiring as it is
 // and is no error.
-bool LoadWiringFile(const std::string& path, StationWiring& wiring, std::string& error);
+Status LoadWiringFile(const std::string& path, StationWiring& wiring);
 
 enum class WiringArgument { kNotWiring, kTaken, kError };
 // Looks at args[index]: --com1 SOURCE, --com2 SOURCE or --com1=SOURCE. When
-// it is one, applies it, moves `index` onto its last word and returns kTaken.
+// it is one, applies it, moves `index` onto its last word and returns kTaken;
+// kError with `error` saying why.
 WiringArgument TakeWiringArgument(std::span<char* const> args, std::size_t& index,
-                                  StationWiring& wiring, std::string& error);
+                                  StationWiring& wiring, Status& error);
 
 }  // namespace orvex::receiver

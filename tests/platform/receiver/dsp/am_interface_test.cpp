@@ -67,9 +67,9 @@ TEST(AmInterfaceTest, AptSyncBurstsComeOutAsWhiteAndBlack) {
   // cycles at 1040 Hz (2 words white, 2 black) and the white space B. The
   // interface's output swings between near 1000 Hz and near 5000 Hz there.
   TransmitterParams params = AptTransmitter();
-  std::string error;
+  Status error;
   auto transmitter = Transmitter::Create(params, UniformPicture(64, 8, kBlackLevel), error);
-  ASSERT_TRUE(transmitter) << error;
+  ASSERT_TRUE(transmitter) << error.text;
   const std::vector<float> audio = testing::ReadAll(*transmitter);
   AmInterface am(params.sample_rate_hz);
   std::vector<SquaredEdge> edges;

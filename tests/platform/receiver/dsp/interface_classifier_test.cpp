@@ -22,9 +22,9 @@ constexpr double kHeardSeconds = 8;
 
 std::vector<float> FirstSeconds(const TransmitterParams& params, const FaxPicture& picture,
                                 double seconds = kHeardSeconds) {
-  std::string error;
+  Status error;
   auto transmitter = Transmitter::Create(params, picture, error);
-  EXPECT_TRUE(transmitter) << error;
+  EXPECT_TRUE(transmitter) << error.text;
   std::vector<float> samples(static_cast<std::size_t>(seconds * params.sample_rate_hz));
   if (transmitter) samples.resize(transmitter->Read(samples));
   return samples;
@@ -118,9 +118,9 @@ TEST(InterfaceClassifierTest, TheOffAirChartIsFm) {
   const std::string path = std::string(ORVEX_RECORDINGS_DIR) + "/gya-4608khz-0748z.wav";
   if (test::RecordingMissing(path))
     GTEST_SKIP() << "no off-air recording in " << ORVEX_RECORDINGS_DIR;
-  std::string error;
+  Status error;
   auto reader = SndfileReader::Open(path, error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.text;
   std::vector<float> samples(static_cast<std::size_t>(kHeardSeconds * reader->sample_rate_hz()));
   samples.resize(reader->Read(samples));
   const InterfaceHearing hearing = ClassifyInterface(samples, reader->sample_rate_hz());

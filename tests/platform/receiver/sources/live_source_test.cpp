@@ -137,12 +137,12 @@ TEST(LiveEdgeQueueTest, KeepsOrderAndDropsTheOldestWhenFull) {
 
 TEST(SoundCardSourceTest, AMissingDeviceFailsCleanly) {
   // Whether or not this machine has a sound card, this device is not there.
-  std::string error;
+  Status error;
   EXPECT_FALSE(SoundCardSource::Open("orvex test: no such device", {}, error));
-  EXPECT_NE(error.find("no such device"), std::string::npos) << error;
+  EXPECT_NE(error.text.find("no such device"), std::string::npos) << error.text;
   const OpenedSource opened =
       OpenSignalSource({SourceKind::kSoundCard, "orvex test: no such device", 0}, {});
-  EXPECT_FALSE(opened.error.empty());
+  EXPECT_FALSE(opened.status.text.empty());
   EXPECT_EQ(opened.source->description(), "none");
 }
 
@@ -182,12 +182,12 @@ TEST(SoundCardSourceTest, EdgesOfACapturedToneCrossToTheMachinesThread) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILEIN", file.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "0", 1);
-  std::string error;
+  Status error;
   std::unique_ptr<SoundCardSource> source = SoundCardSource::Open("", {}, error);
   unsetenv("SDL_AUDIODRIVER");
   if (!source) {
     std::filesystem::remove(file);
-    GTEST_SKIP() << "SDL's disk audio driver cannot capture here: " << error;
+    GTEST_SKIP() << "SDL's disk audio driver cannot capture here: " << error.text;
   }
   ASSERT_EQ(source->sample_rate_hz(), kRateHz);
 
@@ -216,12 +216,12 @@ TEST(SerialDsrSourceTest, RefusesWhatIsNotASerialPort) {
   for (const Case& c : {Case{"/dev/null", "not a serial port"},
                         Case{"/no/such/dir/ttyS0", "cannot open serial port"}}) {
     SCOPED_TRACE(c.path);
-    std::string error;
+    Status error;
     EXPECT_FALSE(SerialDsrSource::Open(c.path, error));
-    EXPECT_NE(error.find(c.says), std::string::npos) << error;
-    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    EXPECT_NE(error.text.find(c.says), std::string::npos) << error.text;
+    EXPECT_NE(error.text.find(c.path), std::string::npos) << error.text;
     const OpenedSource opened = OpenSignalSource({SourceKind::kSerial, c.path, 0}, {});
-    EXPECT_EQ(opened.error, error);
+    EXPECT_EQ(opened.status, error);
     EXPECT_TRUE(opened.source->Ended());
   }
 }
@@ -231,35 +231,34 @@ TEST(StationSourcesTest, MessagesNameThePort) {
   wiring.com1 = {SourceKind::kAudioFile, "/no/such/recording.wav", 0};
   wiring.com2 = {SourceKind::kNone, "", 0};
   const StationSources sources = OpenStationSources(wiring, {});
-  EXPECT_EQ(sources.com1.error.rfind("COM1: ", 0), 0u) << sources.com1.error;
-  EXPECT_NE(sources.com1.error.find("/no/such/recording.wav"), std::string::npos);
-  EXPECT_TRUE(sources.com2.error.empty());
+  EXPECT_EQ(sources.com1.status.text.rfind("COM1: ", 0), 0u) << sources.com1.status.text;
+  EXPECT_NE(sources.com1.status.text.find("/no/such/recording.wav"), std::string::npos);
+  EXPECT_TRUE(sources.com2.status.text.empty());
   EXPECT_EQ(sources.com2.source->description(), "none");
 }
 
 TEST(StationSourcesTest, DefaultTransmitterRepeats) {
   const OpenedSource opened = OpenSignalSource({SourceKind::kTransmitter, "", 0}, {});
-  ASSERT_TRUE(opened.error.empty()) << opened.error;
+  ASSERT_TRUE(opened.status.text.empty()) << opened.status.text;
   EXPECT_FALSE(opened.source->Ended());
   EXPECT_TRUE(StationTransmitter().repeat);
 }
 
 TEST(StationSourcesTest, TransmitterPictureNeedsALoader) {
   SourceOptions options;
-  EXPECT_FALSE(OpenSignalSource({SourceKind::kTransmitter, "chart.gif", 0}, options).error.empty());
-  options.load_picture = [](const std::string& path, FaxPicture& picture, std::string& error) {
-    if (path != "chart.gif") {
-      error = "no such picture";
-      return false;
-    }
+  EXPECT_FALSE(
+      OpenSignalSource({SourceKind::kTransmitter, "chart.gif", 0}, options).status.text.empty());
+  options.load_picture = [](const std::string& path, FaxPicture& picture) {
+    if (path != "chart.gif") return Status::Failed("no such picture");
     picture = UniformPicture(32, 4, 7);
-    return true;
+    return Status{};
   };
-  EXPECT_TRUE(OpenSignalSource({SourceKind::kTransmitter, "chart.gif", 0}, options).error.empty());
+  EXPECT_TRUE(
+      OpenSignalSource({SourceKind::kTransmitter, "chart.gif", 0}, options).status.text.empty());
   const OpenedSource missing =
       OpenSignalSource({SourceKind::kTransmitter, "other.gif", 0}, options);
-  EXPECT_NE(missing.error.find("no such picture"), std::string::npos) << missing.error;
-  EXPECT_NE(missing.error.find("other.gif"), std::string::npos) << missing.error;
+  EXPECT_NE(missing.status.text.find("no such picture"), std::string::npos) << missing.status.text;
+  EXPECT_NE(missing.status.text.find("other.gif"), std::string::npos) << missing.status.text;
 }
 
 }  // namespace

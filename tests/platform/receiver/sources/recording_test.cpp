@@ -37,7 +37,7 @@ class RecordingTest : public ::testing::Test {
   // in front of an off-air signal.
   static void SetUpTestSuite() {
     if (!std::filesystem::exists(RecordingPath())) return;
-    std::string error;
+    Status error;
     auto reader = SndfileReader::Open(RecordingPath(), error);
     if (reader && reader->sample_rate_hz() == kRateHz)
       edges_ = new std::vector<TimedEdge>(testing::SquareAll(*reader, FaxBand(kBlackHz, kWhiteHz)));

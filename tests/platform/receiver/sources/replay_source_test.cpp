@@ -49,9 +49,9 @@ FaxPicture SmallPicture() {
 
 std::unique_ptr<Transmitter> MakeTransmitter(
     const TransmitterParams& params = ShortTransmission()) {
-  std::string error;
+  Status error;
   auto transmitter = Transmitter::Create(params, SmallPicture(), error);
-  EXPECT_TRUE(transmitter) << error;
+  EXPECT_TRUE(transmitter) << error.text;
   return transmitter;
 }
 
@@ -128,10 +128,11 @@ TEST(ReplaySourceTest, EachEdgeRunsAtItsOwnTime) {
 
 TEST(ReplaySourceTest, WavFileRoundTripGivesTheSameEdges) {
   const std::string path = (OutputDir() / "round_trip.wav").string();
-  std::string error;
-  ASSERT_TRUE(WriteTransmissionWav(path, ShortTransmission(), SmallPicture(), error)) << error;
+  Status error;
+  ASSERT_TRUE((error = WriteTransmissionWav(path, ShortTransmission(), SmallPicture())))
+      << error.text;
   const OpenedSource file = OpenSignalSource({SourceKind::kAudioFile, path, 0}, NoBand());
-  ASSERT_TRUE(file.error.empty()) << file.error;
+  ASSERT_TRUE(file.status.text.empty()) << file.status.text;
   ReplaySource direct("direct", MakeTransmitter(), kPlainSquarer);
   const pc::MachineTime connect_at = 50 * pc::kNanosPerMilli;
   // 16-bit samples move a crossing by far less than a timer tick.
@@ -157,17 +158,18 @@ TEST(ReplaySourceTest, FirstChannelOfAStereoFile) {
     sf_writef_float(file, frames.data(), static_cast<sf_count_t>(mono.size()));
     sf_close(file);
   }
-  std::string error;
+  Status error;
   auto reader = SndfileReader::Open(path, error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.text;
   EXPECT_EQ(testing::ReadAll(*reader), mono);
 }
 
 TEST(ReplaySourceTest, RawPcmGivesTheSameEdgesAsTheWav) {
   const std::string wav = (OutputDir() / "raw_twin.wav").string();
   const std::string raw = (OutputDir() / "raw_twin.s16").string();
-  std::string error;
-  ASSERT_TRUE(WriteTransmissionWav(wav, ShortTransmission(), SmallPicture(), error)) << error;
+  Status error;
+  ASSERT_TRUE((error = WriteTransmissionWav(wav, ShortTransmission(), SmallPicture())))
+      << error.text;
   {
     SF_INFO info{};
     SNDFILE* file = sf_open(wav.c_str(), SFM_READ, &info);
@@ -185,8 +187,8 @@ TEST(ReplaySourceTest, RawPcmGivesTheSameEdgesAsTheWav) {
   }
   const OpenedSource from_raw = OpenSignalSource({SourceKind::kRawPcm, raw, 11025}, NoBand());
   const OpenedSource from_wav = OpenSignalSource({SourceKind::kAudioFile, wav, 0}, NoBand());
-  ASSERT_TRUE(from_raw.error.empty()) << from_raw.error;
-  ASSERT_TRUE(from_wav.error.empty()) << from_wav.error;
+  ASSERT_TRUE(from_raw.status.text.empty()) << from_raw.status.text;
+  ASSERT_TRUE(from_wav.status.text.empty()) << from_wav.status.text;
   ExpectSameEdges(Replay(*from_raw.source, 0), Replay(*from_wav.source, 0), 0);
 }
 
@@ -197,9 +199,9 @@ TEST(ReplaySourceTest, RawPcmValuesAndRate) {
     const unsigned char bytes[] = {0x00, 0x80, 0xFF, 0x7F, 0x00, 0x00, 0x00, 0x40, 0x01};
     out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
   }
-  std::string error;
+  Status error;
   auto reader = RawPcmReader::Open(path, 8000, error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.text;
   EXPECT_EQ(reader->sample_rate_hz(), 8000);
   EXPECT_EQ(testing::ReadAll(*reader), (std::vector<float>{-1.0f, 32767 / 32768.0f, 0.0f, 0.5f}));
   EXPECT_FALSE(RawPcmReader::Open(path, 0, error));
@@ -215,11 +217,11 @@ TEST(ReplaySourceTest, RawPcmFromStandardInput) {
   const int saved_stdin = dup(0);
   ASSERT_EQ(dup2(pipe_ends[0], 0), 0);
   close(pipe_ends[0]);
-  std::string error;
+  Status error;
   auto reader = RawPcmReader::Open("-", 11025, error);
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.text;
   const std::vector<float> samples = testing::ReadAll(*reader);
-  EXPECT_TRUE(reader->error().empty()) << reader->error();
+  EXPECT_TRUE(reader->status().text.empty()) << reader->status().text;
   reader.reset();  // standard input stays open
   clearerr(stdin);
   dup2(saved_stdin, 0);
@@ -264,7 +266,7 @@ TEST(ReplaySourceTest, UnopenableFilesGiveAMessageAndNoSignal) {
     for (const SourceKind kind : {SourceKind::kAudioFile, SourceKind::kRawPcm}) {
       if (kind == SourceKind::kRawPcm && c.path != cases[0].path) continue;  // raw reads anything
       const OpenedSource opened = OpenSignalSource({kind, c.path, 8000}, {});
-      EXPECT_NE(opened.error.find(c.path), std::string::npos) << opened.error;
+      EXPECT_NE(opened.status.text.find(c.path), std::string::npos) << opened.status.text;
       ASSERT_TRUE(opened.source);
       EXPECT_EQ(opened.source->description(), "none");
       pc::Machine machine(pc::TimeBase::kVirtual);

@@ -29,9 +29,9 @@ TransmitterParams PictureOnly() {
 }
 
 std::unique_ptr<Transmitter> Make(const TransmitterParams& params, FaxPicture picture) {
-  std::string error;
+  Status error;
   auto transmitter = Transmitter::Create(params, std::move(picture), error);
-  EXPECT_TRUE(transmitter) << error;
+  EXPECT_TRUE(transmitter) << error.text;
   return transmitter;
 }
 
@@ -260,7 +260,7 @@ TEST(TransmitterTest, EndsAfterTheTransmission) {
   auto transmitter = Make(PictureOnly(), UniformPicture(8, 2, kWhiteLevel));
   const auto samples = testing::ReadAll(*transmitter);
   EXPECT_EQ(static_cast<std::int64_t>(samples.size()), transmitter->transmission_samples());
-  EXPECT_TRUE(transmitter->error().empty());
+  EXPECT_TRUE(transmitter->status().text.empty());
 }
 
 TEST(TransmitterTest, RefusesWhatCannotBeSent) {
@@ -289,9 +289,9 @@ TEST(TransmitterTest, RefusesWhatCannotBeSent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string error;
+    Status error;
     EXPECT_FALSE(Transmitter::Create(c.params, c.picture, error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(error.text.empty());
   }
 }
 
@@ -352,9 +352,9 @@ TEST(TransmitterAmTest, AptSendsTwoLinesASecondWithoutTonesOrPhasing) {
 TEST(TransmitterAmTest, TheCarrierMustFitTheSampleRate) {
   TransmitterParams params = AptTransmitter();
   params.sample_rate_hz = 4000;  // half of it is below 2400 Hz
-  std::string error;
+  Status error;
   EXPECT_FALSE(Transmitter::Create(params, UniformPicture(8, 1, 0), error));
-  EXPECT_EQ(error, "the AM carrier must lie below half the sample rate");
+  EXPECT_EQ(error.text, "the AM carrier must lie below half the sample rate");
 }
 
 }  // namespace

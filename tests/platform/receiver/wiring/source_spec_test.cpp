@@ -42,12 +42,12 @@ TEST(SourceSpecTest, ParsesEveryKindOfSource) {
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(c.text);
     SourceSpec spec;
-    std::string error;
-    ASSERT_TRUE(ParseSourceSpec(c.text, spec, error)) << error;
+    Status error;
+    ASSERT_TRUE((error = ParseSourceSpec(c.text, spec))) << error.text;
     EXPECT_EQ(spec, c.spec);
     // What it formats to parses back to the same.
     SourceSpec again;
-    ASSERT_TRUE(ParseSourceSpec(FormatSourceSpec(spec), again, error)) << error;
+    ASSERT_TRUE((error = ParseSourceSpec(FormatSourceSpec(spec), again))) << error.text;
     EXPECT_EQ(again, spec);
   }
 }
@@ -79,9 +79,9 @@ TEST(SourceSpecTest, RejectsWhatNamesNoSource) {
   for (const char* text : cases) {
     SCOPED_TRACE(text);
     SourceSpec spec{SourceKind::kSerial, "kept", 0};
-    std::string error;
-    EXPECT_FALSE(ParseSourceSpec(text, spec, error));
-    EXPECT_FALSE(error.empty());
+    Status error;
+    EXPECT_FALSE((error = ParseSourceSpec(text, spec)));
+    EXPECT_FALSE(error.text.empty());
     EXPECT_EQ(spec, (SourceSpec{SourceKind::kSerial, "kept", 0}));
   }
 }
