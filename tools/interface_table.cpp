@@ -103,8 +103,7 @@ Result Receive(const Case& c, receiver::InterfaceKind interface, const std::stri
     args.push_back(word.data());
   if (RunDecode(args) != 0) return {};
   IndexedPicture received;
-  std::string error;
-  if (!ReadPictureFile(gif, PictureFormat::kGif, received, error)) return {};
+  if (!ReadPictureFile(gif, PictureFormat::kGif, received)) return {};
   const CaptureGeometry geometry{RowIncrementFor(kVgaAspect, 1), false, false};
   return {true, MatchPicture(received.pixels, sent, geometry,
                              c.clouds ? nullptr : &receiver::kTestChartLayout)};

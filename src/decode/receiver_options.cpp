@@ -58,39 +58,36 @@ std::string Words(const Choice& choice) {
   return words;
 }
 
-bool ApplyOne(const std::string& name, const std::string& value, SettingsRecord& settings,
-              std::string& error) {
+Status ApplyOne(const std::string& name, const std::string& value, SettingsRecord& settings) {
   for (const Choice& choice : kChoices) {
     if (choice.option != name) continue;
     for (std::uint16_t i = 0; i < choice.words.size(); ++i) {
       if (!choice.words[i].empty() && choice.words[i] == value) {
         settings.*choice.field = i;
-        return true;
+        return {};
       }
     }
-    error = "--" + name + ": '" + value + "' is not one of " + Words(choice);
-    return false;
+    return Status::Failed("--" + name + ": '" + value + "' is not one of " + Words(choice));
   }
   const std::optional<long> number = ParseNumber(value);
   if (name == "black" || name == "white") {
     if (!number || *number <= 0 || *number > kMaxFrequencyHz) {
-      error = "--" + name + ": '" + value + "' is not a frequency in Hz (1 to 65535)";
-      return false;
+      return Status::Failed("--" + name + ": '" + value +
+                            "' is not a frequency in Hz (1 to 65535)");
     }
     (name == "black" ? settings.BlackFrequency : settings.WhiteFrequency) =
         static_cast<std::uint16_t>(*number);
-    return true;
+    return {};
   }
   if (name == "clock") {
     if (!number || *number <= kLowestClockHz || *number >= kHighestClockHz) {
-      error = "--clock: '" + value + "' is not a timer clock in Hz (1000001 to 1499999)";
-      return false;
+      return Status::Failed("--clock: '" + value +
+                            "' is not a timer clock in Hz (1000001 to 1499999)");
     }
     settings.InternalClock = static_cast<std::int32_t>(*number);
-    return true;
+    return {};
   }
-  error = "unknown receiver option --" + name;
-  return false;
+  return Status::Failed("unknown receiver option --" + name);
 }
 
 }  // namespace
@@ -134,21 +131,21 @@ ReceiverFields GivenReceiverFields(const OptionList& options) {
   return given;
 }
 
-bool ApplyReceiverOptions(const OptionList& options, SettingsRecord& settings, std::string& error) {
+Status ApplyReceiverOptions(const OptionList& options, SettingsRecord& settings) {
   for (const auto& [name, value] : options) {
     if (name != "preset") continue;
     const std::optional<ReceiverPreset> preset = FindReceiverPreset(value);
     if (!preset) {
-      error = "--preset: '" + value + "' is not one of fax120|fax240|chart|meteosat|polar";
-      return false;
+      return Status::Failed("--preset: '" + value +
+                            "' is not one of fax120|fax240|chart|meteosat|polar");
     }
     ApplyReceiverPreset(*preset, settings);
   }
   for (const auto& [name, value] : options) {
     if (name == "preset") continue;
-    if (!ApplyOne(name, value, settings, error)) return false;
+    if (Status status = ApplyOne(name, value, settings); !status) return status;
   }
-  return true;
+  return {};
 }
 
 }  // namespace orvex

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/status/status.h"
 #include "settings/settings_record.h"
 
 namespace orvex {
@@ -18,9 +19,9 @@ namespace orvex {
 using OptionList = std::vector<std::pair<std::string, std::string>>;  // name without "--", value
 
 bool IsReceiverOption(std::string_view name);
-// Applies the options to `settings`; false with a message naming the option
+// Applies the options to `settings`; a failure names the option
 // when a value is not one of its choices.
-bool ApplyReceiverOptions(const OptionList& options, SettingsRecord& settings, std::string& error);
+Status ApplyReceiverOptions(const OptionList& options, SettingsRecord& settings);
 
 // The receiver fields of the settings record that the options can set.
 enum class ReceiverField {

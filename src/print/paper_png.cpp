@@ -59,11 +59,9 @@ bool WriteImage(png_structp png, png_infop info, std::FILE* file, const PngLayou
 
 }  // namespace
 
-bool WritePaperPng(const Paper& paper, PrinterKind kind, const std::string& path,
-                   std::string& error) {
+Status WritePaperPng(const Paper& paper, PrinterKind kind, const std::string& path) {
   if (paper.columns <= 0 || paper.rows <= 0) {
-    error = "the printer put nothing on the paper";
-    return false;
+    return Status::Failed("the printer put nothing on the paper");
   }
   // Every row is made before libpng runs, so nothing of C++ lies between
   // its error jump and its target.
@@ -79,13 +77,11 @@ bool WritePaperPng(const Paper& paper, PrinterKind kind, const std::string& path
   // the old picture, a device is written into.
   dos::FileReplacement output;
   if (const std::uint16_t code = output.Open(path); code != dos::kIoOk) {
-    error = path + ": " + dos::IoCodeText(code);
-    return false;
+    return Status::Failed(path + ": " + dos::IoCodeText(code));
   }
   std::FILE* file = output.NewStream();
   if (file == nullptr) {
-    error = path + ": " + std::strerror(errno);
-    return false;
+    return Status::FromErrno(errno, path);
   }
   PngError failure;
   png_structp png =
@@ -101,22 +97,18 @@ bool WritePaperPng(const Paper& paper, PrinterKind kind, const std::string& path
   const bool closed = std::fclose(file) == 0;
   // A write that failed (a full disk) says so in the run time's words.
   if (!ok && write_error != 0) {
-    error = path + ": " + dos::IoCodeText(dos::IoCodeFromErrno(write_error));
-    return false;
+    return Status::Failed(path + ": " + dos::IoCodeText(dos::IoCodeFromErrno(write_error)));
   }
   if (!ok) {
-    error = path + ": " + (failure.message[0] != 0 ? failure.message : "libpng failed");
-    return false;
+    return Status::Failed(path + ": " + (failure.message[0] != 0 ? failure.message : "libpng failed"));
   }
   if (!closed) {
-    error = path + ": " + dos::IoCodeText(dos::IoCodeFromErrno(errno));
-    return false;
+    return Status::Failed(path + ": " + dos::IoCodeText(dos::IoCodeFromErrno(errno)));
   }
   if (const std::uint16_t code = output.Commit(); code != dos::kIoOk) {
-    error = path + ": " + dos::IoCodeText(code);
-    return false;
+    return Status::Failed(path + ": " + dos::IoCodeText(code));
   }
-  return true;
+  return {};
 }
 
 }  // namespace orvex

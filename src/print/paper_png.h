@@ -5,12 +5,12 @@
 
 #include <string>
 
+#include "platform/status/status.h"
 #include "print/escp_paper.h"
 
 namespace orvex {
 
-// False with `error` set to the reason.
-bool WritePaperPng(const Paper& paper, PrinterKind kind, const std::string& path,
-                   std::string& error);
+// A failure gives the reason.
+Status WritePaperPng(const Paper& paper, PrinterKind kind, const std::string& path);
 
 }  // namespace orvex

@@ -16,6 +16,11 @@
 namespace orvex {
 
 struct SettingsState {
+  // Declared, so that a fresh state is value-initialised (zeroed, then given
+  // its initialisers): GCC otherwise takes parts of `TheSettingsState = {}`
+  // for uninitialised.
+  SettingsState() = default;
+
   SettingsRecord settings = DefaultSettings();
   ReceiverParams receiver_params;  // rebuilt by DeriveReceiverParams
   std::string ProgramDir;          // the station directory, with its trailing "/"

@@ -14,8 +14,9 @@ SettingsRecord Blank() {
 
 TEST(ReceiverOptions, PresetIsAppliedBeforeTheSingleChoicesWhateverTheOrder) {
   SettingsRecord s = Blank();
-  std::string error;
-  ASSERT_TRUE(ApplyReceiverOptions({{"lpm", "240"}, {"preset", "fax120"}}, s, error)) << error;
+  Status error;
+  ASSERT_TRUE((error = ApplyReceiverOptions({{"lpm", "240"}, {"preset", "fax120"}}, s)))
+      << error.text;
   EXPECT_EQ(s.LinesPerMinuteIndex, 2);  // the explicit choice wins over the preset
   EXPECT_EQ(s.CompressionIndex, 1);
   EXPECT_EQ(s.StopToneIndex, 2);
@@ -35,8 +36,8 @@ TEST(ReceiverOptions, PresetTableMatchesTheDialog) {
   for (const Row& row : rows) {
     SettingsRecord s = Blank();
     s.DutyCycleIndex = 1;
-    std::string error;
-    ASSERT_TRUE(ApplyReceiverOptions({{"preset", row.name}}, s, error)) << row.name;
+    Status error;
+    ASSERT_TRUE((error = ApplyReceiverOptions({{"preset", row.name}}, s))) << row.name;
     EXPECT_EQ(s.LinesPerMinuteIndex, row.lpm) << row.name;
     EXPECT_EQ(s.CompressionIndex, row.compression) << row.name;
     EXPECT_EQ(s.DutyCycleIndex, 0) << row.name;
@@ -51,19 +52,19 @@ TEST(ReceiverOptions, PresetTableMatchesTheDialog) {
 
 TEST(ReceiverOptions, EveryChoiceAndNumber) {
   SettingsRecord s = Blank();
-  std::string error;
-  ASSERT_TRUE(ApplyReceiverOptions({{"compression", "5:12"},
-                                    {"duty", "50"},
-                                    {"x", "right-left"},
-                                    {"y", "down-up"},
-                                    {"start-tone", "off"},
-                                    {"stop-tone", "450"},
-                                    {"phasing", "black"},
-                                    {"black", "1470"},
-                                    {"white", "2265"},
-                                    {"clock", "1193182"}},
-                                   s, error))
-      << error;
+  Status error;
+  ASSERT_TRUE((error = ApplyReceiverOptions({{"compression", "5:12"},
+                                             {"duty", "50"},
+                                             {"x", "right-left"},
+                                             {"y", "down-up"},
+                                             {"start-tone", "off"},
+                                             {"stop-tone", "450"},
+                                             {"phasing", "black"},
+                                             {"black", "1470"},
+                                             {"white", "2265"},
+                                             {"clock", "1193182"}},
+                                            s)))
+      << error.text;
   EXPECT_EQ(s.CompressionIndex, 2);
   EXPECT_EQ(s.DutyCycleIndex, 1);
   EXPECT_EQ(s.XAxesIndex, 1);
@@ -82,9 +83,9 @@ TEST(ReceiverOptions, BadValuesNameTheOption) {
                             {{"stop-tone", "300"}}, {{"duty", ""}}};
   for (const OptionList& options : bad) {
     SettingsRecord s = Blank();
-    std::string error;
-    EXPECT_FALSE(ApplyReceiverOptions(options, s, error)) << options[0].first;
-    EXPECT_NE(error.find("--" + options[0].first), std::string::npos) << error;
+    Status error;
+    EXPECT_FALSE((error = ApplyReceiverOptions(options, s))) << options[0].first;
+    EXPECT_NE(error.text.find("--" + options[0].first), std::string::npos) << error.text;
   }
 }
 

@@ -203,10 +203,10 @@ TEST_F(PaperOfTheHardCopy, MatchesThePageDotForDot) {
     EXPECT_EQ(paper.graphics_lines, static_cast<std::size_t>(c.bands) * 3) << c.name;
     EXPECT_EQ(paper.unknown_bytes, 0u) << c.name;
     EXPECT_EQ(Differences(paper, c.dither, c.invert), 0) << c.name;
-    std::string error;
+    Status error;
     const std::string path = test::TestOutputDir() + "/" + c.name + ".png";
     std::filesystem::create_directories(test::TestOutputDir());
-    EXPECT_TRUE(WritePaperPng(paper, c.kind, path, error)) << error;
+    EXPECT_TRUE((error = WritePaperPng(paper, c.kind, path))) << error.text;
   }
 }
 
@@ -256,8 +256,8 @@ TEST(PaperPng, WhitePaperBlackDotsAtThePrintersPitch) {
   } cases[] = {{PrinterKind::k9Pin, 2835}, {PrinterKind::k24Pin, 2362}};  // 72 and 60 dpi
   for (const auto& c : cases) {
     const std::string path = dir + "/paper_png_test.png";
-    std::string error;
-    ASSERT_TRUE(WritePaperPng(paper, c.kind, path, error)) << error;
+    Status error;
+    ASSERT_TRUE((error = WritePaperPng(paper, c.kind, path))) << error.text;
     const PngFacts png = ReadPng(path);
     EXPECT_EQ(png.width, 640u);
     EXPECT_EQ(png.height, 8u);
@@ -267,10 +267,10 @@ TEST(PaperPng, WhitePaperBlackDotsAtThePrintersPitch) {
     EXPECT_EQ(png.x_per_metre, 3150u);  // 80 dpi
     EXPECT_EQ(png.y_per_metre, c.y_per_metre);
   }
-  std::string error;
-  EXPECT_FALSE(WritePaperPng(Paper{}, PrinterKind::k9Pin, dir + "/empty.png", error));
-  EXPECT_FALSE(WritePaperPng(paper, PrinterKind::k9Pin, dir + "/no/such/dir/p.png", error));
-  EXPECT_NE(error.find("no/such/dir"), std::string::npos);
+  Status error;
+  EXPECT_FALSE((error = WritePaperPng(Paper{}, PrinterKind::k9Pin, dir + "/empty.png")));
+  EXPECT_FALSE((error = WritePaperPng(paper, PrinterKind::k9Pin, dir + "/no/such/dir/p.png")));
+  EXPECT_NE(error.text.find("no/such/dir"), std::string::npos);
 }
 
 }  // namespace

@@ -33,18 +33,18 @@ inline IndexedPicture ChartTop() {
 
 inline IndexedPicture ReadBack(const std::string& path) {
   IndexedPicture picture;
-  std::string error;
+  Status error;
   const std::optional<PictureFormat> format = PictureFormatOf(path);
   EXPECT_TRUE(format) << path;
   if (format) {
-    EXPECT_TRUE(ReadPictureFile(path, *format, picture, error)) << path << ": " << error;
+    EXPECT_TRUE((error = ReadPictureFile(path, *format, picture))) << path << ": " << error.text;
   }
   return picture;
 }
 
 inline void WritePng(const std::string& path, const IndexedPicture& picture) {
-  std::string error;
-  ASSERT_TRUE(WritePngPicture(path, picture, error)) << error;
+  Status error;
+  ASSERT_TRUE((error = WritePngPicture(path, picture))) << error.text;
 }
 
 // The names in a directory (without the caught output of RunOrvex).

@@ -30,8 +30,8 @@ const std::string* Arguments::Value(std::string_view name) const {
   return nullptr;
 }
 
-bool ParseArguments(std::span<char* const> args, std::span<const OptionSpec> specs,
-                    bool receiver_options, Arguments& out, std::string& error) {
+Status ParseArguments(std::span<char* const> args, std::span<const OptionSpec> specs,
+                      bool receiver_options, Arguments& out) {
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view word = args[i];
@@ -63,28 +63,25 @@ bool ParseArguments(std::span<char* const> args, std::span<const OptionSpec> spe
       if (spec) name = std::string(spec->name);
     }
     if (!spec && !is_receiver) {
-      error = "unknown option '" + std::string(word) + "'";
-      return false;
+      return Status::Failed("unknown option '" + std::string(word) + "'");
     }
     const bool takes_value = is_receiver || spec->takes_value;
     if (!takes_value) {
       if (has_inline_value) {
-        error = "option '--" + name + "' takes no value";
-        return false;
+        return Status::Failed("option '--" + name + "' takes no value");
       }
       out.flags.push_back(name);
       continue;
     }
     if (!has_inline_value) {
       if (i + 1 >= args.size()) {
-        error = "option '" + std::string(word) + "' needs a value";
-        return false;
+        return Status::Failed("option '" + std::string(word) + "' needs a value");
       }
       value = args[++i];
     }
     (is_receiver ? out.receiver_options : out.options).emplace_back(name, value);
   }
-  return true;
+  return {};
 }
 
 }  // namespace orvex

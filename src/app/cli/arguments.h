@@ -32,8 +32,8 @@ struct Arguments {
 
 // Splits `args` (the words after the subcommand's name). The receiver
 // options of receiver_options.h are accepted too when `receiver_options` is
-// set. False with `error` set for an unknown option or a missing value.
-bool ParseArguments(std::span<char* const> args, std::span<const OptionSpec> specs,
-                    bool receiver_options, Arguments& out, std::string& error);
+// set. A failure for an unknown option or a missing value.
+Status ParseArguments(std::span<char* const> args, std::span<const OptionSpec> specs,
+                      bool receiver_options, Arguments& out);
 
 }  // namespace orvex

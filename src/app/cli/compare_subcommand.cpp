@@ -50,9 +50,8 @@ const CommandInfo kCompareCommand{"compare", "Usage: orvex compare RECEIVED [SEN
 
 int RunCompare(std::span<char* const> args) {
   Arguments parsed;
-  std::string error;
-  if (!ParseArguments(args, kCompareOptions, true, parsed, error))
-    return UsageError(kCompareCommand, error);
+  if (const Status status = ParseArguments(args, kCompareOptions, true, parsed); !status)
+    return UsageError(kCompareCommand, status.text);
   if (parsed.HasFlag("help")) {
     std::fputs(kCompareHelp, stdout);
     std::fputs(kReceiverOptionsHelp, stdout);
@@ -74,8 +73,8 @@ int RunCompare(std::span<char* const> args) {
   // The screen's aspect as the capture used it.
   Station station({pc::TimeBase::kVirtual, card, false});
   LoadStationSettings();
-  if (!ApplyReceiverOptions(parsed.receiver_options, TheSettings, error))
-    return UsageError(kCompareCommand, error);
+  if (const Status status = ApplyReceiverOptions(parsed.receiver_options, TheSettings); !status)
+    return UsageError(kCompareCommand, status.text);
   DeriveReceiverParams();
 
   const std::string& received_name = parsed.positional[0];
@@ -87,8 +86,8 @@ int RunCompare(std::span<char* const> args) {
   if (!received_format)
     return Failure(kCompareCommand,
                    "\"" + received_name + "\": file extension not FIG, GIF, TIF or PNG");
-  if (!ReadPictureFile(received_name, *received_format, received, error))
-    return Failure(kCompareCommand, "\"" + received_name + "\": " + error);
+  if (const Status status = ReadPictureFile(received_name, *received_format, received); !status)
+    return Failure(kCompareCommand, "\"" + received_name + "\": " + status.text);
   if (chart) {
     sent.pixels = receiver::TestChart();
   } else {
@@ -96,8 +95,8 @@ int RunCompare(std::span<char* const> args) {
     if (!sent_format)
       return Failure(kCompareCommand,
                      "\"" + sent_name + "\": file extension not FIG, GIF, TIF or PNG");
-    if (!ReadPictureFile(sent_name, *sent_format, sent, error))
-      return Failure(kCompareCommand, "\"" + sent_name + "\": " + error);
+    if (const Status status = ReadPictureFile(sent_name, *sent_format, sent); !status)
+      return Failure(kCompareCommand, "\"" + sent_name + "\": " + status.text);
   }
 
   if (station.driver_result() < 0 || station.OpenGraphics() != 0)
@@ -119,8 +118,8 @@ int RunCompare(std::span<char* const> args) {
   }
   if (const std::string* diff = parsed.Value("diff")) {
     IndexedPicture map{match.differences, GreyRampPalette};
-    if (!WritePngPicture(*diff, map, error))
-      return Failure(kCompareCommand, "\"" + *diff + "\": " + error);
+    if (const Status status = WritePngPicture(*diff, map); !status)
+      return Failure(kCompareCommand, "\"" + *diff + "\": " + status.text);
   }
   return percent + 1e-9 < min_percent ? kExitFailure : kExitSuccess;
 }

@@ -44,9 +44,9 @@ const CommandInfo kConvertCommand{"convert", "Usage: orvex convert IN OUT", kCon
 
 int RunConvert(std::span<char* const> args) {
   Arguments parsed;
-  std::string error;
-  if (!ParseArguments(args, kConvertOptions, false, parsed, error))
-    return UsageError(kConvertCommand, error);
+  Status error;
+  if (const Status status = ParseArguments(args, kConvertOptions, false, parsed); !status)
+    return UsageError(kConvertCommand, status.text);
   if (parsed.HasFlag("help")) return ShowHelp(kConvertCommand);
   if (parsed.positional.size() != 2) return UsageError(kConvertCommand, "needs IN and OUT");
   const std::string& in = parsed.positional[0];
@@ -66,20 +66,21 @@ int RunConvert(std::span<char* const> args) {
   if (station.driver_result() < 0 || station.OpenGraphics() != 0)
     return Failure(kConvertCommand, "the emulated display card cannot show the page");
   PictureSize size;
-  if (ReadPictureSize(in, *in_format, size, error)) {
+  if (ReadPictureSize(in, *in_format, size)) {
     if (const std::string refusal = PictureSizeRefusal(size.width, size.height); !refusal.empty())
       return Failure(kConvertCommand, "\"" + in + "\": " + refusal);
     if (const std::string fit = FitText(size); !fit.empty())
       std::fprintf(stderr, "orvex convert: \"%s\": %s\n", in.c_str(), fit.c_str());
   }
-  if (const std::string loaded = LoadPictureFile(in, *in_format); !loaded.empty())
-    return Failure(kConvertCommand, "\"" + in + "\": " + loaded);
+  if (const Status loaded = LoadPictureFile(in, *in_format); !loaded)
+    return Failure(kConvertCommand, "\"" + in + "\": " + loaded.text);
   std::optional<PendingOutput> output =
       PendingOutput::Create(out, UpperExtension(*out_format), error);
-  if (!output) return Failure(kConvertCommand, "\"" + out + "\": " + error);
-  if (const std::string saved = SavePictureFile(*output, *out_format); !saved.empty())
-    return Failure(kConvertCommand, "\"" + out + "\": " + saved);
-  if (!output->Commit(error)) return Failure(kConvertCommand, "\"" + out + "\": " + error);
+  if (!output) return Failure(kConvertCommand, "\"" + out + "\": " + error.text);
+  if (const Status saved = SavePictureFile(*output, *out_format); !saved)
+    return Failure(kConvertCommand, "\"" + out + "\": " + saved.text);
+  if (const Status status = output->Commit(); !status)
+    return Failure(kConvertCommand, "\"" + out + "\": " + status.text);
   return kExitSuccess;
 }
 

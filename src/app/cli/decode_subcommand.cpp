@@ -161,7 +161,7 @@ const std::string* LastPreset(const OptionList& options) {
 
 // The presets that are not the receiver dialog's: "auto", the default, and
 // "station", the station's settings as they are. Taken out of `options`.
-bool TakePresetWords(OptionList& options, ReceiverFields& given, std::string& error) {
+Status TakePresetWords(OptionList& options, ReceiverFields& given) {
   bool station = false;
   std::erase_if(options, [&](const auto& option) {
     if (option.first != "preset") return false;
@@ -171,20 +171,19 @@ bool TakePresetWords(OptionList& options, ReceiverFields& given, std::string& er
   });
   for (const auto& [name, value] : options) {
     if (name == "preset" && !FindReceiverPreset(value)) {
-      error = "--preset: '" + value + "' is not one of auto|station|" + PresetNames();
-      return false;
+      return Status::Failed("--preset: '" + value + "' is not one of auto|station|" +
+                            PresetNames());
     }
   }
   given = GivenReceiverFields(options);
   if (station) given.set();
-  return true;
+  return {};
 }
 
 int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help) {
   Arguments parsed;
-  std::string error;
-  if (!ParseArguments(args, kDecodeOptions, true, parsed, error))
-    return UsageError(kDecodeCommand, error);
+  if (const Status status = ParseArguments(args, kDecodeOptions, true, parsed); !status)
+    return UsageError(kDecodeCommand, status.text);
   help = parsed.HasFlag("help");
   if (help) return kExitSuccess;
   if (parsed.positional.size() != 1)
@@ -249,8 +248,8 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
     request.progress = ProgressStyle::kBar;
   }
   request.receiver_options = parsed.receiver_options;
-  if (!TakePresetWords(request.receiver_options, request.given, error))
-    return UsageError(kDecodeCommand, error);
+  if (const Status status = TakePresetWords(request.receiver_options, request.given); !status)
+    return UsageError(kDecodeCommand, status.text);
   return kExitSuccess;
 }
 
@@ -337,10 +336,10 @@ int RunDecode(std::span<char* const> args) {
 
   Station station({IsLiveInput(request.input) ? pc::TimeBase::kHost : pc::TimeBase::kVirtual,
                    request.card, false});
-  std::string error;
+  Status error;
   LoadStationSettings();
-  if (!ApplyReceiverOptions(request.receiver_options, TheSettings, error))
-    return UsageError(kDecodeCommand, error);
+  if (const Status status = ApplyReceiverOptions(request.receiver_options, TheSettings); !status)
+    return UsageError(kDecodeCommand, status.text);
   DeriveReceiverParams();
   if (request.output.empty()) {
     // As the station names a picture saved without a name, in its saving format.
@@ -361,7 +360,7 @@ int RunDecode(std::span<char* const> args) {
   const std::string output_place = request.output.empty() ? "./picture" : request.output;
   std::optional<PendingOutput> output =
       PendingOutput::Create(output_place, UpperExtension(request.format), error);
-  if (!output) return Failure(kDecodeCommand, "\"" + output_place + "\": " + error);
+  if (!output) return Failure(kDecodeCommand, "\"" + output_place + "\": " + error.text);
   const StopSignalScope stop_signals;
   if (request.input == "-") EndInputOnStop(STDIN_FILENO);
   SettleFromInput(input, request, options);
@@ -390,11 +389,10 @@ int RunDecode(std::span<char* const> args) {
                  EndText(reception.result_key, reception.stop_requested).c_str());
   if (request.output.empty())
     output->set_path(MakeDefaultImageName() + std::string(UpperExtension(request.format)));
-  if (const std::string saved = SavePictureFile(*output, request.format, request.shift);
-      !saved.empty())
-    return Failure(kDecodeCommand, "\"" + output->path() + "\": " + saved);
-  if (!output->Commit(error))
-    return Failure(kDecodeCommand, "\"" + output->path() + "\": " + error);
+  if (const Status saved = SavePictureFile(*output, request.format, request.shift); !saved)
+    return Failure(kDecodeCommand, "\"" + output->path() + "\": " + saved.text);
+  if (const Status status = output->Commit(); !status)
+    return Failure(kDecodeCommand, "\"" + output->path() + "\": " + status.text);
   if (!read) return Failure(kDecodeCommand, read.text + "; the picture received so far is saved");
   return kExitSuccess;
 }

@@ -78,18 +78,17 @@ const CommandInfo kPrintCommand{
 
 namespace {
 
-bool TakePrinter(const Arguments& parsed, PrinterKind& kind, std::string& error) {
+Status TakePrinter(const Arguments& parsed, PrinterKind& kind) {
   const std::string* printer = parsed.Value("printer");
-  if (printer == nullptr) return true;
+  if (printer == nullptr) return {};
   if (*printer == "9") {
     kind = PrinterKind::k9Pin;
   } else if (*printer == "24") {
     kind = PrinterKind::k24Pin;
   } else {
-    error = "--printer must be 9 or 24";
-    return false;
+    return Status::Failed("--printer must be 9 or 24");
   }
-  return true;
+  return {};
 }
 
 // The paper in words: "640 x 792 dots, 8.0 x 11.0 inches".
@@ -108,8 +107,8 @@ std::string PaperText(const Paper& paper, PrinterKind kind) {
 
 int DrawPaper(const std::vector<std::uint8_t>& stream, PrinterKind kind, const std::string& png) {
   const Paper paper = RenderPrinterStream(stream, kind);
-  std::string error;
-  if (!WritePaperPng(paper, kind, png, error)) return Failure(kPrintCommand, error);
+  if (const Status written = WritePaperPng(paper, kind, png); !written)
+    return Failure(kPrintCommand, written.text);
   if (paper.unknown_bytes > 0 || paper.ends_inside_command || paper.dots_dropped > 0) {
     std::fprintf(stderr, "orvex print: %zu bytes not understood, %zu dots off the paper%s\n",
                  paper.unknown_bytes, paper.dots_dropped,
@@ -142,16 +141,13 @@ struct StreamTarget {
   std::string name;
 };
 
-// Empty with `error` set when the file cannot be made or the wiring not be
-// read.
+// Empty with `error` saying why when the file cannot be made or the wiring
+// not be read.
 std::optional<StreamTarget> OpenStreamTarget(const std::string* out, const std::string* lpt1,
-                                             std::string& error) {
+                                             Status& error) {
   if (out == nullptr) {
     dos::PrinterWiring wiring;
-    if (Status wired = LoadPrinterWiring(lpt1, wiring); !wired) {
-      error = std::move(wired.text);
-      return std::nullopt;
-    }
+    if (error = LoadPrinterWiring(lpt1, wiring); !error) return std::nullopt;
     return StreamTarget{std::nullopt, dos::MakePrinterSink(wiring),
                         "LPT1 (" + dos::PrinterWiringText(wiring) + ")"};
   }
@@ -171,7 +167,7 @@ std::optional<StreamTarget> OpenStreamTarget(const std::string* out, const std::
   }
   std::optional<PendingOutput> file = PendingOutput::Create(*out, "", error);
   if (!file) {
-    error = "\"" + *out + "\": " + error;
+    error.text = "\"" + *out + "\": " + error.text;
     return std::nullopt;
   }
   auto sink =
@@ -180,10 +176,8 @@ std::optional<StreamTarget> OpenStreamTarget(const std::string* out, const std::
 }
 
 // Prints the picture on the page as the viewer's "H" does; the bytes that
-// reached the printer into `sent`. False with `error` naming the printer's
-// failure.
-bool PrintPage(std::unique_ptr<dos::PrinterSink> printer, std::vector<std::uint8_t>& sent,
-               std::string& error) {
+// reached the printer into `sent`. A failure names the printer's.
+Status PrintPage(std::unique_ptr<dos::PrinterSink> printer, std::vector<std::uint8_t>& sent) {
   auto copying = std::make_unique<dos::CopyingPrinterSink>(std::move(printer));
   const dos::CopyingPrinterSink& copy = *copying;
   StartPrinter(std::move(copying));
@@ -191,21 +185,22 @@ bool PrintPage(std::unique_ptr<dos::PrinterSink> printer, std::vector<std::uint8
   const bool failed = black_white ? CallHardCopy(ImageTop, ImageLines, false, true)
                                   : CallHardCopy(ImageTop, ImageLines, HardCopyDither,
                                                  TheReceiverParams.PrintNormal);
-  error = copy.last_error();
+  const std::string why = copy.last_error();
   sent = copy.bytes();
   // The channel closed and LPT1 let go: a print queue has its job.
   ThePrintState = {};
   dos::ResetDosDevices();
-  return !failed;
+  if (failed) return Status::Failed(why);
+  return {};
 }
 
 }  // namespace
 
 int RunPrint(std::span<char* const> args) {
   Arguments parsed;
-  std::string error;
-  if (!ParseArguments(args, kPrintOptions, false, parsed, error))
-    return UsageError(kPrintCommand, error);
+  Status error;
+  if (const Status status = ParseArguments(args, kPrintOptions, false, parsed); !status)
+    return UsageError(kPrintCommand, status.text);
   if (parsed.HasFlag("help")) return ShowHelp(kPrintCommand);
   const std::string* png = parsed.Value("png");
   const std::string* format = parsed.Value("format");
@@ -216,7 +211,8 @@ int RunPrint(std::span<char* const> args) {
       return UsageError(kPrintCommand, "--render takes only --png and --printer");
     LoadStationSettings();
     PrinterKind kind = TheReceiverParams.Printer24Pin ? PrinterKind::k24Pin : PrinterKind::k9Pin;
-    if (!TakePrinter(parsed, kind, error)) return UsageError(kPrintCommand, error);
+    if (const Status status = TakePrinter(parsed, kind); !status)
+      return UsageError(kPrintCommand, status.text);
     return RenderStream(*stream, png, kind);
   }
   if (parsed.positional.size() != 1) return UsageError(kPrintCommand, "needs one FILE");
@@ -237,10 +233,11 @@ int RunPrint(std::span<char* const> args) {
   Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
   LoadStationSettings();
   PrinterKind kind = TheReceiverParams.Printer24Pin ? PrinterKind::k24Pin : PrinterKind::k9Pin;
-  if (!TakePrinter(parsed, kind, error)) return UsageError(kPrintCommand, error);
+  if (const Status status = TakePrinter(parsed, kind); !status)
+    return UsageError(kPrintCommand, status.text);
   if (format != nullptr) TheReceiverParams.PrintNormal = *format == "normal";
   std::optional<StreamTarget> target = OpenStreamTarget(out, lpt1, error);
-  if (!target) return Failure(kPrintCommand, error);
+  if (!target) return Failure(kPrintCommand, error.text);
 
   // The page as the viewer has it: pictures from its top, the VGA's aspect
   // for the printer kind.
@@ -248,13 +245,15 @@ int RunPrint(std::span<char* const> args) {
   TheReceiverParams.Printer24Pin = kind == PrinterKind::k24Pin;
   if (station.driver_result() < 0 || station.OpenGraphics() != 0)
     return Failure(kPrintCommand, "the emulated display card cannot show the page");
-  if (const std::string loaded = LoadPictureFile(in, *in_format); !loaded.empty())
-    return Failure(kPrintCommand, "\"" + in + "\": " + loaded);
+  if (const Status loaded = LoadPictureFile(in, *in_format); !loaded)
+    return Failure(kPrintCommand, "\"" + in + "\": " + loaded.text);
   std::vector<std::uint8_t> sent;
-  if (!PrintPage(std::move(target->sink), sent, error))
-    return Failure(kPrintCommand, target->name + ": printer error: " + error);
-  if (target->file && !target->file->Commit(error))
-    return Failure(kPrintCommand, "\"" + *out + "\": " + error);
+  if (const Status status = PrintPage(std::move(target->sink), sent); !status)
+    return Failure(kPrintCommand, target->name + ": printer error: " + status.text);
+  if (target->file) {
+    if (const Status committed = target->file->Commit(); !committed)
+      return Failure(kPrintCommand, "\"" + *out + "\": " + committed.text);
+  }
   if (png != nullptr) return DrawPaper(sent, kind, *png);
   return kExitSuccess;
 }

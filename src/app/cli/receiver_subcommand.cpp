@@ -49,9 +49,8 @@ constexpr OptionSpec kStationOptions[] = {
 int ParseRequest(const CommandInfo& command, std::span<char* const> args, StationRequest& request,
                  bool& help) {
   Arguments parsed;
-  std::string error;
-  if (!ParseArguments(args, kStationOptions, false, parsed, error))
-    return UsageError(command, error);
+  if (const Status status = ParseArguments(args, kStationOptions, false, parsed); !status)
+    return UsageError(command, status.text);
   help = parsed.HasFlag("help");
   if (help) return kExitSuccess;
   if (!parsed.positional.empty())

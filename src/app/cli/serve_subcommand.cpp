@@ -55,9 +55,9 @@ const CommandInfo kServeCommand{"serve", "Usage: orvex serve DIR [--http ADDR:PO
 
 int RunServe(std::span<char* const> args) {
   Arguments parsed;
+  if (const Status status = ParseArguments(args, kServeOptions, false, parsed); !status)
+    return UsageError(kServeCommand, status.text);
   std::string error;
-  if (!ParseArguments(args, kServeOptions, false, parsed, error))
-    return UsageError(kServeCommand, error);
   if (parsed.HasFlag("help")) return ShowHelp(kServeCommand);
   if (parsed.positional.size() != 1) return UsageError(kServeCommand, "needs DIR, the archive");
   web::WebServerConfig config;

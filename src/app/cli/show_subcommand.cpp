@@ -85,9 +85,8 @@ bool HasPictureExtension(const std::string& file) {
 
 int ParseRequest(std::span<char* const> args, ShowRequest& request, bool& help) {
   Arguments parsed;
-  std::string error;
-  if (!ParseArguments(args, kShowOptions, false, parsed, error))
-    return UsageError(kShowCommand, error);
+  if (const Status status = ParseArguments(args, kShowOptions, false, parsed); !status)
+    return UsageError(kShowCommand, status.text);
   help = parsed.HasFlag("help");
   if (help) return kExitSuccess;
   if (parsed.positional.size() != 1)
@@ -167,7 +166,6 @@ int RunShow(std::span<char* const> args) {
     return Failure(kShowCommand, "\"" + request.file + "\": the name is longer than " +
                                      std::to_string(kMaxImageNameLength) + " characters");
   std::error_code error;
-  std::string error_text;
   if (!std::filesystem::is_regular_file(request.file, error))
     return Failure(kShowCommand, "\"" + request.file + "\": File not found.");
 

@@ -65,8 +65,8 @@ int StationUsageError(const std::string& message) {
 
 int ParseRequest(std::span<char* const> args, StationRequest& request) {
   Arguments parsed;
-  std::string error;
-  if (!ParseArguments(args, kStationOptions, false, parsed, error)) return StationUsageError(error);
+  if (const Status status = ParseArguments(args, kStationOptions, false, parsed); !status)
+    return StationUsageError(status.text);
   if (!parsed.positional.empty())
     return StationUsageError("unknown command '" + parsed.positional.front() + "'");
   if (const std::string* display = parsed.Value("display")) {

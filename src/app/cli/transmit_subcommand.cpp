@@ -87,94 +87,88 @@ constexpr std::size_t kMaxTransmitLines = 4096;
 // The highest frequency must stay well below half the sample rate.
 constexpr double kNyquistMargin = 0.45;
 
-bool TakeNumber(const Arguments& parsed, const NumberOption& option, double& value,
-                std::string& error) {
+Status TakeNumber(const Arguments& parsed, const NumberOption& option, double& value) {
   const std::string* text = parsed.Value(option.name);
-  if (!text) return true;
+  if (!text) return {};
   const std::optional<double> number = ParseNumberIn(*text, option.low, option.high);
   if (!number) {
-    error =
-        "--" + std::string(option.name) + ": '" + *text + "' is not a " + std::string(option.what);
-    return false;
+    return Status::Failed("--" + std::string(option.name) + ": '" + *text + "' is not a " +
+                          std::string(option.what));
   }
   value = *number;
-  return true;
+  return {};
 }
 
-bool TakeWord(const Arguments& parsed, std::string_view name,
-              std::initializer_list<std::string_view> words, int& index, std::string& error) {
+Status TakeWord(const Arguments& parsed, std::string_view name,
+                std::initializer_list<std::string_view> words, int& index) {
   const std::string* text = parsed.Value(name);
-  if (!text) return true;
+  if (!text) return {};
   int i = 0;
   std::string list;
   for (const std::string_view word : words) {
     if (word == *text) {
       index = i;
-      return true;
+      return {};
     }
     list += (i++ ? "|" : "") + std::string(word);
   }
-  error = "--" + std::string(name) + ": '" + *text + "' is not one of " + list;
-  return false;
+  return Status::Failed("--" + std::string(name) + ": '" + *text + "' is not one of " + list);
 }
 
 // The options every transmission takes: rate, noise, clock error, seed.
-bool TakeCommonParams(const Arguments& parsed, receiver::TransmitterParams& params,
-                      std::string& error) {
+Status TakeCommonParams(const Arguments& parsed, receiver::TransmitterParams& params) {
   double seed = -1;
   double snr = std::numeric_limits<double>::quiet_NaN();
-  if (!TakeNumber(parsed, kRate, params.sample_rate_hz, error) ||
-      !TakeNumber(parsed, kSnr, snr, error) ||
-      !TakeNumber(parsed, kPpm, params.clock_error_ppm, error) ||
-      !TakeNumber(parsed, kSeed, seed, error))
-    return false;
+  if (Status taken = TakeNumber(parsed, kRate, params.sample_rate_hz); !taken) return taken;
+  if (Status taken = TakeNumber(parsed, kSnr, snr); !taken) return taken;
+  if (Status taken = TakeNumber(parsed, kPpm, params.clock_error_ppm); !taken) return taken;
+  if (Status taken = TakeNumber(parsed, kSeed, seed); !taken) return taken;
   if (!std::isnan(snr)) params.snr_db = snr;
   if (seed >= 0) {
-    if (seed != std::floor(seed)) {
-      error = "--seed: '" + *parsed.Value("seed") + "' is not a whole number";
-      return false;
-    }
+    if (seed != std::floor(seed))
+      return Status::Failed("--seed: '" + *parsed.Value("seed") + "' is not a whole number");
     params.random_seed = static_cast<std::uint32_t>(seed);
   }
-  return true;
+  return {};
 }
 
-bool TakeAptParams(const Arguments& parsed, receiver::TransmitterParams& params,
-                   std::string& error) {
+Status TakeAptParams(const Arguments& parsed, receiver::TransmitterParams& params) {
   for (const std::string_view name : kNotForApt) {
     if (parsed.Value(name)) {
-      error = "--" + std::string(name) +
-              " does not go with --am: APT is two lines a second, without tones or phasing";
-      return false;
+      return Status::Failed(
+          "--" + std::string(name) +
+          " does not go with --am: APT is two lines a second, without tones or phasing");
     }
   }
   params = receiver::AptTransmitter();
-  if (!TakeCommonParams(parsed, params, error)) return false;
+  if (Status taken = TakeCommonParams(parsed, params); !taken) return taken;
   if (receiver::kAmCarrierHz > kNyquistMargin * params.sample_rate_hz) {
-    error = "the 2400 Hz subcarrier needs at least " +
-            std::to_string(static_cast<int>(std::ceil(receiver::kAmCarrierHz / kNyquistMargin))) +
-            " samples a second (--rate)";
-    return false;
+    return Status::Failed(
+        "the 2400 Hz subcarrier needs at least " +
+        std::to_string(static_cast<int>(std::ceil(receiver::kAmCarrierHz / kNyquistMargin))) +
+        " samples a second (--rate)");
   }
-  return true;
+  return {};
 }
 
-bool TakeParams(const Arguments& parsed, receiver::TransmitterParams& params, std::string& error) {
-  if (parsed.HasFlag("am")) return TakeAptParams(parsed, params, error);
-  if (!TakeNumber(parsed, kBlack, params.black_hz, error) ||
-      !TakeNumber(parsed, kWhite, params.white_hz, error) ||
-      !TakeCommonParams(parsed, params, error))
-    return false;
+Status TakeParams(const Arguments& parsed, receiver::TransmitterParams& params) {
+  if (parsed.HasFlag("am")) return TakeAptParams(parsed, params);
+  if (Status taken = TakeNumber(parsed, kBlack, params.black_hz); !taken) return taken;
+  if (Status taken = TakeNumber(parsed, kWhite, params.white_hz); !taken) return taken;
+  if (Status taken = TakeCommonParams(parsed, params); !taken) return taken;
   int lpm = 1;
   int phasing = 1;
   int start_tone = 0;
   int stop_tone = 1;
   // The station's line rates, as the receiver takes them.
-  if (!TakeWord(parsed, "lpm", {"60", "120", "240"}, lpm, error) ||
-      !TakeWord(parsed, "phasing", {"black", "white", "none"}, phasing, error) ||
-      !TakeWord(parsed, "start-tone", {"on", "off", "300", "675"}, start_tone, error) ||
-      !TakeWord(parsed, "stop-tone", {"off", "450", "200"}, stop_tone, error))
-    return false;
+  if (Status taken = TakeWord(parsed, "lpm", {"60", "120", "240"}, lpm); !taken) return taken;
+  if (Status taken = TakeWord(parsed, "phasing", {"black", "white", "none"}, phasing); !taken)
+    return taken;
+  if (Status taken = TakeWord(parsed, "start-tone", {"on", "off", "300", "675"}, start_tone);
+      !taken)
+    return taken;
+  if (Status taken = TakeWord(parsed, "stop-tone", {"off", "450", "200"}, stop_tone); !taken)
+    return taken;
   constexpr double kLineRates[] = {60, 120, 240};
   constexpr double kStartTones[] = {300, 0, 300, 675};
   params.lines_per_minute = kLineRates[lpm];
@@ -184,51 +178,42 @@ bool TakeParams(const Arguments& parsed, receiver::TransmitterParams& params, st
   params.start_tone = kStartTones[start_tone] > 0;
   if (params.start_tone) params.start_tone_hz = kStartTones[start_tone];
   params.stop_tone = static_cast<receiver::StopTone>(stop_tone);
-  if (params.black_hz == params.white_hz) {
-    error = "--black and --white must differ";
-    return false;
-  }
+  if (params.black_hz == params.white_hz) return Status::Failed("--black and --white must differ");
   if (std::max(params.black_hz, params.white_hz) > kNyquistMargin * params.sample_rate_hz) {
-    error = "the frequencies must stay below " +
-            std::to_string(static_cast<int>(kNyquistMargin * params.sample_rate_hz)) +
-            " Hz at this sample rate (--rate)";
-    return false;
+    return Status::Failed("the frequencies must stay below " +
+                          std::to_string(static_cast<int>(kNyquistMargin * params.sample_rate_hz)) +
+                          " Hz at this sample rate (--rate)");
   }
-  return true;
+  return {};
 }
 
-bool LoadPicture(const std::string& name, receiver::FaxPicture& picture, std::string& error) {
+Status LoadPicture(const std::string& name, receiver::FaxPicture& picture) {
   if (name == "chart") {
     picture = receiver::TestChart();
-    return true;
+    return {};
   }
   if (name == "clouds") {
     picture = receiver::CloudPicture();
-    return true;
+    return {};
   }
   const std::optional<PictureFormat> format = PictureFormatOf(name);
   if (!format) {
-    error = "\"" + name +
-            "\": not a picture file name (.FIG, .GIF, .TIF or .PNG) nor 'chart' or 'clouds'";
-    return false;
+    return Status::Failed(
+        "\"" + name +
+        "\": not a picture file name (.FIG, .GIF, .TIF or .PNG) nor 'chart' or 'clouds'");
   }
   IndexedPicture loaded;
-  if (!ReadPictureFile(name, *format, loaded, error)) {
-    error = "\"" + name + "\": " + error;
-    return false;
-  }
-  if (loaded.pixels.height() == 0 || loaded.pixels.width == 0) {
-    error = "\"" + name + "\": the picture is empty";
-    return false;
-  }
+  if (const Status read = ReadPictureFile(name, *format, loaded); !read)
+    return Status::Failed("\"" + name + "\": " + read.text);
+  if (loaded.pixels.height() == 0 || loaded.pixels.width == 0)
+    return Status::Failed("\"" + name + "\": the picture is empty");
   if (loaded.pixels.height() > kMaxTransmitLines) {
-    error = "\"" + name + "\": " + std::to_string(loaded.pixels.height()) +
-            " lines, more than the " + std::to_string(kMaxTransmitLines) +
-            " the test transmitter sends (68 minutes at 60 lpm)";
-    return false;
+    return Status::Failed("\"" + name + "\": " + std::to_string(loaded.pixels.height()) +
+                          " lines, more than the " + std::to_string(kMaxTransmitLines) +
+                          " the test transmitter sends (68 minutes at 60 lpm)");
   }
   picture = std::move(loaded.pixels);
-  return true;
+  return {};
 }
 
 // One transmission as raw signed 16-bit little-endian PCM on standard
@@ -269,9 +254,9 @@ const CommandInfo kTransmitCommand{
 
 int RunTransmit(std::span<char* const> args) {
   Arguments parsed;
-  std::string error;
-  if (!ParseArguments(args, kTransmitOptions, false, parsed, error))
-    return UsageError(kTransmitCommand, error);
+  Status error;
+  if (const Status status = ParseArguments(args, kTransmitOptions, false, parsed); !status)
+    return UsageError(kTransmitCommand, status.text);
   if (parsed.HasFlag("help")) return ShowHelp(kTransmitCommand);
   if (parsed.positional.size() != 1)
     return UsageError(kTransmitCommand, parsed.positional.empty() ? "no PICTURE given"
@@ -279,10 +264,12 @@ int RunTransmit(std::span<char* const> args) {
   const std::string* output = parsed.Value("output");
   if (!output) return UsageError(kTransmitCommand, "no output given (-o OUT.wav)");
   receiver::TransmitterParams params;
-  if (!TakeParams(parsed, params, error)) return UsageError(kTransmitCommand, error);
+  if (const Status status = TakeParams(parsed, params); !status)
+    return UsageError(kTransmitCommand, status.text);
 
   receiver::FaxPicture picture;
-  if (!LoadPicture(parsed.positional[0], picture, error)) return Failure(kTransmitCommand, error);
+  if (const Status status = LoadPicture(parsed.positional[0], picture); !status)
+    return Failure(kTransmitCommand, status.text);
   if (*output == "-") {
     if (const Status written = WriteRawToStandardOutput(params, std::move(picture)); !written)
       return Failure(kTransmitCommand, written.text);
@@ -296,12 +283,13 @@ int RunTransmit(std::span<char* const> args) {
                                             "at this rate (.wav, .flac, .ogg, .aiff, ...)");
   std::optional<PendingOutput> pending =
       PendingOutput::Create(*output, "." + format->extension, error);
-  if (!pending) return Failure(kTransmitCommand, "\"" + *output + "\": " + error);
+  if (!pending) return Failure(kTransmitCommand, "\"" + *output + "\": " + error.text);
   if (const Status written =
           receiver::WriteTransmissionWav(pending->temp_path(), params, std::move(picture), *format);
       !written)
     return Failure(kTransmitCommand, "\"" + *output + "\": " + written.text);
-  if (!pending->Commit(error)) return Failure(kTransmitCommand, "\"" + *output + "\": " + error);
+  if (const Status status = pending->Commit(); !status)
+    return Failure(kTransmitCommand, "\"" + *output + "\": " + status.text);
   return kExitSuccess;
 }
 

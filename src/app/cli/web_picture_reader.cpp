@@ -13,7 +13,10 @@ bool ReadWebPicture(const std::string& path, web::WebImage& image, std::string& 
     return false;
   }
   IndexedPicture picture;
-  if (!ReadPictureFile(path, *format, picture, error)) return false;
+  if (Status read = ReadPictureFile(path, *format, picture); !read) {
+    error = std::move(read.text);
+    return false;
+  }
   image.kind = web::PixelKind::kIndexed;
   image.width = picture.pixels.width;
   image.height = picture.pixels.height();

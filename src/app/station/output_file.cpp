@@ -21,11 +21,12 @@ namespace orvex {
 namespace {
 
 // A directory part that does not exist is "path not found", as on DOS.
-std::string CreateErrorText(int error_number, const std::filesystem::path& directory) {
+Status CreateStatus(int error_number, const std::filesystem::path& directory) {
   std::error_code ignored;
   if (error_number == ENOENT && !std::filesystem::is_directory(directory, ignored))
-    return ResultText(dos::kIoPathNotFound);
-  return ResultText(dos::IoCodeFromErrno(error_number));
+    return {error_number, ResultText(dos::kIoPathNotFound)};
+  return {error_number != 0 ? error_number : Status::kFailed,
+          ResultText(dos::IoCodeFromErrno(error_number))};
 }
 
 // The staged output into the device. It is opened by its name: a writer
@@ -50,15 +51,15 @@ std::uint16_t CopyInto(const std::string& staged, dos::FileReplacement& target) 
 }  // namespace
 
 std::optional<PendingOutput> PendingOutput::Create(const std::string& path, std::string_view suffix,
-                                                   std::string& error) {
+                                                   Status& error) {
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
-    error = "is a directory";
+    error = Status{EISDIR, "is a directory"};
     return std::nullopt;
   }
   dos::FileReplacement target;
   if (const std::uint16_t code = target.Open(path, suffix); code != dos::kIoOk) {
-    error = ResultText(code);
+    error = Status::Failed(ResultText(code));
     return std::nullopt;
   }
   dos::OwnFile staging;
@@ -67,8 +68,8 @@ std::optional<PendingOutput> PendingOutput::Create(const std::string& path, std:
     const std::uint16_t code =
         made != dos::kIoOk ? made : staging.CreateUnique(dos::StationDir(), std::string(suffix));
     if (code != dos::kIoOk) {
-      error = "the station directory " + dos::StationDir() +
-              " cannot hold the output on its way: " + ResultText(code);
+      error = Status::Failed("the station directory " + dos::StationDir() +
+                             " cannot hold the output on its way: " + ResultText(code));
       return std::nullopt;
     }
   }
@@ -101,7 +102,7 @@ PendingOutput::~PendingOutput() {
   RemoveOnSignalExit(nullptr);
 }
 
-bool PendingOutput::Commit(std::string& error) {
+Status PendingOutput::Commit() {
   std::uint16_t code = dos::kIoOk;
   if (target_.writes_into()) {
     code = CopyInto(temp_path_, target_);
@@ -113,9 +114,8 @@ bool PendingOutput::Commit(std::string& error) {
   staging_.Remove();
   done_ = true;
   RemoveOnSignalExit(nullptr);
-  if (code == dos::kIoOk) return true;
-  error = ResultText(code);
-  return false;
+  if (code == dos::kIoOk) return {};
+  return Status::Failed(ResultText(code));
 }
 
 ShortNameScope::ShortNameScope(const std::string& path, std::size_t max_length) {
@@ -126,12 +126,13 @@ ShortNameScope::ShortNameScope(const std::string& path, std::size_t max_length) 
   const std::filesystem::path full(path);
   const std::string base = full.filename().string();
   if (base.size() > max_length) {
-    error_ = "file name longer than " + std::to_string(max_length) + " characters";
+    status_ = Status{ENAMETOOLONG,
+                     "file name longer than " + std::to_string(max_length) + " characters"};
     return;
   }
   saved_directory_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (saved_directory_ < 0 || chdir(full.parent_path().c_str()) != 0) {
-    error_ = CreateErrorText(errno, full.parent_path());
+    status_ = CreateStatus(errno, full.parent_path());
     return;
   }
   name_ = base;

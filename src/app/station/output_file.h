@@ -17,6 +17,7 @@
 
 #include "platform/dos/file_replace.h"
 #include "platform/dos/own_file.h"
+#include "platform/status/status.h"
 
 namespace orvex {
 
@@ -24,10 +25,10 @@ class PendingOutput {
  public:
   // Reserves a temporary file beside `path` whose name ends in `suffix`
   // (".GIF": the savers append the upper-case extension themselves); for a
-  // device, one in the station directory. Empty with `error` set ("path not
-  // found (3)") when the directory cannot be written.
+  // device, one in the station directory. Empty with `error` saying why
+  // ("path not found (3)") when the directory cannot be written.
   static std::optional<PendingOutput> Create(const std::string& path, std::string_view suffix,
-                                             std::string& error);
+                                             Status& error);
   ~PendingOutput();
   PendingOutput(PendingOutput&& other) noexcept;
   PendingOutput& operator=(PendingOutput&&) = delete;
@@ -42,7 +43,7 @@ class PendingOutput {
   const std::string& temp_path() const { return temp_path_; }
   // Renames the temporary file onto the final name (for a device: copies
   // it in).
-  bool Commit(std::string& error);
+  Status Commit();
 
  private:
   PendingOutput(std::string path, dos::FileReplacement target, dos::OwnFile staging);
@@ -66,13 +67,13 @@ class ShortNameScope {
   ShortNameScope(const ShortNameScope&) = delete;
   ShortNameScope& operator=(const ShortNameScope&) = delete;
 
-  // Empty when no short name could be had (error() says why).
+  // Empty when no short name could be had (status() says why).
   const std::string& name() const { return name_; }
-  const std::string& error() const { return error_; }
+  const Status& status() const { return status_; }
 
  private:
   std::string name_;
-  std::string error_;
+  Status status_;
   int saved_directory_ = -1;
 };
 

@@ -57,40 +57,38 @@ void WritePagePicture(const IndexedPicture& picture) {
   if (DisplayKind != graph::kEgaDriver) ApplyPalette(CurrentPalette);
 }
 
-std::string LoadPictureFile(const std::string& path, PictureFormat format) {
+Status LoadPictureFile(const std::string& path, PictureFormat format) {
   if (format == PictureFormat::kPng) {
     IndexedPicture picture;
-    std::string error;
-    if (!ReadPngPicture(path, picture, error)) return error;
+    if (Status read = ReadPngPicture(path, picture); !read) return read;
     WritePagePicture(picture);
     return {};
   }
   const ShortNameScope scope(path, kMaxImageNameLength);
-  if (scope.name().empty()) return scope.error();
+  if (scope.name().empty()) return scope.status();
   const std::uint16_t result =
       LoadImageFile(ImageFormatCode(format), scope.name(), 1, CurrentPalette);
   // A picture taller than the page keeps the rows that were drawn.
   ImageLines = std::min(ImageLines, kPagePictureRows);
   if (result == 0) return {};
-  return format == PictureFormat::kGif ? GifLoadResultText(result) : ResultText(result);
+  return Status::Failed(format == PictureFormat::kGif ? GifLoadResultText(result)
+                                                      : ResultText(result));
 }
 
-std::string SavePictureFile(const PendingOutput& output, PictureFormat format,
-                            std::uint16_t offset) {
+Status SavePictureFile(const PendingOutput& output, PictureFormat format, std::uint16_t offset) {
   if (format == PictureFormat::kPng) {
-    if (ImageLines <= ImageTop) return ResultText(kImageTooSmall);
-    std::string error;
-    WritePngPicture(output.temp_path(), ReadPagePicture(offset), error);
-    return error;
+    if (ImageLines <= ImageTop) return Status::Failed(ResultText(kImageTooSmall));
+    return WritePngPicture(output.temp_path(), ReadPagePicture(offset));
   }
   // The savers append the extension themselves.
   const std::string& temp = output.temp_path();
   const std::string base = temp.substr(0, temp.size() - UpperExtension(format).size());
   const ShortNameScope scope(base, kMaxImageNameLength - UpperExtension(format).size());
-  if (scope.name().empty()) return scope.error();
+  if (scope.name().empty()) return scope.status();
   const std::uint16_t result =
       SaveImageFile(ImageFormatCode(format), scope.name(), offset, CurrentPalette);
-  return result == 0 ? std::string() : ResultText(result);
+  if (result == 0) return {};
+  return Status::Failed(ResultText(result));
 }
 
 }  // namespace orvex

@@ -27,12 +27,11 @@ IndexedPicture ReadPagePicture(std::uint16_t offset = 0);
 // CurrentPalette and shows the palette.
 void WritePagePicture(const IndexedPicture& picture);
 
-// Loads a picture file onto the page. Empty on success, else the reason
-// ("not a GIF87a file (250)").
-std::string LoadPictureFile(const std::string& path, PictureFormat format);
+// Loads a picture file onto the page. A failure gives the reason ("not a
+// GIF87a file (250)").
+Status LoadPictureFile(const std::string& path, PictureFormat format);
 // Saves the page's picture into the output's temporary file, its rows from
-// the horizontal offset on. Empty on success, else the reason.
-std::string SavePictureFile(const PendingOutput& output, PictureFormat format,
-                            std::uint16_t offset = 0);
+// the horizontal offset on.
+Status SavePictureFile(const PendingOutput& output, PictureFormat format, std::uint16_t offset = 0);
 
 }  // namespace orvex

@@ -69,9 +69,8 @@ std::uint16_t ReadSize(ImageByteSource& file, PictureFormat format, PictureSize&
 
 }  // namespace
 
-bool ReadPictureSize(const std::string& path, PictureFormat format, PictureSize& size,
-                     std::string& error) {
-  if (format == PictureFormat::kPng) return ReadPngSize(path, size.width, size.height, error);
+Status ReadPictureSize(const std::string& path, PictureFormat format, PictureSize& size) {
+  if (format == PictureFormat::kPng) return ReadPngSize(path, size.width, size.height);
   dos::DosFile file;
   std::uint16_t result = OpenImageFile(file, path, kOpenImageFile);
   if (result == 0) {
@@ -79,26 +78,22 @@ bool ReadPictureSize(const std::string& path, PictureFormat format, PictureSize&
     result = ReadSize(source, format, size);
   }
   CloseImageFile(file);
-  if (result == 0) return true;
-  error = format == PictureFormat::kGif ? GifLoadResultText(result) : ResultText(result);
-  return false;
+  if (result == 0) return {};
+  return Status::Failed(format == PictureFormat::kGif ? GifLoadResultText(result) : ResultText(result));
 }
 
-bool ReadPictureFile(const std::string& path, PictureFormat format, IndexedPicture& picture,
-                     std::string& error) {
-  if (format == PictureFormat::kPng) return ReadPngPicture(path, picture, error);
+Status ReadPictureFile(const std::string& path, PictureFormat format, IndexedPicture& picture) {
+  if (format == PictureFormat::kPng) return ReadPngPicture(path, picture);
   // The header's line count, before the lines are collected.
   PictureSize size;
-  if (!ReadPictureSize(path, format, size, error)) return false;
+  if (Status status = ReadPictureSize(path, format, size); !status) return status;
   if (std::string refusal = PictureSizeRefusal(size.width, size.height); !refusal.empty()) {
-    error = std::move(refusal);
-    return false;
+    return Status::Failed(std::move(refusal));
   }
   RowCollector rows(picture);
   const std::uint16_t result = ReadImageFile(path, ImageFormatCode(format), rows);
-  if (result == 0) return true;
-  error = format == PictureFormat::kGif ? GifLoadResultText(result) : ResultText(result);
-  return false;
+  if (result == 0) return {};
+  return Status::Failed(format == PictureFormat::kGif ? GifLoadResultText(result) : ResultText(result));
 }
 
 }  // namespace orvex

@@ -8,21 +8,20 @@
 
 #include "app/station/indexed_picture.h"
 #include "app/station/picture_format.h"
+#include "platform/status/status.h"
 
 namespace orvex {
 
-// False with `error` set to the reason ("not a GIF87a file (250)").
-bool ReadPictureFile(const std::string& path, PictureFormat format, IndexedPicture& picture,
-                     std::string& error);
+// A failure gives the reason ("not a GIF87a file (250)").
+Status ReadPictureFile(const std::string& path, PictureFormat format, IndexedPicture& picture);
 
 struct PictureSize {
   std::size_t width = 0;   // pixels a line
   std::size_t height = 0;  // lines
 };
 
-// The size a picture file's header gives (a PNG is read whole); false with
-// `error` set when it cannot be read.
-bool ReadPictureSize(const std::string& path, PictureFormat format, PictureSize& size,
-                     std::string& error);
+// The size a picture file's header gives (a PNG is read whole); a failure
+// when it cannot be read.
+Status ReadPictureSize(const std::string& path, PictureFormat format, PictureSize& size);
 
 }  // namespace orvex

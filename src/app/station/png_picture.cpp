@@ -18,8 +18,10 @@ namespace {
 constexpr unsigned kMaxIndexedColours = 16;
 constexpr int kGreyMax = 255;
 
-std::string IoText(int error_number) {
-  return ResultText(dos::IoCodeFromErrno(error_number));
+// A failed system call in the station's words for its I/O code.
+Status IoStatus(int error_number) {
+  return {error_number != 0 ? error_number : Status::kFailed,
+          ResultText(dos::IoCodeFromErrno(error_number))};
 }
 
 // Closes the file and frees libpng's state on every way out.
@@ -48,18 +50,16 @@ void TakeRows(const std::vector<std::uint8_t>& buffer, std::size_t width, std::s
   }
 }
 
-// Opens the file and reads its header; false with `error` set.
-bool BeginRead(const std::string& path, PngFile& png, std::string& error) {
+// Opens the file and reads its header.
+Status BeginRead(const std::string& path, PngFile& png) {
   png.file = std::fopen(path.c_str(), "rb");
   if (!png.file) {
-    error = IoText(errno);
-    return false;
+    return IoStatus(errno);
   }
   if (!png_image_begin_read_from_stdio(&png.image, png.file)) {
-    error = std::string("not a PNG picture libpng can read: ") + png.image.message;
-    return false;
+    return Status::Failed(std::string("not a PNG picture libpng can read: ") + png.image.message);
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -72,22 +72,20 @@ std::string PictureSizeRefusal(std::size_t width, std::size_t height) {
          " on a side, " + std::to_string(kMaxPicturePixels) + " pixels in all)";
 }
 
-bool ReadPngSize(const std::string& path, std::size_t& width, std::size_t& height,
-                 std::string& error) {
+Status ReadPngSize(const std::string& path, std::size_t& width, std::size_t& height) {
   PngFile png;
-  if (!BeginRead(path, png, error)) return false;
+  if (Status status = BeginRead(path, png); !status) return status;
   width = png.image.width;
   height = png.image.height;
-  return true;
+  return {};
 }
 
-bool ReadPngPicture(const std::string& path, IndexedPicture& picture, std::string& error) {
+Status ReadPngPicture(const std::string& path, IndexedPicture& picture) {
   PngFile png;
-  if (!BeginRead(path, png, error)) return false;
+  if (Status status = BeginRead(path, png); !status) return status;
   if (std::string refusal = PictureSizeRefusal(png.image.width, png.image.height);
       !refusal.empty()) {
-    error = std::move(refusal);
-    return false;
+    return Status::Failed(std::move(refusal));
   }
   const bool indexed = (png.image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 &&
                        png.image.colormap_entries <= kMaxIndexedColours;
@@ -98,8 +96,7 @@ bool ReadPngPicture(const std::string& path, IndexedPicture& picture, std::strin
     png.image.format = PNG_FORMAT_RGB_COLORMAP;
     std::vector<std::uint8_t> colour_map(PNG_IMAGE_COLORMAP_SIZE(png.image));
     if (!png_image_finish_read(&png.image, nullptr, buffer.data(), 0, colour_map.data())) {
-      error = std::string("damaged PNG picture: ") + png.image.message;
-      return false;
+      return Status::Failed(std::string("damaged PNG picture: ") + png.image.message);
     }
     picture.palette = {};
     for (unsigned i = 0; i < png.image.colormap_entries && i < kMaxIndexedColours; ++i) {
@@ -107,27 +104,25 @@ bool ReadPngPicture(const std::string& path, IndexedPicture& picture, std::strin
                             ByteToDac(colour_map[3 * i + 2])};
     }
     TakeRows(buffer, width, height, picture.pixels);
-    return true;
+    return {};
   }
   png.image.format = PNG_FORMAT_GRAY;
   if (!png_image_finish_read(&png.image, nullptr, buffer.data(), 0, nullptr)) {
-    error = std::string("damaged PNG picture: ") + png.image.message;
-    return false;
+    return Status::Failed(std::string("damaged PNG picture: ") + png.image.message);
   }
   for (std::uint8_t& value : buffer) {
     value = static_cast<std::uint8_t>((value * receiver::kWhiteLevel + kGreyMax / 2) / kGreyMax);
   }
   picture.palette = GreyRampPalette;
   TakeRows(buffer, width, height, picture.pixels);
-  return true;
+  return {};
 }
 
-bool WritePngPicture(const std::string& path, const IndexedPicture& picture, std::string& error) {
+Status WritePngPicture(const std::string& path, const IndexedPicture& picture) {
   const std::size_t width = picture.pixels.width;
   const std::size_t height = picture.pixels.height();
   if (width == 0 || height == 0) {
-    error = "empty picture";
-    return false;
+    return Status::Failed("empty picture");
   }
   std::vector<std::uint8_t> buffer(width * height, 0);
   for (std::size_t y = 0; y < height; ++y) {
@@ -145,14 +140,12 @@ bool WritePngPicture(const std::string& path, const IndexedPicture& picture, std
   // the old file.
   dos::FileReplacement output;
   if (const std::uint16_t code = output.Open(path); code != dos::kIoOk) {
-    error = ResultText(code);
-    return false;
+    return Status::Failed(ResultText(code));
   }
   PngFile png;
   png.file = output.NewStream();
   if (!png.file) {
-    error = IoText(errno);
-    return false;
+    return IoStatus(errno);
   }
   png.image.width = static_cast<png_uint_32>(width);
   png.image.height = static_cast<png_uint_32>(height);
@@ -160,25 +153,21 @@ bool WritePngPicture(const std::string& path, const IndexedPicture& picture, std
   png.image.colormap_entries = kMaxIndexedColours;
   errno = 0;
   if (!png_image_write_to_stdio(&png.image, png.file, 0, buffer.data(), 0, colour_map.data())) {
-    error = errno != 0 ? IoText(errno) : std::string("libpng: ") + png.image.message;
-    return false;
+    return errno != 0 ? IoStatus(errno)
+                      : Status::Failed(std::string("libpng: ") + png.image.message);
   }
   std::FILE* file = png.file;
   png.file = nullptr;
   if (std::fflush(file) != 0 || std::ferror(file)) {
-    error = IoText(errno);
+    const Status failed = IoStatus(errno);
     std::fclose(file);
-    return false;
+    return failed;
   }
-  if (std::fclose(file) != 0) {
-    error = IoText(errno);
-    return false;
-  }
+  if (std::fclose(file) != 0) return IoStatus(errno);
   if (const std::uint16_t code = output.Commit(); code != dos::kIoOk) {
-    error = ResultText(code);
-    return false;
+    return Status::Failed(ResultText(code));
   }
-  return true;
+  return {};
 }
 
 }  // namespace orvex

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/station/indexed_picture.h"
+#include "platform/status/status.h"
 
 namespace orvex {
 
@@ -21,12 +22,11 @@ inline constexpr std::size_t kMaxPicturePixels = std::size_t{1} << 26;  // 64 Mi
 // words.
 std::string PictureSizeRefusal(std::size_t width, std::size_t height);
 
-// False with `error` set to the reason ("file not found (2)", libpng's
+// A failure gives the reason ("file not found (2)", libpng's
 // words for a damaged file, a picture larger than the limit above).
-bool ReadPngPicture(const std::string& path, IndexedPicture& picture, std::string& error);
+Status ReadPngPicture(const std::string& path, IndexedPicture& picture);
 // Only the size from the header.
-bool ReadPngSize(const std::string& path, std::size_t& width, std::size_t& height,
-                 std::string& error);
-bool WritePngPicture(const std::string& path, const IndexedPicture& picture, std::string& error);
+Status ReadPngSize(const std::string& path, std::size_t& width, std::size_t& height);
+Status WritePngPicture(const std::string& path, const IndexedPicture& picture);
 
 }  // namespace orvex

@@ -39,8 +39,7 @@ Status LoadTransmitterPicture(const std::string& path, receiver::FaxPicture& pic
   const std::optional<PictureFormat> format = PictureFormatOf(path);
   if (!format) return Status::Failed("not a picture file (.FIG, .GIF, .TIF or .PNG)");
   IndexedPicture loaded;
-  std::string error;
-  if (!ReadPictureFile(path, *format, loaded, error)) return Status::Failed(error);
+  if (Status read = ReadPictureFile(path, *format, loaded); !read) return read;
   if (loaded.pixels.height() == 0) return Status::Failed("the picture has no lines");
   picture = std::move(loaded.pixels);
   return {};

@@ -30,7 +30,7 @@ struct Case {
 int SignalChild(const std::string& dir, const std::vector<int>& signals) {
   const pid_t child = fork();
   if (child == 0) {
-    std::string error;
+    Status error;
     std::optional<PendingOutput> output = PendingOutput::Create(dir + "/out.gif", ".GIF", error);
     if (!output) _exit(2);
     {
