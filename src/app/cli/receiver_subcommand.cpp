@@ -59,9 +59,10 @@ int ParseRequest(const CommandInfo& command, std::span<char* const> args, Statio
     if (!vga::ParseCardKind(*display, request.card) || request.card == vga::CardKind::kNone)
       return UsageError(command, "--display: '" + *display + "' is not vga or ega");
   }
-  if (!display::ParseDisplayChoice(parsed.Value("graphics"), parsed.Value("terminal-graphics"),
-                                   request.graphics, error))
-    return UsageError(command, error);
+  if (const Status chosen = display::ParseDisplayChoice(
+          parsed.Value("graphics"), parsed.Value("terminal-graphics"), request.graphics);
+      !chosen)
+    return UsageError(command, chosen.text);
 
   if (const Status wired = LoadStationWiring(request.wiring); !wired)
     std::fprintf(stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()),

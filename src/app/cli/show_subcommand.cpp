@@ -106,9 +106,10 @@ int ParseRequest(std::span<char* const> args, ShowRequest& request, bool& help) 
       return UsageError(kShowCommand, "--lpt1: " + wired.text);
     request.lpt1 = *lpt1;
   }
-  if (!display::ParseDisplayChoice(parsed.Value("graphics"), parsed.Value("terminal-graphics"),
-                                   request.graphics, error))
-    return UsageError(kShowCommand, error);
+  if (const Status chosen = display::ParseDisplayChoice(
+          parsed.Value("graphics"), parsed.Value("terminal-graphics"), request.graphics);
+      !chosen)
+    return UsageError(kShowCommand, chosen.text);
   return kExitSuccess;
 }
 

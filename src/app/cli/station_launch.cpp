@@ -73,9 +73,10 @@ int ParseRequest(std::span<char* const> args, StationRequest& request) {
     if (!vga::ParseCardKind(*display, request.card))
       return StationUsageError("--display: '" + *display + "' is not vga, ega or none");
   }
-  if (!display::ParseDisplayChoice(parsed.Value("graphics"), parsed.Value("terminal-graphics"),
-                                   request.graphics, error))
-    return StationUsageError(error);
+  if (const Status chosen = display::ParseDisplayChoice(
+          parsed.Value("graphics"), parsed.Value("terminal-graphics"), request.graphics);
+      !chosen)
+    return StationUsageError(chosen.text);
   if (const std::string* lpt1 = parsed.Value("lpt1")) {
     dos::PrinterWiring wiring;
     if (const Status wired = dos::ParsePrinterWiring(*lpt1, wiring); !wired)

@@ -21,7 +21,7 @@ SdlVideo::SdlVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!ok_) {
-    error_ = SDL_GetError();
+    status_ = Status::Failed(SDL_GetError());
     return;
   }
   // X11 gives the window a shared image of its own; elsewhere (Wayland) the
@@ -38,12 +38,12 @@ SdlVideo::~SdlVideo() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const char* title, Status& error) {
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   w->window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kInitialWidth, kInitialHeight, SDL_WINDOW_RESIZABLE);
   if (!w->window_ || !SDL_GetWindowSurface(w->window_)) {
-    error = SDL_GetError();
+    error = Status::Failed(SDL_GetError());
     return nullptr;
   }
   return w;

@@ -20,6 +20,7 @@
 #include "platform/display/frame.h"
 #include "platform/display/window_image.h"
 #include "platform/pc/keyboard_controller.h"
+#include "platform/status/status.h"
 
 struct SDL_Window;
 
@@ -34,18 +35,18 @@ class SdlVideo {
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
   bool ok() const { return ok_; }
-  const std::string& error() const { return error_; }
+  const Status& status() const { return status_; }
 
  private:
   bool ok_ = false;
-  std::string error_;
+  Status status_;
 };
 
 class SdlWindow {
  public:
   // Nullptr when SDL cannot make the window (`error` says why). The video
   // subsystem must be up.
-  static std::unique_ptr<SdlWindow> Open(const char* title, std::string& error);
+  static std::unique_ptr<SdlWindow> Open(const char* title, Status& error);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

@@ -82,21 +82,21 @@ bool ParseGraphicsOutput(std::string_view text, GraphicsOutput& output) {
   return true;
 }
 
-bool ParseDisplayChoice(const std::string* graphics, const std::string* terminal_graphics,
-                        DisplayChoice& choice, std::string& error) {
+Status ParseDisplayChoice(const std::string* graphics, const std::string* terminal_graphics,
+                          DisplayChoice& choice) {
   if (graphics && !ParseGraphicsOutput(*graphics, choice.output)) {
-    error = "--graphics: '" + *graphics + "' is not auto, window, terminal or headless";
-    return false;
+    return Status::Failed("--graphics: '" + *graphics +
+                          "' is not auto, window, terminal or headless");
   }
   if (terminal_graphics) {
     TerminalGraphics way{};
     if (!ParseTerminalGraphics(*terminal_graphics, way)) {
-      error = "--terminal-graphics: '" + *terminal_graphics + "' is not sixel, kitty or symbols";
-      return false;
+      return Status::Failed("--terminal-graphics: '" + *terminal_graphics +
+                            "' is not sixel, kitty or symbols");
     }
     choice.terminal_graphics = way;
   }
-  return true;
+  return {};
 }
 
 StationDisplay::StationDisplay(pc::Machine& machine, vga::VgaCard& card, DisplayChoice choice,
@@ -180,17 +180,14 @@ bool StationDisplay::WantTerminal() const {
 }
 
 bool StationDisplay::OpenWindow() {
-  std::string why;
-  if (UsesXDisplay() && !XDisplayAnswers(std::getenv("DISPLAY"), kDisplayAnswerTimeoutMs, why)) {
-    window_error_ = why;
-  } else {
+  Status status;
+  if (UsesXDisplay()) status = XDisplayAnswers(std::getenv("DISPLAY"), kDisplayAnswerTimeoutMs);
+  if (status) {
     if (!video_) video_ = std::make_unique<SdlVideo>();
-    if (video_->ok()) {
-      window_ = SdlWindow::Open(kWindowTitle, window_error_);
-    } else {
-      window_error_ = video_->error();
-    }
+    status = video_->status();
+    if (status) window_ = SdlWindow::Open(kWindowTitle, status);
   }
+  if (!status) window_error_ = status.text;
   if (window_) return true;
   window_failed_ = true;
   std::fprintf(stderr, "orvex: no graphics window (%s); %s\n", window_error_.c_str(),

@@ -28,6 +28,7 @@
 #include "platform/display/terminal_graphics.h"
 #include "platform/display/terminal_screen.h"
 #include "platform/pc/machine.h"
+#include "platform/status/status.h"
 #include "platform/vga/vga_card.h"
 
 namespace orvex::display {
@@ -50,10 +51,10 @@ struct DisplayChoice {
   std::optional<TerminalGraphics> terminal_graphics{};
 };
 
-// The values of --graphics and --terminal-graphics (either may be absent);
-// false with `error` saying which is wrong.
-bool ParseDisplayChoice(const std::string* graphics, const std::string* terminal_graphics,
-                        DisplayChoice& choice, std::string& error);
+// The values of --graphics and --terminal-graphics (either may be absent); a
+// failure says which is wrong.
+Status ParseDisplayChoice(const std::string* graphics, const std::string* terminal_graphics,
+                          DisplayChoice& choice);
 
 // The line the headless display shows for the screen on show: which screen,
 // its key menu, the lines received.

@@ -115,24 +115,18 @@ int ConnectTcp(const std::string& host, int number, std::int64_t deadline_ms) {
 
 }  // namespace
 
-bool XDisplayAnswers(std::string_view display, int timeout_ms, std::string& why) {
+Status XDisplayAnswers(std::string_view display, int timeout_ms) {
   std::string host;
   int number = 0;
-  if (!SplitDisplay(display, host, number)) {
-    why = "DISPLAY '" + std::string(display) + "' names no display";
-    return false;
-  }
+  if (!SplitDisplay(display, host, number))
+    return Status::Failed("DISPLAY '" + std::string(display) + "' names no display");
   const std::int64_t deadline = NowMs() + timeout_ms;
   const bool local = host.empty() || host == "unix";
   const Fd fd(local ? ConnectUnix(number, deadline) : ConnectTcp(host, number, deadline));
-  if (fd.get() < 0) {
-    why = "no X server at " + std::string(display);
-    return false;
-  }
+  if (fd.get() < 0) return Status::Failed("no X server at " + std::string(display));
   if (XConnectionAnswers(fd.get(), static_cast<int>(std::max<std::int64_t>(0, deadline - NowMs()))))
-    return true;
-  why = "the X server at " + std::string(display) + " does not answer";
-  return false;
+    return {};
+  return Status::Failed("the X server at " + std::string(display) + " does not answer");
 }
 
 bool XConnectionAnswers(int fd, int timeout_ms) {

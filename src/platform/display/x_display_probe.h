@@ -11,11 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status/status.h"
+
 namespace orvex::display {
 
-// False with `why` saying what failed ("no X server at :3", "the X server at
-// :3 does not answer").
-bool XDisplayAnswers(std::string_view display, int timeout_ms, std::string& why);
+// A failure says what failed ("no X server at :3", "the X server at :3 does
+// not answer").
+Status XDisplayAnswers(std::string_view display, int timeout_ms);
 // The set-up sent and the first answer awaited on a connection made.
 bool XConnectionAnswers(int fd, int timeout_ms);
 

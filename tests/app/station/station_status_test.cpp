@@ -41,14 +41,14 @@ TEST(StationStatus, TheLineReadsAsTheMenuDoes) {
 }
 
 TEST(StationStatus, FollowsTheKeyMenuDrawnLast) {
-  ResetScreenState();
+  TheScreenState = {};
   StationStatus status;
   ShownKeyMenu = "View Menu : ~CR~ End.";
   ImageLines = 480;
   EXPECT_EQ(status.Line(), "viewer: View Menu : CR End. | 480 lines");
   ShownKeyMenu = "Working : ~Please wait.~";
   EXPECT_EQ(status.Line(), "viewer: Working : Please wait. | 480 lines");
-  ResetScreenState();
+  TheScreenState = {};
 }
 
 }  // namespace

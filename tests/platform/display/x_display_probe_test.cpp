@@ -51,11 +51,11 @@ TEST(XDisplayProbe, AConnectionThatIsNeverAnsweredIsGivenUpOn) {
 }
 
 TEST(XDisplayProbe, NoServerOrNoDisplayNumberIsSaid) {
-  std::string why;
-  EXPECT_FALSE(XDisplayAnswers(":65000", 1000, why));  // no socket by that number
-  EXPECT_EQ(why, "no X server at :65000");
-  EXPECT_FALSE(XDisplayAnswers("localhost", 1000, why));
-  EXPECT_EQ(why, "DISPLAY 'localhost' names no display");
+  Status why;
+  EXPECT_FALSE(why = XDisplayAnswers(":65000", 1000));  // no socket by that number
+  EXPECT_EQ(why.text, "no X server at :65000");
+  EXPECT_FALSE(why = XDisplayAnswers("localhost", 1000));
+  EXPECT_EQ(why.text, "DISPLAY 'localhost' names no display");
 }
 
 }  // namespace
