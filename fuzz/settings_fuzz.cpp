@@ -49,7 +49,7 @@ StationDirectory& TheDirectory() {
 void LoadAsSettingsFile(const std::string& dir, std::string_view bytes) {
   std::ofstream(dir + orvex::kSettingsFileName, std::ios::binary | std::ios::trunc)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  orvex::ResetSettingsState();
+  orvex::TheSettingsState = {};
   orvex::ProgramDir = dir;
   orvex::LoadSettings();
   orvex::DeriveReceiverParams();
@@ -67,10 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LoadAsSettingsFile(dir, record);
 
   const orvex::dos::IniText ini = orvex::dos::ParseIni(bytes);
-  std::string error;
   orvex::receiver::StationWiring ports;
-  orvex::receiver::ApplyWiring(ini, ports, error);
+  orvex::receiver::ApplyWiring(ini, ports);
   orvex::dos::PrinterWiring printer;
-  orvex::dos::ApplyPrinterWiring(ini, printer, error);
+  orvex::dos::ApplyPrinterWiring(ini, printer);
   return 0;
 }

@@ -100,7 +100,8 @@ Status WritePaperPng(const Paper& paper, PrinterKind kind, const std::string& pa
     return Status::Failed(path + ": " + dos::IoCodeText(dos::IoCodeFromErrno(write_error)));
   }
   if (!ok) {
-    return Status::Failed(path + ": " + (failure.message[0] != 0 ? failure.message : "libpng failed"));
+    return Status::Failed(path + ": " +
+                          (failure.message[0] != 0 ? failure.message : "libpng failed"));
   }
   if (!closed) {
     return Status::Failed(path + ": " + dos::IoCodeText(dos::IoCodeFromErrno(errno)));

@@ -22,8 +22,8 @@ struct SettingsState {
   SettingsState() = default;
 
   SettingsRecord settings = DefaultSettings();
-  ReceiverParams receiver_params;  // rebuilt by DeriveReceiverParams
-  std::string ProgramDir;          // the station directory, with its trailing "/"
+  ReceiverParams receiver_params;   // rebuilt by DeriveReceiverParams
+  std::string ProgramDir;           // the station directory, with its trailing "/"
   SettingsFileState settings_file;  // what the last load of ORVEX.CNF found
 
   bool operator==(const SettingsState&) const = default;

@@ -32,6 +32,7 @@ TEST(PrintState, AResetStateEqualsAFreshOneAndEndsTheJob) {
   const std::vector<std::uint8_t> bytes{27, 64};
   EXPECT_EQ(PrinterChannel.Write(bytes), 0);
   EXPECT_TRUE(PrinterChannel.raw());
+  ThePrintState.failure = "the printer on LPT1 failed";
   EXPECT_FALSE(ThePrintState == PrintState{});
   ThePrintState = {};
   EXPECT_TRUE(ThePrintState == PrintState{});

@@ -126,8 +126,8 @@ ShortNameScope::ShortNameScope(const std::string& path, std::size_t max_length) 
   const std::filesystem::path full(path);
   const std::string base = full.filename().string();
   if (base.size() > max_length) {
-    status_ = Status{ENAMETOOLONG,
-                     "file name longer than " + std::to_string(max_length) + " characters"};
+    status_ =
+        Status{ENAMETOOLONG, "file name longer than " + std::to_string(max_length) + " characters"};
     return;
   }
   saved_directory_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -79,7 +79,8 @@ Status ReadPictureSize(const std::string& path, PictureFormat format, PictureSiz
   }
   CloseImageFile(file);
   if (result == 0) return {};
-  return Status::Failed(format == PictureFormat::kGif ? GifLoadResultText(result) : ResultText(result));
+  return Status::Failed(format == PictureFormat::kGif ? GifLoadResultText(result)
+                                                      : ResultText(result));
 }
 
 Status ReadPictureFile(const std::string& path, PictureFormat format, IndexedPicture& picture) {
@@ -93,7 +94,8 @@ Status ReadPictureFile(const std::string& path, PictureFormat format, IndexedPic
   RowCollector rows(picture);
   const std::uint16_t result = ReadImageFile(path, ImageFormatCode(format), rows);
   if (result == 0) return {};
-  return Status::Failed(format == PictureFormat::kGif ? GifLoadResultText(result) : ResultText(result));
+  return Status::Failed(format == PictureFormat::kGif ? GifLoadResultText(result)
+                                                      : ResultText(result));
 }
 
 }  // namespace orvex

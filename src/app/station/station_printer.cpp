@@ -7,19 +7,19 @@
 #include "platform/dos/station_dir.h"
 #include "platform/receiver/wiring/station_wiring.h"
 #include "print/hard_copy.h"
+#include "print/print_state.h"
 #include "screen/hard_copy_hook.h"
 
 namespace orvex {
 namespace {
-
-std::string printer_failure;
 
 bool HardCopyThatKeepsItsFailure(void* /*context*/, std::uint16_t first_row, std::uint16_t lines,
                                  bool dither, bool invert_print) {
   const bool failed = HardCopy(first_row, lines, dither, invert_print);
   if (failed) {
     const std::string& why = dos::PrinterPort().last_error();
-    printer_failure = "the printer on LPT1 failed" + (why.empty() ? std::string() : ": " + why);
+    ThePrintState.failure =
+        "the printer on LPT1 failed" + (why.empty() ? std::string() : ": " + why);
   }
   return failed;
 }
@@ -42,12 +42,12 @@ Status LoadPrinterWiring(const std::string* option, dos::PrinterWiring& wiring) 
 void StartPrinter(std::unique_ptr<dos::PrinterSink> lpt1) {
   dos::ConnectPrinterPort(std::move(lpt1));
   OpenPrinterChannel();
-  printer_failure.clear();
+  ThePrintState.failure.clear();
   InstallHardCopy({&HardCopyThatKeepsItsFailure, nullptr});
 }
 
 std::string TakePrinterFailure() {
-  return std::exchange(printer_failure, std::string());
+  return std::exchange(ThePrintState.failure, std::string());
 }
 
 }  // namespace orvex

@@ -57,8 +57,9 @@ Status ApplyEntry(const IniEntry& entry, PrinterWiring& wiring) {
 
 Status ParsePrinterWiring(std::string_view text, PrinterWiring& wiring) {
   if (text.size() > kMaxPrinterWiringLength) {
-    return Status::Failed("a printer of " + std::to_string(text.size()) + " characters, more than the " +
-                          std::to_string(kMaxPrinterWiringLength) + " any printer's name takes");
+    return Status::Failed("a printer of " + std::to_string(text.size()) +
+                          " characters, more than the " + std::to_string(kMaxPrinterWiringLength) +
+                          " any printer's name takes");
   }
   if (text == kNone) {
     wiring.target = PrinterTarget::kNone;

@@ -218,14 +218,21 @@ void DamagedBufferPath(const TempDir& dir) {
     HeadlessStation station;
     ASSERT_EQ(OpenScreenImage(), 0);
     TheReceiverParams.BufferDir = damaged;
-    InstallHardCopy([&](std::uint16_t, std::uint16_t, bool, bool) {
-      copied_to_station_dir = std::filesystem::exists(station_dir + "ORVEX.$$$");
-      return false;
-    });
+    struct Probe {
+      const std::string& station_dir;
+      bool& copied_to_station_dir;
+    } probe{station_dir, copied_to_station_dir};
+    InstallHardCopy({[](void* context, std::uint16_t, std::uint16_t, bool, bool) {
+                       auto& p = *static_cast<Probe*>(context);
+                       p.copied_to_station_dir =
+                           std::filesystem::exists(p.station_dir + "ORVEX.$$$");
+                       return false;
+                     },
+                     &probe});
     station.TypeText("H");
     station.TypeKey(pc::keys::kEnter);
     EXPECT_EQ(ImageViewer(dir / "CHART.FIG", kFig), 0);
-    InstallHardCopy(nullptr);
+    InstallHardCopy({});
     CloseScreenImage();
   }
   EXPECT_TRUE(copied_to_station_dir);
@@ -264,11 +271,12 @@ void EndlessWiringFile(const TempDir& dir) {
 // Item 5: a wiring value far longer than any source's name.
 void HugeWiringValue(const TempDir&) {
   receiver::StationWiring wiring;
-  std::string error;
   const std::string value(10'000'000, 'x');
-  EXPECT_FALSE(receiver::ParseWiringText("com1=" + value + "\n", wiring, error));
-  EXPECT_NE(error.find("a source of 10000000 characters, more than the 4200"), std::string::npos);
-  EXPECT_LT(error.size(), 200u);  // the value is not repeated into the message
+  const Status error = receiver::ParseWiringText("com1=" + value + "\n", wiring);
+  EXPECT_FALSE(error);
+  EXPECT_NE(error.text.find("a source of 10000000 characters, more than the 4200"),
+            std::string::npos);
+  EXPECT_LT(error.text.size(), 200u);  // the value is not repeated into the message
   EXPECT_EQ(wiring, receiver::StationWiring{});
 }
 
@@ -405,8 +413,8 @@ void PrinterThatFails(const TempDir& dir) {
       HeadlessStation station;
       ASSERT_EQ(OpenScreenImage(), 0);
       dos::PrinterWiring wiring;
-      std::string error;
-      ASSERT_TRUE(dos::ParsePrinterWiring(printer, wiring, error)) << error;
+      const Status parsed = dos::ParsePrinterWiring(printer, wiring);
+      ASSERT_TRUE(parsed) << parsed.text;
       StartPrinter(wiring);
       // The hard copy drops the keys typed while it runs: Enter comes a
       // minute later.
