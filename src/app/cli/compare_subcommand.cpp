@@ -11,6 +11,7 @@
 #include "decode/picture_match.h"
 #include "decode/receiver_options.h"
 #include "files/tif_format.h"
+#include "platform/receiver/transmitter/cloud_picture.h"
 #include "platform/vga/card_kind.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
@@ -21,10 +22,11 @@ namespace {
 constexpr char kCompareHelp[] =
     "Usage: orvex compare RECEIVED [SENT] [OPTION]...\n"
     "Compares a received picture with the picture that was sent (the built-in\n"
-    "test chart when SENT is left out or 'chart'), using the capture's own row\n"
-    "model: give the receiver options and --display of the decode. Prints the\n"
-    "share of pixels within one grey level of what was sent and, for the chart,\n"
-    "the level found on every step of its grey wedges.\n"
+    "test chart when SENT is left out or 'chart', the built-in picture of smooth\n"
+    "greys for 'clouds'), using the capture's own row model: give the receiver\n"
+    "options and --display of the decode. Prints the share of pixels within one\n"
+    "grey level of what was sent and, for the chart, the level found on every\n"
+    "step of its grey wedges.\n"
     "\n"
     "Options:\n"
     "  --display vga|ega     the card of the decode (vga)\n"
@@ -90,6 +92,8 @@ int RunCompare(std::span<char* const> args) {
     return Failure(kCompareCommand, "\"" + received_name + "\": " + status.text);
   if (chart) {
     sent.pixels = receiver::TestChart();
+  } else if (sent_name == "clouds") {
+    sent.pixels = receiver::CloudPicture();
   } else {
     const std::optional<PictureFormat> sent_format = PictureFormatOf(sent_name);
     if (!sent_format)
