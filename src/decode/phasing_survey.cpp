@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "decode/phasing_fit.h"
 #include "decode/reading_track.h"
 
 namespace orvex {
@@ -30,17 +31,10 @@ constexpr double kMostPulseColourBetween = 0.2;
 constexpr double kMostPulseDifference = 0.3;
 // A pulse lost in noise leaves a gap of two lines, which still links.
 constexpr int kLongestLink = 2;
-// Pulses whose times lie further than this (2 ms) from the fitted line are
-// left out of the fit.
-constexpr double kOutlierCells = 8;
-constexpr int kFitRounds = 3;
 constexpr double kSecondsPerMinute = 60;
 constexpr std::array<std::uint16_t, 3> kLineRates{60, 120, 240};
 
-struct Run {
-  std::size_t start = 0;
-  std::size_t length = 0;
-};
+using Run = PulseRun;
 
 // Colour of each cell (1 white, 0 black), how white it is (0..1: a cell
 // whose period spans a change of colour reads in between), and the runs of
@@ -145,68 +139,6 @@ std::vector<Run> LongestChain(const Colours& c, std::uint16_t colour, double lin
   return longest;
 }
 
-// Fits pulse starts on a straight line over the line index: the period and
-// the first pulse's start, leaving out pulses that noise has moved.
-PhasingLines FitLines(const Colours& c, std::uint16_t colour, const std::vector<Run>& chain) {
-  const double first = static_cast<double>(chain.front().start);
-  const double span = static_cast<double>(chain.back().start) - first;
-  PhasingLines lines;
-  lines.pulse_colour = colour;
-  // Each pulse is timed by its centre of mass, which the noise on its two
-  // edges moves less than either edge.
-  struct Point {
-    double line, centre;
-    bool used;
-  };
-  std::vector<Point> points;
-  // The chain's links are one or two lines long; the shortest spacing in
-  // it is one line.
-  double shortest = span;
-  for (std::size_t i = 0; i + 1 < chain.size(); ++i)
-    shortest = std::min(shortest, static_cast<double>(chain[i + 1].start - chain[i].start));
-  const double rough_period = span / std::round(span / shortest);
-  double length_sum = 0;
-  for (const Run& pulse : chain) {
-    // The majority may have moved the run's ends by half its width.
-    const std::size_t margin = kSmoothCells;
-    const std::size_t from = pulse.start >= margin ? pulse.start - margin : 0;
-    const std::size_t to = std::min(c.raw.size(), pulse.start + pulse.length + margin);
-    double mass = 0, moment = 0;
-    for (std::size_t g = from; g < to; ++g) {
-      const double in_pulse = colour == 1 ? c.whiteness[g] : 1 - c.whiteness[g];
-      mass += in_pulse;
-      moment += in_pulse * (static_cast<double>(g) + 0.5);
-    }
-    if (mass <= 0) continue;
-    length_sum += mass;
-    points.push_back({std::round((static_cast<double>(pulse.start) - first) / rough_period),
-                      moment / mass, true});
-  }
-  double slope = rough_period, intercept = first;
-  for (int round = 0; round < kFitRounds; ++round) {
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const Point& p : points) {
-      if (!p.used) continue;
-      n += 1;
-      sx += p.line;
-      sy += p.centre;
-      sxx += p.line * p.line;
-      sxy += p.line * p.centre;
-    }
-    const double det = n * sxx - sx * sx;
-    if (n < 2 || det <= 0) break;
-    slope = (n * sxy - sx * sy) / det;
-    intercept = (sy - slope * sx) / n;
-    for (Point& p : points)
-      p.used = std::fabs(p.centre - (intercept + slope * p.line)) <= kOutlierCells;
-  }
-  lines.line_cells = slope;
-  lines.pulse_cells = points.empty() ? 0 : length_sum / static_cast<double>(points.size());
-  lines.first_pulse_cell = intercept - lines.pulse_cells / 2;
-  lines.lines = points.empty() ? 0 : static_cast<std::size_t>(points.back().line);
-  return lines;
-}
-
 }  // namespace
 
 std::optional<PhasingLines> FindPhasingLines(std::span<const std::uint16_t> cells,
@@ -225,7 +157,7 @@ std::optional<PhasingLines> FindPhasingLines(std::span<const std::uint16_t> cell
     }
   }
   if (best_chain.size() < 2) return std::nullopt;
-  PhasingLines lines = FitLines(colours, best_colour, best_chain);
+  PhasingLines lines = FitPhasingLines(colours.whiteness, best_colour, best_chain);
   if (lines.lines < kFewestPhasingLines || lines.line_cells <= 0) return std::nullopt;
   const double measured_rate = kSecondsPerMinute * kTrackRateHz / lines.line_cells;
   for (const std::uint16_t rate : kLineRates)

@@ -100,6 +100,31 @@ TEST(FindPhasingLines, EndsWhereThePulsesChange) {
   EXPECT_NEAR(found->EndCell(), 60000, 2);
 }
 
+// Noise spots the stretch of some lines with runs of the pulse's colour as
+// long as half the pulse, so that those lines link to nothing: the chain
+// breaks off, and the lines beyond it are still found and timed.
+TEST(FindPhasingLines, LinesBeyondABrokenChainAreTimedToo) {
+  std::mt19937 random(9);
+  const double line_cells = 2000 * (1 + 40e-6);
+  std::vector<std::uint16_t> cells;
+  AddGreys(cells, 4000, random);
+  const double first = 4000.3;
+  AddPhasing(cells, first, {line_cells, 1, 0.05, 60}, random);
+  AddGreys(cells, cells.size() + 6000, random);
+  for (const int line : {12, 13, 14, 30, 31, 32, 45, 46, 47}) {
+    const auto spot = static_cast<std::size_t>(first + (line + 0.4) * line_cells);
+    std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(spot), 60, kLevels.white_hz);
+  }
+  const std::optional<PhasingLines> found = FindPhasingLines(cells, kLevels);
+  ASSERT_TRUE(found);
+  EXPECT_GE(found->lines, 58u);
+  EXPECT_NEAR(found->line_cells / line_cells - 1, 0, 3e-6);
+  // The first pulse, or the second when the greys before it run into it.
+  const double first_line = (found->first_pulse_cell - first) / line_cells;
+  EXPECT_TRUE(std::fabs(first_line) < 1 / line_cells || std::fabs(first_line - 1) < 1 / line_cells)
+      << found->first_pulse_cell;
+}
+
 TEST(FindPhasingLines, TooFewLinesOrNoStationRateIsNoPhasing) {
   std::mt19937 random(8);
   for (const Phasing& p : {Phasing{2000, 1, 0.05, kFewestPhasingLines}, Phasing{1200, 1, 0.05, 40},
