@@ -1,8 +1,9 @@
 // The whole of `orvex decode` on a 10-minute recording at 120 lines a minute
 // and 11025 Hz (the test chart and more of it, 1120 lines, with the fax120
 // preset so that the page takes every line): opening the file, the capture
-// on virtual time, saving the GIF, through the squarer and through fm.
-// Target: under 0.5 s and 64 MB, fm no more than 0.1 s slower. The same
+// on virtual time, saving the GIF, through the squarer, fm and hf.
+// Target: under 0.5 s and 64 MB, fm no more than 0.1 s slower than the
+// squarer, hf (the HF default) no more than 0.05 s. The same
 // decode with no receiver options (auto), and its look-ahead alone (the
 // first seconds read, squared and surveyed): target under 20% of the auto
 // decode. Beside them, only reading the same file through libsndfile, which
@@ -68,10 +69,10 @@ double PeakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Through each receiver interface in the same run: the squarer (0) and fm
-// (1), which is to take at most 0.1 s longer.
-constexpr receiver::InterfaceKind kInterfaces[] = {receiver::InterfaceKind::kSquarer,
-                                                   receiver::InterfaceKind::kFm};
+// Through each receiver interface in the same run: the squarer (0), fm (1),
+// which is to take at most 0.1 s longer, and hf (2), at most 0.05 s.
+constexpr receiver::InterfaceKind kInterfaces[] = {
+    receiver::InterfaceKind::kSquarer, receiver::InterfaceKind::kFm, receiver::InterfaceKind::kHf};
 
 void BM_DecodeTenMinutes(benchmark::State& state) {
   const Recording& recording = TheRecording();
@@ -96,6 +97,7 @@ BENCHMARK(BM_DecodeTenMinutes)
     ->ArgName("interface")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

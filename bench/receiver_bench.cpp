@@ -102,10 +102,10 @@ BENCHMARK(BM_SquarerTenMinutes)
     ->Unit(benchmark::kMillisecond);
 
 // Each interface on the same samples: the squarer with its band-pass (0),
-// fm (1) and am (2).
+// fm (1), am (2) and hf (3).
 void BM_InterfaceTenMinutes(benchmark::State& state) {
   constexpr InterfaceKind kKinds[] = {InterfaceKind::kSquarer, InterfaceKind::kFm,
-                                      InterfaceKind::kAm};
+                                      InterfaceKind::kAm, InterfaceKind::kHf};
   const std::vector<float>& samples = g_signal.samples();
   const InterfaceKind kind = kKinds[state.range(0)];
   state.SetLabel(std::string(InterfaceName(kind)));
@@ -127,6 +127,7 @@ BENCHMARK(BM_InterfaceTenMinutes)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->ArgName("interface")
     ->Unit(benchmark::kMillisecond);
 

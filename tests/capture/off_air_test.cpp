@@ -3,6 +3,8 @@
 // (120 lines a minute, 3:4, white phasing) and black 1470 Hz, white 2265 Hz.
 // The recording holds the tail of the start tone, 20 s of phasing lines and
 // most of a surface prognosis chart; it stops in the middle of the chart.
+// OffAirChart receives it through the squarer, as the DOS station did;
+// OffAirInterfaces sets the HF interfaces side by side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,7 +136,8 @@ class OffAirChart : public ::testing::Test {
     if (OpenScreenImage() != 0) return;
     test::SetFax120Receiver(test::kOffAirBlackHz, test::kOffAirWhiteHz);
     increment_ = RowIncrementFor(CaptureAspect, TheReceiverParams.CompressionFactor);
-    reception_ = new test::OffAirReception(test::ReceiveOffAir(station, path));
+    reception_ = new test::OffAirReception(
+        test::ReceiveOffAir(station, path, receiver::InterfaceKind::kSquarer));
     png_ = test::WriteTestPng(test::RowsFrame(reception_->rows), "off_air_page");
   }
   static void TearDownTestSuite() {
@@ -248,12 +251,15 @@ TEST_F(OffAirChart, HoldsWhatTheSignalHolds) {
   EXPECT_LE(best.lost_ink, 0.1);
 }
 
-// The recording through the squarer and through fm, each against the
-// reference placed where it fits best: fm adds far fewer stray dots to the
-// paper. Its thin lines come out lighter than the squarer's: many of them
-// pass through deep dips of the signal's amplitude, where the squarer's
-// comparator misses crossings and so reads black, and fm follows the phase.
-TEST(OffAirInterfaces, FmAgainstTheSquarer) {
+// The recording through the squarer, fm and hf, each against the reference
+// placed where it fits best: fm adds far fewer stray dots to the paper than
+// the squarer, but its thin lines come out lighter. Many of them pass
+// through deep dips of the signal's amplitude, where the audio's phase
+// slips back by half a cycle: the squarer's comparator misses crossings
+// there and reads dark, fm keeps every step within the band and reads
+// paper. hf follows the phase through the dips with a linear-phase filter,
+// and keeps both: the squarer's ink and fm's clean paper.
+TEST(OffAirInterfaces, HfAgainstFmAndTheSquarer) {
   const std::string path = test::OffAirRecordingPath(ORVEX_RECORDINGS_DIR);
   if (test::OffAirRecordingMissing(ORVEX_RECORDINGS_DIR))
     GTEST_SKIP() << "no off-air recording in " << ORVEX_RECORDINGS_DIR;
@@ -266,7 +272,8 @@ TEST(OffAirInterfaces, FmAgainstTheSquarer) {
   };
   std::map<receiver::InterfaceKind, Result> results;
   for (const receiver::InterfaceKind kind :
-       {receiver::InterfaceKind::kSquarer, receiver::InterfaceKind::kFm}) {
+       {receiver::InterfaceKind::kSquarer, receiver::InterfaceKind::kFm,
+        receiver::InterfaceKind::kHf}) {
     test::HeadlessStation station;
     ASSERT_EQ(OpenScreenImage(), 0);
     test::SetFax120Receiver(test::kOffAirBlackHz, test::kOffAirWhiteHz);
@@ -293,7 +300,16 @@ TEST(OffAirInterfaces, FmAgainstTheSquarer) {
   }
   const Result& squarer = results[receiver::InterfaceKind::kSquarer];
   const Result& fm = results[receiver::InterfaceKind::kFm];
+  const Result& hf = results[receiver::InterfaceKind::kHf];
   EXPECT_LT(fm.match.added_dots, squarer.match.added_dots / 2);
+  // hf: at least 97% of the ink at line crossings, at most 0.1% of the
+  // paper dotted, and no lighter lines or more dots than the others.
+  EXPECT_GE(hf.ink.ink_share, 0.97);
+  EXPECT_LE(hf.match.added_dots, 0.001);
+  EXPECT_GT(hf.ink.ink_share, fm.ink.ink_share);
+  EXPECT_LT(hf.match.added_dots, squarer.match.added_dots / 2);
+  EXPECT_GE(hf.match.within_one, std::max(fm.match.within_one, squarer.match.within_one));
+  EXPECT_GT(hf.quality.ink_crossings, 2500);
   EXPECT_GE(fm.match.within_one, 0.9);
   // The lines stay lines: most of their ink, and as many line crossings in
   // the picture's own measure as a chart needs.

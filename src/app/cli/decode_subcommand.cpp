@@ -74,7 +74,7 @@ constexpr char kDecodeHelp[] =
     "  audio[:DEVICE]       the sound card's input, live\n"
     "  serial:DEVICE        the receiver interface on a real serial port, live\n"
     "  transmitter[:PICTURE]  the built-in test transmitter\n"
-    "  An audio INPUT may name its interface: FILE,interface=fm|am|squarer.\n"
+    "  An audio INPUT may name its interface: FILE,interface=hf|fm|am|squarer.\n"
     "OUTPUT: .gif, .fig, .tif or .png, chosen by its extension (any case).\n"
     "\n"
     "Options:\n"
@@ -82,12 +82,13 @@ constexpr char kDecodeHelp[] =
     "  --rate HZ            INPUT is raw 16-bit PCM at HZ samples a second (an\n"
     "                       audio file has its own rate)\n"
     "  --display vga|ega    the card whose page receives the picture (vga)\n"
-    "  --interface fm|am|squarer\n"
+    "  --interface hf|fm|am|squarer\n"
     "                       what turns the audio into the receiver's signal:\n"
-    "                       squarer squares it as the DOS interface box did, fm\n"
-    "                       demodulates HF fax (cleaner in noise), am the weather\n"
-    "                       satellites' 2400 Hz subcarrier (squarer; am with\n"
-    "                       --preset meteosat or polar)\n"
+    "                       hf demodulates HF fax (clean in noise, thin lines\n"
+    "                       kept through fading), squarer squares it as the DOS\n"
+    "                       interface box did, fm demodulates as hf does with a\n"
+    "                       recursive filter, am the weather satellites' 2400 Hz\n"
+    "                       subcarrier (hf; am with --preset meteosat or polar)\n"
     "  --shift N            save each line from pixel N on (0 to 639), as the pan\n"
     "                       menu does: moves a line start that fell elsewhere\n"
     "  --screenshot FILE    also write what the monitor shows at the end, as PNG\n"
@@ -230,7 +231,7 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
     const std::optional<receiver::InterfaceKind> kind = receiver::ParseInterfaceKind(*interface);
     if (!kind)
       return UsageError(kDecodeCommand,
-                        "--interface: '" + *interface + "' is not fm, am or squarer");
+                        "--interface: '" + *interface + "' is not hf, fm, am or squarer");
     request.interface = *kind;
     request.interface_given = true;
     request.chosen_interface = *kind;

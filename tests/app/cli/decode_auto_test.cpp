@@ -175,9 +175,11 @@ TEST(AutoOffAir, TheRecordingComesOutStraightAndUpright) {
   // column 31, stays within two columns from the top of the chart to the
   // bottom (the phasing lines' period, measured over 20 s, is good to some
   // 10 ppm on this recording: a pixel and a half over its 300 lines). With
-  // 1:1 there are more rows to see it in.
+  // 1:1 there are more rows to see it in. Through the squarer here; the HF
+  // default below.
   for (const char* compression : {"", "1:1"}) {
-    std::vector<std::string> args{"decode", recording, "-o", dir / "gya.fig"};
+    std::vector<std::string> args{"decode",        recording,     "-o",
+                                  dir / "gya.fig", "--interface", "squarer"};
     if (*compression) args.insert(args.end(), {"--compression", compression});
     ASSERT_EQ(RunOrvex(args, dir.path()).exit_code, 0);
     const LevelRows rows = ReadBack(dir / "gya.fig").pixels.rows;
@@ -198,6 +200,34 @@ TEST(AutoOffAir, TheRecordingComesOutStraightAndUpright) {
               2)
         << compression;
   }
+}
+
+// The same through the HF default, whose edges come at the audio's own
+// times: its phasing pulse's first light pixel falls a pixel before the
+// line start on most rows (the sample the capture reads before the pulse
+// straddles its edge), and the chart stands as straight.
+TEST(AutoOffAir, TheHfDefaultComesOutStraightAndUpright) {
+  const std::string recording = OffAirRecordingPath(ORVEX_RECORDINGS_DIR);
+  if (recording.empty()) GTEST_SKIP() << "no off-air recording in " << ORVEX_RECORDINGS_DIR;
+  test_env::TempDir dir;
+  const ProgramResult result =
+      RunOrvex({"decode", recording, "-o", dir / "gya.fig", "--compression", "1:1"}, dir.path());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(AutoLine(result.err).find("interface hf"), std::string::npos) << result.err;
+  const LevelRows rows = ReadBack(dir / "gya.fig").pixels.rows;
+  const PhasingRows top = TopPhasingRows(rows);
+  std::printf("hf: %d phasing rows, pulses from column %s\n", top.rows,
+              ::testing::PrintToString(top.pulse_starts).c_str());
+  ASSERT_GE(top.rows, 12);
+  for (int start : top.pulse_starts) {
+    EXPECT_GE(start, -2);
+    EXPECT_LE(start, 2);
+  }
+  const std::vector<int> border = BorderColumns(rows, static_cast<std::size_t>(top.rows) + 4);
+  ASSERT_GE(border.size(), 8u);
+  EXPECT_LE(*std::max_element(border.begin(), border.end()) -
+                *std::min_element(border.begin(), border.end()),
+            2);
 }
 
 class AutoChoices : public ::testing::Test {

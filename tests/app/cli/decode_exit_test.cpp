@@ -75,8 +75,10 @@ class DecodeExit : public ::testing::TestWithParam<ExitCase> {
     audio_ = sent.out;
   }
 
+  // Through the squarer, whose stop tone ends the whole reception after
+  // kWholeReceptionRows.
   std::vector<std::string> Decode(const std::string& input) const {
-    return {"decode", input, "--rate", kRate, "-o", dir_ / "out.gif"};
+    return {"decode", input, "--rate", kRate, "-o", dir_ / "out.gif", "--interface", "squarer"};
   }
 
   // Runs the decode the case asks for; its wait status.

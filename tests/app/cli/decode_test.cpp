@@ -179,9 +179,12 @@ INSTANTIATE_TEST_SUITE_P(LineRates, CleanReception, ::testing::ValuesIn(kLineRat
 INSTANTIATE_TEST_SUITE_P(Presets, CleanReception, ::testing::ValuesIn(kPresets), ReceptionName);
 INSTANTIATE_TEST_SUITE_P(Cards, CleanReception, ::testing::ValuesIn(kCards), ReceptionName);
 
-// The whole chart, its stripe groups too, at the common HF rate.
+// The whole chart, its stripe groups too, at the common HF rate, through
+// the squarer (the HF interfaces are measured against each other in
+// interface_quality_test.cpp).
 TEST_F(DecodeTest, TheWholeChartAt120LinesAMinute) {
-  const Reception& r = kLineRates[1];
+  Reception r = kLineRates[1];
+  r.decode.insert(r.decode.end(), {"--interface", "squarer"});
   IndexedPicture chart = ChartTop();
   chart.pixels = receiver::TestChart();
   WritePng(dir_ / "chart.png", chart);

@@ -3,11 +3,6 @@
 #include <algorithm>
 
 namespace orvex::receiver {
-namespace {
-
-constexpr double kHalfCycle = 0.5;
-
-}  // namespace
 
 EdgeRegenerator::EdgeRegenerator(const RegeneratorParams& params)
     : params_(params), cycles_per_hz_(1 / params.sample_rate_hz) {}
@@ -15,15 +10,15 @@ EdgeRegenerator::EdgeRegenerator(const RegeneratorParams& params)
 void EdgeRegenerator::Process(std::span<const float> frequency_hz,
                               std::vector<SquaredEdge>& edges) {
   double phase = phase_;
+  double boundary = boundary_;
   const auto decimation = static_cast<double>(params_.decimation);
   for (const float hz : frequency_hz) {
     const double index = static_cast<double>(values_++);
-    if (hz <= 0) continue;
+    if (hz == 0) continue;
     // The value holds from its own time to the next one's.
     const double step = hz * cycles_per_hz_;
     double next = phase + step;
-    // The oscillator's next half-cycle boundary, and every one it passes.
-    double boundary = phase < kHalfCycle ? kHalfCycle : 1.0;
+    // Every half-cycle boundary the oscillator passes.
     while (next >= boundary) {
       const double at = index + (boundary - phase) / step;
       const double position = params_.first_position + at * decimation;
@@ -36,13 +31,15 @@ void EdgeRegenerator::Process(std::span<const float> frequency_hz,
         boundary = 1.0;
       }
     }
-    phase = next;
+    phase = std::max(next, boundary - 1.0);
   }
   phase_ = phase;
+  boundary_ = boundary;
 }
 
 void EdgeRegenerator::Reset() {
   phase_ = 0;
+  boundary_ = kHalfCycle;
   values_ = 0;
 }
 

@@ -4,7 +4,10 @@
 // then times one steady period per cycle (rising edges) or half period
 // (every edge) of what the frequency said, with none of the noise that zero
 // crossings of the audio carry. A value of 0 (no signal) stops the
-// oscillator: no edges come while it lasts.
+// oscillator: no edges come while it lasts. A negative value turns it back,
+// as the audio's phase slips back through a fading null: no edge comes
+// until it has made up the way again, at most a whole cycle (the audio's
+// zero crossings can lose no more than that in one null).
 #pragma once
 
 #include <cstdint>
@@ -32,9 +35,12 @@ class EdgeRegenerator {
   void Reset();
 
  private:
+  static constexpr double kHalfCycle = 0.5;
+
   RegeneratorParams params_;
   double cycles_per_hz_;
-  double phase_ = 0;  // cycles, 0..1: low in the first half, as DSR starts
+  double phase_ = 0;              // cycles: low below the first half-cycle, as DSR starts
+  double boundary_ = kHalfCycle;  // the next edge's phase, half a cycle or a whole one
   std::int64_t values_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/receiver/dsp/band_pass.h"
 #include "platform/receiver/dsp/fm_interface.h"
 #include "platform/receiver/dsp/squarer.h"
+#include "platform/receiver/hf/hf_interface.h"
 #include "platform/receiver/wiring/same_word.h"
 
 namespace orvex::receiver {
@@ -15,7 +16,8 @@ struct NamedInterface {
   InterfaceKind kind;
   std::string_view name;
 };
-constexpr std::array<NamedInterface, 3> kInterfaceNames{{
+constexpr std::array<NamedInterface, 4> kInterfaceNames{{
+    {InterfaceKind::kHf, "hf"},
     {InterfaceKind::kSquarer, "squarer"},
     {InterfaceKind::kFm, "fm"},
     {InterfaceKind::kAm, "am"},
@@ -40,6 +42,11 @@ std::unique_ptr<ReceiverInterface> MakeReceiverInterface(const InterfaceParams& 
   switch (params.kind) {
     case InterfaceKind::kFm:
       return std::make_unique<FmInterface>(FmParams{.sample_rate_hz = sample_rate_hz,
+                                                    .black_hz = params.black_hz,
+                                                    .white_hz = params.white_hz,
+                                                    .lines_per_minute = params.lines_per_minute});
+    case InterfaceKind::kHf:
+      return std::make_unique<HfInterface>(HfParams{.sample_rate_hz = sample_rate_hz,
                                                     .black_hz = params.black_hz,
                                                     .white_hz = params.white_hz,
                                                     .lines_per_minute = params.lines_per_minute});

@@ -1,12 +1,17 @@
 // The receiver interface: what turns the receiver's audio into the edges on
-// a serial port's DSR line. Three are wired up:
+// a serial port's DSR line. Four are wired up:
 //
+//   hf        demodulates HF fax (a tone between black and white) with
+//             linear phase, following the audio's phase through fading
+//             nulls, smooths the frequency without blurring black/white
+//             steps, and regenerates clean edges from it: the thin lines
+//             the squarer keeps and the clean paper of fm
 //   squarer   DC removal, an optional band-pass and a comparator: the DOS
 //             station's interface box, whose edges are the audio's own zero
 //             crossings
-//   fm        demodulates HF fax (a tone between black and white), smooths
-//             the frequency without blurring black/white steps, and
-//             regenerates clean edges from it
+//   fm        demodulates HF fax as hf does, but with a recursive low-pass
+//             and every step kept within the band: clean in noise, lighter
+//             where fading nulls cross thin lines
 //   am        the weather satellites' 2400 Hz subcarrier: its envelope mapped
 //             linearly onto 1000 Hz (no signal) to 5000 Hz (full white),
 //             regenerated as edges; the DOS station's satellite interface
@@ -26,12 +31,12 @@
 
 namespace orvex::receiver {
 
-enum class InterfaceKind { kSquarer, kFm, kAm };
+enum class InterfaceKind { kSquarer, kFm, kAm, kHf };
 
 // What the station uses for HF fax when the wiring names no interface.
-inline constexpr InterfaceKind kHfFaxInterface = InterfaceKind::kSquarer;
+inline constexpr InterfaceKind kHfFaxInterface = InterfaceKind::kHf;
 
-// "squarer", "fm", "am".
+// "hf", "squarer", "fm", "am".
 std::string_view InterfaceName(InterfaceKind kind);
 // The names above, matched without regard to case.
 std::optional<InterfaceKind> ParseInterfaceKind(std::string_view name);
@@ -39,14 +44,14 @@ std::optional<InterfaceKind> ParseInterfaceKind(std::string_view name);
 struct InterfaceParams {
   InterfaceKind kind = kHfFaxInterface;
   // The HF fax band the interface is tuned to: the squarer's band-pass lies
-  // around it, fm mixes at its centre and passes its span.
+  // around it, hf and fm mix at its centre and pass its span.
   double black_hz = 1500;
   double white_hz = 2300;
   // The squarer's band-pass; without it the comparator sees the whole audio,
   // as the DOS interface did.
   bool squarer_band_pass = true;
-  // The station's line rate: fm smooths its frequency over about two of the
-  // station's pixels.
+  // The station's line rate: hf and fm smooth their frequency over a few
+  // of the station's pixels.
   double lines_per_minute = 120;
 };
 

@@ -130,7 +130,7 @@ Status ParseSourceSpec(std::string_view text, SourceSpec& spec) {
   if (!SplitInterface(text, source, name)) return ParseSource(text, spec);
   const std::optional<InterfaceKind> interface = ParseInterfaceKind(name);
   if (!interface) {
-    return Status::Failed(Concat({"interface \"", name, "\" is not fm, am or squarer"}));
+    return Status::Failed(Concat({"interface \"", name, "\" is not hf, fm, am or squarer"}));
   }
   SourceSpec parsed;
   if (Status status = ParseSource(source, parsed); !status) return status;

@@ -10,7 +10,7 @@
 //   serial:DEVICE          a real serial port's DSR line (/dev/ttyS0)
 //
 // An audio source may name the receiver interface that turns its audio into
-// DSR edges: SOURCE,interface=fm|am|squarer (file:x.wav,interface=am). A
+// DSR edges: SOURCE,interface=hf|fm|am|squarer (file:x.wav,interface=am). A
 // serial port is the original interface itself and takes none.
 //
 // The keywords are matched without regard to case; paths are kept as given.

@@ -183,7 +183,9 @@ TEST(SoundCardSourceTest, EdgesOfACapturedToneCrossToTheMachinesThread) {
   setenv("SDL_DISKAUDIOFILEIN", file.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "0", 1);
   Status error;
-  std::unique_ptr<SoundCardSource> source = SoundCardSource::Open("", {}, error);
+  // Through the squarer, whose edges are the tone's own zero crossings.
+  std::unique_ptr<SoundCardSource> source =
+      SoundCardSource::Open("", {.kind = InterfaceKind::kSquarer}, error);
   unsetenv("SDL_AUDIODRIVER");
   if (!source) {
     std::filesystem::remove(file);

@@ -38,6 +38,7 @@ TEST(SourceSpecTest, ParsesEveryKindOfSource) {
       {"transmitter:c.gif,interface=fm",
        {SourceKind::kTransmitter, "c.gif", 0, InterfaceKind::kFm}},
       {"audio,interface=am", {SourceKind::kSoundCard, "", 0, InterfaceKind::kAm}},
+      {"raw:x.pcm@8000,interface=HF", {SourceKind::kRawPcm, "x.pcm", 8000, InterfaceKind::kHf}},
   };
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(c.text);
