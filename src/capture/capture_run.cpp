@@ -6,6 +6,7 @@
 #include "capture/grey_level.h"
 #include "capture/keyboard_hook.h"
 #include "capture/receiver_hardware.h"
+#include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_wait.h"
 #include "capture/signal_watch.h"
@@ -126,6 +127,7 @@ void HandleScanCode(CaptureRunState& run, std::uint8_t scan_code) {
       run.current_row = TheReceiverParams.DownToUp ? run.last_row : ImageTop;
       ImageLines = 0;
       SetDisplayOrigin(run.PanX, run.origin_row);
+      TheLineWatch.page_restarted = true;
       break;
     default:
       break;
@@ -157,10 +159,20 @@ void ShowCaptureMenuOnce(CaptureRunState& run) {
   run.f10_allowed = true;
 }
 
+// The line watch: a received line begins.
+void NoteLineBegins() {
+  LineWatchState& watch = TheLineWatch;
+  if (!watch.hook) return;
+  const ReceivedLine line{.start = TheSampleClock.last_read, .new_page = watch.page_restarted};
+  watch.page_restarted = false;
+  watch.hook(watch.context, line);
+}
+
 void RunLines(CaptureRunState& run) {
   const auto page_rows = static_cast<std::uint16_t>(run.last_row - ImageTop);
   do {
     ShowCaptureMenuOnce(run);
+    NoteLineBegins();
     bool line_complete = false;
     if (run.rows.AddLine()) {
       run.current_row = static_cast<std::uint16_t>(run.current_row + run.y_step);
@@ -185,6 +197,10 @@ void RunLines(CaptureRunState& run) {
 }
 
 }  // namespace
+
+void SetLineHook(LineHook hook, void* context) {
+  TheLineWatch = LineWatchState{.hook = hook, .context = context};
+}
 
 void PanByKey(PanKey key, CapturePan& pan) {
   const int direction = key == PanKey::kLeft ? +1 : -1;

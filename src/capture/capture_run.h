@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "capture/receiver_model.h"
+#include "platform/pc/machine_time.h"
 
 namespace orvex {
 
@@ -31,6 +32,30 @@ void PanByKey(PanKey key, CapturePan& pan);
 // What a watcher beside the capture (the decode's progress) shows.
 enum class CaptureStage : std::uint8_t { kNone, kStartTone, kPhasing, kReceiving };
 CaptureStage CurrentCaptureStage();
+
+// The line watch: at the start of every received line the run tells a
+// watcher the due time (sample_stream.h) of the sample the line's first
+// pixel shows, so that a full-resolution picture of the same reception
+// takes its lines with the station's own clock, line start and shift.
+struct ReceivedLine {
+  // kNever when no sample has been read yet.
+  pc::MachineTime start = pc::kNever;
+  // The first line after the operator restarted the page (R).
+  bool new_page = false;
+};
+
+using LineHook = void (*)(void* context, const ReceivedLine& line);
+
+struct LineWatchState {
+  LineHook hook = nullptr;
+  void* context = nullptr;
+  bool page_restarted = false;
+
+  bool operator==(const LineWatchState&) const = default;
+};
+
+// A watcher of the received lines; null for none.
+void SetLineHook(LineHook hook, void* context);
 
 // Runs one capture on the open screen image with the receiver parameters.
 // Returns 27 when the operator aborted (during the wait or the run), 13 when

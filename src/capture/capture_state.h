@@ -34,6 +34,7 @@ struct CaptureState {
   pc::InterruptHandler saved_keyboard_vector;  // while the hook is installed
   TextInterfaceState text_interface;           // text_interface.h
   CaptureStage stage = CaptureStage::kNone;    // capture_run.h
+  LineWatchState line_watch;                   // capture_run.h
 
   bool operator==(const CaptureState&) const = default;
 };
@@ -49,5 +50,6 @@ inline constexpr KeyboardHookState& TheKeyboardHook = TheCaptureState.keyboard_h
 inline constexpr pc::InterruptHandler& SavedKeyboardVector = TheCaptureState.saved_keyboard_vector;
 inline constexpr TextInterfaceState& TheTextInterface = TheCaptureState.text_interface;
 inline constexpr CaptureStage& TheCaptureStage = TheCaptureState.stage;
+inline constexpr LineWatchState& TheLineWatch = TheCaptureState.line_watch;
 
 }  // namespace orvex

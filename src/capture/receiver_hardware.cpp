@@ -141,6 +141,7 @@ void StartReceiver(double clock_frequency, double lines_per_minute, bool both_ed
   StopReceiver();  // a reception still running is given back first
   ReceiverConfig& config = TheReceiverConfig;
   SamplesRead = 0;
+  TheSampleClock.last_read = pc::kNever;
   // Rates outside what a byte and the 16-bit step hold are taken to the
   // nearest one they do; the settings only offer 60, 120 and 240.
   if (!(lines_per_minute >= kLowestLinesPerMinute)) lines_per_minute = kLowestLinesPerMinute;

@@ -18,6 +18,7 @@ struct ReceiverState {
   SampleRing sample_ring;                    // sample_stream.h
   std::uint32_t SamplesRead = 0;             // since StartReceiver
   ResamplerState resampler;                  // sample_stream.h
+  SampleClock sample_clock;                  // sample_stream.h
   ReceiverConfig config;                     // receiver_hardware.h
   CalibrationGeometry calibration_geometry;  // receiver_hardware.h
   // Samples per second divided by the edges timed per signal cycle: the
@@ -33,6 +34,7 @@ extern ReceiverState TheReceiverState;
 inline constexpr SampleRing& TheSampleRing = TheReceiverState.sample_ring;
 inline constexpr std::uint32_t& SamplesRead = TheReceiverState.SamplesRead;
 inline constexpr ResamplerState& TheResampler = TheReceiverState.resampler;
+inline constexpr SampleClock& TheSampleClock = TheReceiverState.sample_clock;
 inline constexpr ReceiverConfig& TheReceiverConfig = TheReceiverState.config;
 inline constexpr CalibrationGeometry& TheCalibrationGeometry =
     TheReceiverState.calibration_geometry;

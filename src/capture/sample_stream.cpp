@@ -6,6 +6,8 @@
 #include "capture/receiver_state.h"
 #include "capture/signal_wait.h"
 #include "capture/tone_detector.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/pit8253.h"
 #include "platform/pc/ports.h"
 
 namespace orvex {
@@ -19,6 +21,14 @@ constexpr std::uint16_t kEntryBytes = 2;
 constexpr std::uint16_t kFractionOne = 256;
 constexpr std::uint16_t kFractionMask = 0xFF;
 
+// A sample stored at ring entry `entry`, its sample time `ticks_since_due`
+// timer ticks before the edge being resampled.
+void NoteSampleDue(std::size_t entry, std::uint16_t ticks_since_due) {
+  SampleClock& clock = TheSampleClock;
+  clock.due[entry] = clock.edge_time - static_cast<pc::MachineTime>(ticks_since_due) *
+                                           pc::kNanosPerSecond / pc::pit::kInputHz;
+}
+
 }  // namespace
 
 void ResampleEdge(std::uint16_t period) {
@@ -29,6 +39,7 @@ void ResampleEdge(std::uint16_t period) {
   while (r.tick_accumulator >= r.current_step) {
     r.tick_accumulator = static_cast<std::uint16_t>(r.tick_accumulator - r.current_step);
     ring.entries[ring.write_position / kEntryBytes] = period;
+    NoteSampleDue(ring.write_position / kEntryBytes, r.tick_accumulator);
     ++ring.count;
     ring.write_position = (ring.write_position + kEntryBytes) & kRingPositionMask;
     const std::uint16_t sum = static_cast<std::uint16_t>(r.fraction_accumulator + r.step_fraction);
@@ -53,6 +64,7 @@ void EdgeInterrupt(void* /*context*/) {
     const auto count = static_cast<std::uint16_t>(low | (high << 8));
     const auto period = static_cast<std::uint16_t>(TheResampler.last_count - count);
     TheResampler.last_count = count;
+    TheSampleClock.edge_time = pc::ActiveMachine().Now();
     ResampleEdge(period);
   }
   pc::outb(kPicCommand, kEndOfInterrupt);
@@ -68,6 +80,7 @@ std::uint16_t ReadFrequency() {
   SampleRing& ring = TheSampleRing;
   pc::DisableInterrupts();
   const std::uint16_t period = ring.entries[ring.read_position / kEntryBytes];
+  TheSampleClock.last_read = TheSampleClock.due[ring.read_position / kEntryBytes];
   --ring.count;
   ring.read_position = (ring.read_position + kEntryBytes) & kRingPositionMask;
   pc::EnableInterrupts();

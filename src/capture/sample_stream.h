@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/pc/machine_time.h"
+
 #include "capture/receiver_model.h"
 
 namespace orvex {
@@ -34,6 +36,22 @@ struct ResamplerState {
   std::uint16_t step_fraction = 0;  // 1/256
   std::uint16_t fraction_accumulator = 0;
   bool operator==(const ResamplerState&) const = default;
+};
+
+// When each sample was due: bookkeeping of our own beside the ring (the
+// DOS program kept none), so that a picture line can be followed from the
+// signal's edges to what the capture draws of them. The resampler notes,
+// for every sample it stores, the machine time at which it was due: the
+// edge's own time less the ticks the accumulator has run past the sample
+// time. ReadFrequency keeps the due time of the sample it took last.
+struct SampleClock {
+  std::array<pc::MachineTime, 1024> due{};  // by ring entry
+  pc::MachineTime edge_time = 0;            // of the edge being resampled
+  // The due time of the sample ReadFrequency took last; kNever before the
+  // first of a reception.
+  pc::MachineTime last_read = pc::kNever;
+
+  bool operator==(const SampleClock&) const = default;
 };
 
 // One counted edge through the resampler: the period in timer ticks since

@@ -7,6 +7,8 @@
 
 #include "app/cli/arguments.h"
 #include "app/cli/subcommands.h"
+#include "app/station/grey_png.h"
+#include "app/station/output_file.h"
 #include "app/station/page_picture.h"
 #include "app/station/station.h"
 #include "capture/capture_run.h"
@@ -16,6 +18,7 @@
 #include "decode/auto_receiver.h"
 #include "decode/decode_input.h"
 #include "decode/decode_monitor.h"
+#include "decode/full_resolution.h"
 #include "decode/look_ahead.h"
 #include "decode/receiver_options.h"
 #include "decode/receiver_presets.h"
@@ -92,6 +95,11 @@ constexpr char kDecodeHelp[] =
     "  --shift N            save each line from pixel N on (0 to 639), as the pan\n"
     "                       menu does: moves a line start that fell elsewhere\n"
     "  --screenshot FILE    also write what the monitor shows at the end, as PNG\n"
+    "  --full FILE.png      also write the reception at the transmission's own\n"
+    "                       resolution: one row per line, IOC x pi pixels wide\n"
+    "                       (1809 at IOC 576, 904 at IOC 288, as the start tone\n"
+    "                       says; 576 without one), 256 greys between black and\n"
+    "                       white, lines as the picture's (clock, start, --shift)\n"
     "  -q, --quiet          no progress (and no auto line) on standard error\n"
     "  -h, --help           show this help\n"
     "  --preset auto|station, or one of the receiver dialog's below\n"
@@ -103,8 +111,9 @@ constexpr char kDecodeHelp[] =
     "\n";
 
 constexpr OptionSpec kDecodeOptions[] = {
-    {"output", 'o', true}, {"rate", 0, true},       {"display", 0, true},  {"interface", 0, true},
-    {"shift", 0, true},    {"screenshot", 0, true}, {"quiet", 'q', false}, {"help", 'h', false},
+    {"output", 'o', true},  {"rate", 0, true},    {"display", 0, true},
+    {"interface", 0, true}, {"shift", 0, true},   {"screenshot", 0, true},
+    {"quiet", 'q', false},  {"help", 'h', false}, {"full", 0, true},
 };
 
 constexpr double kLowestRateHz = 1000;
@@ -127,6 +136,7 @@ struct DecodeRequest {
   std::optional<receiver::InterfaceKind> chosen_interface;  // by --interface
   std::uint16_t shift = 0;                                  // the saver's horizontal offset
   std::string screenshot;  // PNG of the monitor at the end; empty for none
+  std::string full;        // the full-resolution PNG; empty for none
   ProgressStyle progress = ProgressStyle::kLines;
   OptionList receiver_options;  // applied over the station's settings
   ReceiverFields given;         // the receiver fields the options set; auto settles the rest
@@ -243,6 +253,11 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
     request.shift = static_cast<std::uint16_t>(*pixels);
   }
   if (const std::string* screenshot = parsed.Value("screenshot")) request.screenshot = *screenshot;
+  if (const std::string* full = parsed.Value("full")) {
+    if (PictureFormatOf(*full) != PictureFormat::kPng)
+      return UsageError(kDecodeCommand, "--full: '" + *full + "': the extension must be .png");
+    request.full = *full;
+  }
   if (parsed.HasFlag("quiet")) {
     request.progress = ProgressStyle::kQuiet;
   } else if (console::TheConsole().ShowsProgressLine()) {
@@ -258,11 +273,13 @@ bool KeepLookingAhead() {
   return !StopSignalled();
 }
 
-// Settles what the user left to auto from the start of the input.
-void SettleFromInput(DecodeInput& input, const DecodeRequest& request,
-                     receiver::SourceOptions& options) {
-  if (request.given.all()) return;
+// Settles what the user left to auto from the start of the input. Returns
+// the start tone heard there (Hz), 0 for none.
+double SettleFromInput(DecodeInput& input, const DecodeRequest& request,
+                       receiver::SourceOptions& options) {
+  if (request.given.all()) return 0;
   std::string line;
+  double start_tone_hz = 0;
   if (receiver::LookAheadReader* reader = input.look_ahead()) {
     LookAheadSetup setup{.interface = options.interface,
                          .interface_given = request.interface_given,
@@ -286,11 +303,13 @@ void SettleFromInput(DecodeInput& input, const DecodeRequest& request,
     input.SetInterface(options.interface);
     reader->Skip(settled.skip_samples);
     line = settled.line;
+    if (ahead.survey.start_tone) start_tone_hz = ahead.survey.start_tone->tone_hz;
   } else if (input.live) {
     line = "auto: a live input cannot be looked ahead into; the station's settings";
   }
   if (!line.empty() && request.progress != ProgressStyle::kQuiet)
     std::fprintf(stderr, "orvex decode: %s\n", line.c_str());
+  return start_tone_hz;
 }
 
 struct Reception {
@@ -299,11 +318,17 @@ struct Reception {
   bool stop_requested = false;
 };
 
-// The capture with the input behind the settings' port, watched.
-Reception Receive(Station& station, DecodeInput& input, ProgressStyle progress) {
+// The capture with the input behind the settings' port, watched; `full`
+// (when not null) listens to the port's edges and the capture's lines.
+Reception Receive(Station& station, DecodeInput& input, ProgressStyle progress,
+                  FullResolution* full) {
   const int port = TheReceiverParams.ComPort;
   station.SetSource(port, std::move(input.source));
   SetSourceEndedProbe(&SignalSourceEnded, &station.source(port));
+  if (full) {
+    station.ListenToDsr(port, full);
+    SetLineHook(&FullResolution::LineHook, full);
+  }
   station.ConnectSources();
   Reception reception;
   {
@@ -317,7 +342,27 @@ Reception Receive(Station& station, DecodeInput& input, ProgressStyle progress) 
   }
   SetSourceEndedProbe(nullptr, nullptr);
   station.DisconnectSources();
+  if (full) {
+    SetLineHook(nullptr, nullptr);
+    station.ListenToDsr(port, nullptr);
+    full->Finish(TheSampleClock.last_read);
+  }
   return reception;
+}
+
+// The full-resolution picture into its pending file.
+Status SaveFullPicture(const FullResolution& full, PendingOutput& file, bool quiet) {
+  const FullPicture picture = full.Picture();
+  if (Status status = WriteGreyPng(
+          file.temp_path(),
+          {.width = picture.width, .rows = picture.rows, .pixel_aspect = picture.PixelAspect()});
+      !status)
+    return status;
+  if (Status status = file.Commit(); !status) return status;
+  if (!quiet)
+    std::fprintf(stderr, "orvex decode: full resolution %d x %zu pixels (IOC %d) in \"%s\"\n",
+                 picture.width, picture.rows.size(), picture.ioc, file.path().c_str());
+  return {};
 }
 
 }  // namespace
@@ -362,13 +407,24 @@ int RunDecode(std::span<char* const> args) {
   std::optional<PendingOutput> output =
       PendingOutput::Create(output_place, UpperExtension(request.format), error);
   if (!output) return Failure(kDecodeCommand, "\"" + output_place + "\": " + error.text);
+  std::optional<PendingOutput> full_output =
+      request.full.empty() ? std::nullopt : PendingOutput::Create(request.full, ".PNG", error);
+  if (!request.full.empty() && !full_output)
+    return Failure(kDecodeCommand, "\"" + request.full + "\": " + error.text);
   const StopSignalScope stop_signals;
   if (request.input == "-") EndInputOnStop(STDIN_FILENO);
-  SettleFromInput(input, request, options);
+  const double start_tone_hz = SettleFromInput(input, request, options);
+  // The width the start tone announces (or the station waits for).
+  std::optional<FullResolution> full;
+  if (full_output) {
+    const int ioc =
+        IocOfStartTone(start_tone_hz > 0 ? start_tone_hz : TheReceiverParams.StartToneHz);
+    full.emplace(FullResolutionFor(TheReceiverParams, ioc, request.shift));
+  }
 
   if (station.driver_result() < 0 || station.OpenGraphics() != 0)
     return Failure(kDecodeCommand, "the emulated display card cannot show the page");
-  const Reception reception = Receive(station, input, request.progress);
+  const Reception reception = Receive(station, input, request.progress, full ? &*full : nullptr);
   if (!request.screenshot.empty()) {
     const display::SnapshotResult shot =
         display::WriteScreenshot(station.card(), request.screenshot);
@@ -394,6 +450,12 @@ int RunDecode(std::span<char* const> args) {
     return Failure(kDecodeCommand, "\"" + output->path() + "\": " + saved.text);
   if (const Status status = output->Commit(); !status)
     return Failure(kDecodeCommand, "\"" + output->path() + "\": " + status.text);
+  if (full && full->lines() > 0) {
+    if (const Status saved =
+            SaveFullPicture(*full, *full_output, request.progress == ProgressStyle::kQuiet);
+        !saved)
+      return Failure(kDecodeCommand, "\"" + full_output->path() + "\": " + saved.text);
+  }
   if (!read) return Failure(kDecodeCommand, read.text + "; the picture received so far is saved");
   return kExitSuccess;
 }

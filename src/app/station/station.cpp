@@ -62,7 +62,8 @@ void ResetStationState() {
 Station::Station(const StationConfig& config)
     : config_(config),
       machine_(config.time_base),
-      card_(machine_, config.card, config.card_memory_kb) {
+      card_(machine_, config.card, config.card_memory_kb),
+      probes_{pc::DsrProbe(machine_.SerialDsrLine(1)), pc::DsrProbe(machine_.SerialDsrLine(2))} {
   pc::SetActiveMachine(&machine_);
   ResetStationState();
   // Only a station that a person works in shows its text screen in the
@@ -93,7 +94,11 @@ void Station::SetSource(int port, std::unique_ptr<receiver::SignalSource> source
   slot->Disconnect();
   slot = source ? std::move(source) : std::make_unique<receiver::NoneSource>();
   if (sources_connected_ && !dynamic_cast<receiver::NoneSource*>(slot.get()))
-    slot->Connect(machine_, machine_.SerialDsrLine(port == 2 ? 2 : 1));
+    slot->Connect(machine_, probes_[PortSlot(port)]);
+}
+
+void Station::ListenToDsr(int port, pc::DsrLine* listener) {
+  probes_[PortSlot(port)].SetListener(listener);
 }
 
 std::vector<std::string> Station::OpenWiring(const receiver::StationWiring& wiring,
@@ -119,7 +124,7 @@ void Station::ConnectSources() {
   for (std::size_t slot = 0; slot < sources_.size(); ++slot) {
     // Nothing behind a port drives nothing; the machine need not ask it.
     if (dynamic_cast<receiver::NoneSource*>(sources_[slot].get())) continue;
-    sources_[slot]->Connect(machine_, machine_.SerialDsrLine(PortNumber(slot)));
+    sources_[slot]->Connect(machine_, probes_[slot]);
   }
   sources_connected_ = true;
   // A sound card takes a moment to start its stream; the receiver's check of

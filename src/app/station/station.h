@@ -23,6 +23,7 @@
 
 #include "app/station/station_status.h"
 #include "platform/display/station_display.h"
+#include "platform/pc/dsr_probe.h"
 #include "platform/pc/machine.h"
 #include "platform/receiver/sources/open_source.h"
 #include "platform/receiver/sources/signal_source.h"
@@ -81,6 +82,9 @@ class Station {
   // once every source delivers (a sound card's stream has started), or after
   // two seconds.
   void ConnectSources();
+  // Every edge of the port's source reaches `listener` as well as the port
+  // (null: nobody's); the full-resolution picture listens so.
+  void ListenToDsr(int port, pc::DsrLine* listener);
   void DisconnectSources();
 
   // A graphics episode: OpenScreenImage's result (0 when the page is there).
@@ -96,7 +100,9 @@ class Station {
   vga::VgaCard card_;
   int driver_result_ = 0;
   std::array<std::unique_ptr<receiver::SignalSource>, 2> sources_;
-  StationStatus status_;                              // the line a display without a screen shows
+  StationStatus status_;  // the line a display without a screen shows
+  // In front of the ports' DSR lines: the sources drive these.
+  std::array<pc::DsrProbe, 2> probes_;
   std::unique_ptr<display::StationDisplay> display_;  // interactive stations only
   bool sources_connected_ = false;
   bool graphics_open_ = false;

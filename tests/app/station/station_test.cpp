@@ -76,6 +76,44 @@ TEST_F(StationTest, TheWiredTransmitterDrivesItsPortsDsrLine) {
   EXPECT_EQ(machine.In8(0x2FE) & kDeltaDsr, 0);  // nothing on COM2
 }
 
+// A listener on COM1's DSR probe hears every edge the source drives, with
+// its time, while the UART goes on seeing them too; one that stops
+// listening hears no more.
+TEST_F(StationTest, AListenerOnAPortHearsEveryEdgeItsUartSees) {
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  DeriveReceiverParams();
+  receiver::StationWiring wiring;
+  wiring.com2 = {receiver::SourceKind::kNone, {}, 0};
+  EXPECT_TRUE(station.OpenWiring(wiring, StationSourceOptions(TheReceiverParams)).empty());
+  struct Listener : pc::DsrLine {
+    void SetDsr(bool, pc::MachineTime t) override {
+      EXPECT_GE(t, last);
+      last = t;
+      ++edges;
+    }
+    pc::MachineTime last = 0;
+    int edges = 0;
+  } listener;
+  station.ListenToDsr(1, &listener);
+  station.ConnectSources();
+  pc::Machine& machine = station.machine();
+  constexpr pc::Port kModemStatus = 0x3FE;
+  constexpr std::uint8_t kDeltaDsr = 0x02;
+  int changes = 0;
+  machine.In8(kModemStatus);
+  for (int i = 0; i < 100; ++i) {
+    machine.IdleUntil(machine.Now() + pc::kNanosPerMilli);
+    if (machine.In8(kModemStatus) & kDeltaDsr) ++changes;
+  }
+  EXPECT_GT(changes, 50);
+  EXPECT_GE(listener.edges, changes);
+  EXPECT_LE(listener.last, machine.Now());
+  station.ListenToDsr(1, nullptr);
+  const int heard = listener.edges;
+  machine.IdleUntil(machine.Now() + 10 * pc::kNanosPerMilli);
+  EXPECT_EQ(listener.edges, heard);
+}
+
 TEST_F(StationTest, AStationForScriptsHasNoDisplay) {
   Station unseen({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
   EXPECT_EQ(unseen.display(), nullptr);
