@@ -136,6 +136,65 @@ INSTANTIATE_TEST_SUITE_P(
                       Sent{"lpm240_48000_white_minus50", 240, 48000, "white", -50}),
     [](const ::testing::TestParamInfo<Sent>& param) { return std::string(param.param.name); });
 
+// At 0 dB, through each HF interface: auto still finds the phasing, the
+// line rate and a clock that keeps the lines straight, and the lines begin
+// on the pulse (with fm the survey found no phasing here once, where the
+// squarer's rough chart still came out).
+struct Noisy {
+  const char* name;
+  int lpm;
+  const char* interface;
+  bool whole_chart = false;  // the built-in chart, as `transmit chart` sends it
+};
+
+void PrintTo(const Noisy& n, std::ostream* out) {
+  *out << n.name;
+}
+
+class AutoAt0dB : public ::testing::TestWithParam<Noisy> {};
+
+TEST_P(AutoAt0dB, FindsThePhasingAndTheLineRate) {
+  const Noisy& n = GetParam();
+  test_env::TempDir dir;
+  WritePng(dir / "chart.png", ChartTop());
+  const ProgramResult sent =
+      RunOrvex({"transmit", n.whole_chart ? std::string("chart") : dir / "chart.png", "-o",
+                dir / "fax.wav", "--lpm", std::to_string(n.lpm), "--snr", "0", "--stop-tone",
+                n.lpm == 60 ? "200" : "450", "--seed", n.whole_chart ? "7" : "3"},
+               dir.path());
+  ASSERT_EQ(sent.exit_code, 0) << sent.err;
+  const ProgramResult result = RunOrvex(
+      {"decode", dir / "fax.wav", "-o", dir / "fax.gif", "--interface", n.interface}, dir.path());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string line = AutoLine(result.err);
+  EXPECT_NE(line.find(std::to_string(n.lpm) + " lpm, IOC 576 (start tone 300 Hz), phasing white"),
+            std::string::npos)
+      << line;
+  // The straight clock of this transmitter is 1193203 Hz; at 0 dB the
+  // phasing times it to some 25 ppm (a pixel or three of slant over these
+  // 240 lines; 150 ppm once the survey lost the phasing's later lines).
+  const std::optional<long> clock = AutoNumber(result.err, "clock");
+  ASSERT_TRUE(clock) << line;
+  EXPECT_NEAR(static_cast<double>(*clock), 1193203, 1193203 * 30e-6) << line;
+  const PictureMatch match = MatchPicture(
+      ReadBack(dir / "fax.gif").pixels, n.whole_chart ? receiver::TestChart() : ChartTop().pixels,
+      {RowIncrementFor(kVgaAspect, kCompression5To12), false, false}, &receiver::kTestChartLayout);
+  ASSERT_TRUE(match.aligned);
+  EXPECT_LE(std::abs(match.column_shift), 3) << "lines begin on the phasing pulse";
+  std::printf("%s: clock %ld, %.1f%% within one level, lines shifted %d pixels\n", n.name, *clock,
+              100 * match.within_one_level, match.column_shift);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, AutoAt0dB,
+                         ::testing::Values(Noisy{"hf_120", 120, "hf"}, Noisy{"fm_120", 120, "fm"},
+                                           Noisy{"squarer_120", 120, "squarer"},
+                                           Noisy{"hf_60", 60, "hf"}, Noisy{"fm_240", 240, "fm"},
+                                           Noisy{"hf_240", 240, "hf"},
+                                           Noisy{"fm_120_whole_chart", 120, "fm", true}),
+                         [](const ::testing::TestParamInfo<Noisy>& param) {
+                           return std::string(param.param.name);
+                         });
+
 // The shared off-air chart, as a new user would decode it: straight and
 // upright, its lines starting on the phasing pulse, and the auto line says
 // what a calibration finds.
