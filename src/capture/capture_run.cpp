@@ -5,6 +5,7 @@
 #include "capture/capture_state.h"
 #include "capture/grey_level.h"
 #include "capture/keyboard_hook.h"
+#include "capture/live_start.h"
 #include "capture/receiver_hardware.h"
 #include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
@@ -168,7 +169,7 @@ void NoteLineBegins() {
   watch.hook(watch.context, line);
 }
 
-void RunLines(CaptureRunState& run) {
+void RunLines(CaptureRunState& run, LiveStart* live) {
   const auto page_rows = static_cast<std::uint16_t>(run.last_row - ImageTop);
   do {
     ShowCaptureMenuOnce(run);
@@ -185,6 +186,7 @@ void RunLines(CaptureRunState& run) {
       line_complete = DrawLine(run, &BlendPixel);
     }
     if (line_complete && TheReceiverParams.StopToneEnabled && ToneLineCheck()) run.stop = true;
+    if (live) live->AfterLine();
     if (TheKeyboardHook.key_flag != 0) HandleScanCode(run, TakeCapturedKey());
     if (ReceptionStopped() && !run.stop) {
       // The signal went away: a recording that ran out ends like Enter and
@@ -230,18 +232,28 @@ std::uint8_t Capture(std::uint16_t& pan_x, double aspect) {
   WatchSignal(KeyWatch::kBiosKeyboard);
   SetDisplayOrigin(run.PanX, run.origin_row);
 
-  if (WaitForStart() == kKeyEsc) {
+  LiveStart* live = InstalledLiveStart();
+  if ((live ? live->WaitForStart() : WaitForStart()) == kKeyEsc) {
     run.result_key = kKeyEsc;
   } else {
+    if (live) {
+      // The live start may have settled another line rate, compression or
+      // direction, and black and white.
+      run = SetUpRun(aspect);
+      MidFrequency = static_cast<std::uint16_t>(
+          (static_cast<std::uint32_t>(params.BlackFrequency) + params.WhiteFrequency) / 2);
+      SetDisplayOrigin(run.PanX, run.origin_row);
+    }
     TheCaptureStage = CaptureStage::kReceiving;
     InstallKeyboardHook();
     SetKeyWatch(KeyWatch::kCapturedScanCode);
-    RunLines(run);
+    RunLines(run, live);
     RemoveKeyboardHook();
     SetKeyWatch(KeyWatch::kBiosKeyboard);
     ResetGraphicsController();
   }
 
+  if (live) live->Finished(run.result_key);
   StopReceiver();
   UnwatchSignal();
   SetSplitLine(SplitLine);

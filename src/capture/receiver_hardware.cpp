@@ -105,9 +105,20 @@ void ChooseEdgeMode(bool both_edges, ReceiverConfig& config) {
   }
 }
 
-// The sample clock: TicksPerSample timer ticks per sample, kept as a whole
-// step and a fraction in 1/256.
-void SetUpResampler(double clock_frequency, double lines_per_minute, ReceiverConfig& config) {
+// Rates outside what a byte and the 16-bit step hold are taken to the
+// nearest one they do; the settings only offer 60, 120 and 240.
+double AcceptedLinesPerMinute(double lines_per_minute) {
+  if (!(lines_per_minute >= kLowestLinesPerMinute)) return kLowestLinesPerMinute;
+  return std::min(lines_per_minute, kHighestLinesPerMinute);
+}
+
+double SecondsPerSample(std::uint8_t lines_per_minute) {
+  return (kSecondsPerMinute / lines_per_minute) / PixelsPerLine;
+}
+
+// The sample clock's step: TicksPerSample timer ticks per sample, kept as a
+// whole step and a fraction in 1/256.
+void SetResamplerStep(double clock_frequency, double lines_per_minute, ReceiverConfig& config) {
   const double samples_per_second = PixelsPerLine * lines_per_minute / kSecondsPerMinute;
   config.TicksPerSample = std::clamp(clock_frequency / samples_per_second, 1.0, kLongestStep);
   MarkerFrequency = static_cast<std::uint16_t>(static_cast<std::uint32_t>(samples_per_second) /
@@ -117,9 +128,13 @@ void SetUpResampler(double clock_frequency, double lines_per_minute, ReceiverCon
   r.step_whole = static_cast<std::uint16_t>(whole);
   r.step_fraction = static_cast<std::uint16_t>((config.TicksPerSample - whole) * kFractionScale);
   r.fraction_accumulator = 0;
-  r.tick_accumulator = 0;
-  r.last_count = 0;
   r.current_step = r.step_whole;
+}
+
+void SetUpResampler(double clock_frequency, double lines_per_minute, ReceiverConfig& config) {
+  SetResamplerStep(clock_frequency, lines_per_minute, config);
+  TheResampler.tick_accumulator = 0;
+  TheResampler.last_count = 0;
 }
 
 }  // namespace
@@ -142,10 +157,9 @@ void StartReceiver(double clock_frequency, double lines_per_minute, bool both_ed
   ReceiverConfig& config = TheReceiverConfig;
   SamplesRead = 0;
   TheSampleClock.last_read = pc::kNever;
-  // Rates outside what a byte and the 16-bit step hold are taken to the
-  // nearest one they do; the settings only offer 60, 120 and 240.
-  if (!(lines_per_minute >= kLowestLinesPerMinute)) lines_per_minute = kLowestLinesPerMinute;
-  if (lines_per_minute > kHighestLinesPerMinute) lines_per_minute = kHighestLinesPerMinute;
+  config.samples_before_retune = 0;
+  config.seconds_before_retune = 0;
+  lines_per_minute = AcceptedLinesPerMinute(lines_per_minute);
   config.lines_per_minute = static_cast<std::uint8_t>(lines_per_minute);
   config.last_column = last_column;
   config.visible_bottom = visible_bottom;
@@ -206,6 +220,21 @@ void StopReceiver() {
   CorrectDosClock();
 }
 
+void RetuneReceiver(double clock_frequency, double lines_per_minute) {
+  ReceiverConfig& config = TheReceiverConfig;
+  if (config.lines_per_minute != 0)
+    config.seconds_before_retune +=
+        (SamplesRead - config.samples_before_retune) * SecondsPerSample(config.lines_per_minute);
+  config.samples_before_retune = SamplesRead;
+  lines_per_minute = AcceptedLinesPerMinute(lines_per_minute);
+  config.lines_per_minute = static_cast<std::uint8_t>(lines_per_minute);
+  if (!(clock_frequency > 0)) clock_frequency = kReceiverTimerHz;
+  // The interrupt handler must not see half a step.
+  pc::DisableInterrupts();
+  SetResamplerStep(clock_frequency, lines_per_minute, config);
+  pc::EnableInterrupts();
+}
+
 bool CheckInterface(std::uint8_t port_number) {
   const pc::Port base = port_number == kComPort2 ? kCom2Base : kCom1Base;
   pc::outb(static_cast<pc::Port>(base + kModemControlRegister), kModemControlCheck);
@@ -222,9 +251,11 @@ void CorrectDosClock() {
   const std::uint8_t lines_per_minute = TheReceiverConfig.lines_per_minute;
   std::uint32_t elapsed = 0;
   if (lines_per_minute != 0) {
-    const double seconds_per_sample = (kSecondsPerMinute / lines_per_minute) / PixelsPerLine;
-    elapsed = static_cast<std::uint32_t>(
-        std::llround(SamplesRead * seconds_per_sample * kReceiverTimerHz / kTicksPerBiosTick));
+    // A reception retuned part-way counts its samples at each rate.
+    const double seconds = TheReceiverConfig.seconds_before_retune +
+                           (SamplesRead - TheReceiverConfig.samples_before_retune) *
+                               SecondsPerSample(lines_per_minute);
+    elapsed = static_cast<std::uint32_t>(std::llround(seconds * kReceiverTimerHz / kTicksPerBiosTick));
   }
   std::uint32_t ticks = 0;
   for (std::size_t i = kTickBytes; i-- > 0;)

@@ -26,6 +26,10 @@ struct ReceiverConfig {
   std::uint16_t visible_bottom = 0;
   std::uint16_t phasing_colour = 0;
   double TicksPerSample = 0;
+  // Samples read, and their seconds, before the last RetuneReceiver of this
+  // reception: the DOS clock's correction counts the rest at the new rate.
+  std::uint32_t samples_before_retune = 0;
+  double seconds_before_retune = 0;
   bool operator==(const ReceiverConfig&) const = default;
 };
 
@@ -65,6 +69,10 @@ void StartReceiver(double clock_frequency, double lines_per_minute, bool both_ed
                    std::uint16_t phasing_colour, std::uint8_t port_number,
                    std::uint16_t last_column, std::uint16_t visible_bottom);
 void StopReceiver();
+// Changes the line rate and the clock of the reception under way without
+// restarting it: the timer runs on, and the sample after the last one
+// stored comes one new step after it. The stored samples are not touched.
+void RetuneReceiver(double clock_frequency, double lines_per_minute);
 bool CheckInterface(std::uint8_t port_number);
 void CorrectDosClock();
 

@@ -66,6 +66,7 @@ void EdgeInterrupt(void* /*context*/) {
     TheResampler.last_count = count;
     TheSampleClock.edge_time = pc::ActiveMachine().Now();
     ResampleEdge(period);
+    if (TheLiveStart.observer) TheLiveStart.observer(TheLiveStart.observer_context, period);
   }
   pc::outb(kPicCommand, kEndOfInterrupt);
 }
