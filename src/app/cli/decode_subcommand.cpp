@@ -26,6 +26,7 @@
 #include "platform/console/console.h"
 #include "platform/display/station_display.h"
 #include "platform/dos/dos_file.h"
+#include "platform/receiver/wiring/source_spec.h"
 #include "platform/stop/stop_signal.h"
 #include "screen/key_read.h"
 #include "screen/screen_state.h"
@@ -269,6 +270,16 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
   return kExitSuccess;
 }
 
+// The input as the wiring behind the receiver's port, for the built-in
+// settings that fit it.
+receiver::StationWiring InputWiring(const DecodeRequest& request) {
+  receiver::StationWiring wiring;
+  if (!receiver::ParseSourceSpec(request.input, wiring.com1))
+    wiring.com1 = {receiver::SourceKind::kAudioFile, request.input};
+  if (request.interface_given) wiring.com1.interface = request.interface;
+  return wiring;
+}
+
 bool KeepLookingAhead() {
   return !StopSignalled();
 }
@@ -383,7 +394,7 @@ int RunDecode(std::span<char* const> args) {
   Station station({IsLiveInput(request.input) ? pc::TimeBase::kHost : pc::TimeBase::kVirtual,
                    request.card, false});
   Status error;
-  LoadStationSettings();
+  LoadStationSettings(InputWiring(request));
   if (const Status status = ApplyReceiverOptions(request.receiver_options, TheSettings); !status)
     return UsageError(kDecodeCommand, status.text);
   DeriveReceiverParams();

@@ -7,6 +7,7 @@
 #include "app/cli/arguments.h"
 #include "app/cli/timing_log.h"
 #include "app/station/station.h"
+#include "app/station/station_defaults.h"
 #include "capture/signal_watch.h"
 #include "files/files_state.h"
 #include "platform/dos/station_dir.h"
@@ -86,7 +87,11 @@ int RunOnStation(const CommandInfo& command, StationRequest request, EntryPoint 
   Station station({pc::TimeBase::kHost, request.card, true, request.graphics});
   if (station.driver_result() < 0)
     return Failure(command, "the graphics driver cannot be registered");
-  LoadStationSettings();
+  if (!LoadStationSettings(request.wiring))
+    std::fprintf(
+        stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()), command.name.data(),
+        FirstRunText(request.wiring, ProgramDir, "--preset, or the station's Options > Receiver")
+            .c_str());
   // Only the receiver's own port is opened: nothing listens on the other.
   receiver::StationWiring wiring;
   wiring.com1 = receiver::SourceSpec{};

@@ -2,13 +2,17 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/shell/fax_application.h"
 #include "app/shell/schedule.h"
 #include "app/shell/start_notices.h"
+#include "app/station/station.h"
+#include "app/station/station_defaults.h"
 #include "capture/result_text.h"
 #include "platform/dos/station_lock.h"
 #include "platform/stop/stop_signal.h"
@@ -31,6 +35,14 @@ class CaughtStopSignals {
   CaughtStopSignals(const CaughtStopSignals&) = delete;
   CaughtStopSignals& operator=(const CaughtStopSignals&) = delete;
 };
+
+// What a first start assumed, as one of the start's notices.
+std::string FirstRunNotice(const receiver::StationWiring& wiring) {
+  std::string notice =
+      FirstRunText(wiring, ProgramDir, "Options > Receiver (its Auto settles it from the signal)");
+  notice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(notice[0])));
+  return notice + ".";
+}
 
 }  // namespace
 
@@ -55,8 +67,13 @@ int RunShell(Station& station, const receiver::StationWiring& wiring) {
   // settings file to the first.
   dos::StationLock lock;
   const bool own_settings = lock.Take(ProgramDir) != dos::StationLock::State::kElsewhere;
-  LoadSettings();
-  ShowStartNotices(StartNotices(own_settings ? std::string() : lock.holder()));
+  TheSettings = DefaultSettingsFor(wiring);
+  const bool first_start = NoSettingsFile(LoadSettings());
+  std::vector<std::string> notices = StartNotices(own_settings ? std::string() : lock.holder());
+  if (first_start)
+    notices.insert(notices.begin(),
+                   FirstRunNotice(wiring));
+  ShowStartNotices(notices);
   app->Run();
   const std::uint16_t saved = own_settings ? SaveSettings() : 0;
   app.reset();

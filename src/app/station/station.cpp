@@ -5,6 +5,7 @@
 
 #include "app/station/picture_format.h"
 #include "app/station/picture_reader.h"
+#include "app/station/station_defaults.h"
 #include "capture/capture_state.h"
 #include "capture/receiver_model.h"
 #include "capture/receiver_state.h"
@@ -13,6 +14,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/device_channel.h"
 #include "platform/dos/dos_clock.h"
+#include "platform/dos/dos_file.h"
 #include "platform/dos/station_dir.h"
 #include "platform/graph/kernel_state.h"
 #include "print/print_state.h"
@@ -24,14 +26,6 @@
 namespace orvex {
 namespace {
 
-constexpr double kPartsPerMillion = 1e6;
-constexpr double kGreySteps = 15;
-constexpr double kDefaultLinesPerMinute = 120;
-// The squarer needs a few samples per cycle of the highest frequency.
-constexpr double kSamplesPerCycle = 4;
-constexpr double kPlainRateHz = 11025;
-constexpr double kHighRateHz = 44100;
-constexpr std::uint16_t kStopTone200Hz = 200;
 // How long a live source may take to deliver its first signal.
 constexpr pc::MachineTime kSourceStartBound = 2 * pc::kNanosPerSecond;
 
@@ -162,12 +156,24 @@ bool SignalSourceEnded(void* source) {
   return static_cast<receiver::SignalSource*>(source)->Ended();
 }
 
-void LoadStationSettings() {
+bool NoSettingsFile(std::uint16_t load_result) {
+  return load_result == dos::kIoFileNotFound || load_result == dos::kIoPathNotFound;
+}
+
+bool LoadStationSettings(const receiver::StationWiring& wiring) {
+  TheSettings = DefaultSettingsFor(wiring);
   InitReceiverParams();
-  LoadSettings();
+  const std::uint16_t loaded = LoadSettings();
   if (!TheSettingsFile.problem.empty())
     std::fprintf(stderr, "orvex: %s\n", TheSettingsFile.problem.c_str());
   DeriveReceiverParams();
+  return !NoSettingsFile(loaded);
+}
+
+bool LoadStationSettings() {
+  receiver::StationWiring wiring;
+  LoadStationWiring(wiring);  // a bad line counts as not there
+  return LoadStationSettings(wiring);
 }
 
 std::string AnotherStationText(const std::string& holder) {
@@ -181,51 +187,14 @@ Status LoadStationWiring(receiver::StationWiring& wiring) {
                                   wiring);
 }
 
-receiver::TransmitterParams TransmitterForReceiver(const ReceiverParams& params) {
-  receiver::TransmitterParams t = receiver::StationTransmitter();
-  t.lines_per_minute = params.LinesPerMinute > 0 ? params.LinesPerMinute : kDefaultLinesPerMinute;
-  const double black = params.BlackFrequency;
-  const double white = params.WhiteFrequency;
-  if (black > 0 && white > 0 && black != white) {
-    // The transmitter sends its greys in the middle of their steps and black
-    // and white at the ends of its band. Widening the band by a quarter of a
-    // step at each end puts white above the receiver's white (level 15 needs
-    // it) and black below its black, and leaves every grey well inside its
-    // step.
-    const double widening = (white - black) / (4 * kGreySteps);
-    // The receiver reads every frequency a little low; the transmitter
-    // makes up for it.
-    t.black_hz = (black - widening) / kFrequencyReading;
-    t.white_hz = (white + widening) / kFrequencyReading;
-  }
-  t.sample_rate_hz = t.white_hz * kSamplesPerCycle > kPlainRateHz ? kHighRateHz : kPlainRateHz;
-  // A clock setting other than the straight one makes the receiver's lines
-  // a little long or short; the transmitter runs as much fast or slow, so
-  // the chart arrives straight.
-  const double clock_hz = params.ClockFrequency > 0 ? params.ClockFrequency : kReceiverTimerHz;
-  t.clock_error_ppm = (kReadTicksPerSecond / clock_hz - 1) * kPartsPerMillion;
-  t.phasing_colour =
-      params.PhasingColour == 1 ? receiver::PhasingColour::kWhite : receiver::PhasingColour::kBlack;
-  if (!params.PhasingEnabled) t.phasing_s = 0;
-  t.start_tone = params.StartToneEnabled;
-  if (!params.StopToneEnabled) {
-    t.stop_tone = receiver::StopTone::kOff;
-  } else {
-    t.stop_tone = params.StopToneHz == kStopTone200Hz ? receiver::StopTone::k200Hz
-                                                      : receiver::StopTone::k450Hz;
-  }
-  return t;
-}
-
 receiver::SourceOptions StationSourceOptions(const ReceiverParams& params) {
   receiver::SourceOptions options;
-  options.transmitter = TransmitterForReceiver(params);
   // The interface is tuned to the band the receiver maps from black to white.
   if (params.BlackFrequency != params.WhiteFrequency) {
     options.interface.black_hz = params.BlackFrequency;
     options.interface.white_hz = params.WhiteFrequency;
   }
-  options.interface.lines_per_minute = options.transmitter.lines_per_minute;
+  if (params.LinesPerMinute > 0) options.interface.lines_per_minute = params.LinesPerMinute;
   options.load_picture = &LoadTransmitterPicture;
   return options;
 }

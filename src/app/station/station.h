@@ -108,12 +108,18 @@ class Station {
   bool graphics_open_ = false;
 };
 
-// Start-up of the receiver globals for a run: the program's (station's)
-// directory, the first receiver values, then the settings file from the
-// station directory over the built-in defaults (a missing or refused file
-// leaves the defaults; a refused one is said on standard error), and the
-// receiver parameters derived.
-void LoadStationSettings();
+// Start-up of the receiver globals for a run: the built-in settings that fit
+// the wiring (station_defaults.h), the program's (station's) directory, the
+// first receiver values, then the settings file from the station directory
+// over them (a missing or refused file leaves them; a refused one is said
+// on standard error), and the receiver
+// parameters derived. False when there is no settings file yet.
+bool LoadStationSettings(const receiver::StationWiring& wiring);
+// The same for the wiring of orvex.ini (a bad line counts as not there), for
+// the commands that take no wiring of their own.
+bool LoadStationSettings();
+// Whether LoadSettings' result means there is no settings file yet.
+bool NoSettingsFile(std::uint16_t load_result);
 
 // What a second station on the station directory is told: who holds it
 // ("process 4711"), and that this one leaves the settings file alone.
@@ -127,15 +133,10 @@ bool SignalSourceEnded(void* source);
 // failure names the first bad line (the good lines are applied).
 Status LoadStationWiring(receiver::StationWiring& wiring);
 
-// What a transmitter behind a port sends for a station with these receiver
-// parameters: its line rate, tones and phasing, and black and white just
-// outside the receiver's, so that every level arrives inside its own step
-// and a new user sees a clean picture without calibrating.
-receiver::TransmitterParams TransmitterForReceiver(const ReceiverParams& params);
-
-// The source options of the station: the matched transmitter, the picture
-// files the transmitter can send, and the receiver interface tuned to the
-// receiver's black and white.
+// The source options of the station: the picture files the transmitter can
+// send, and the receiver interface tuned to the receiver's black, white and
+// line rate. A transmitter sends its own transmission whatever the receiver
+// expects (open_source.h).
 receiver::SourceOptions StationSourceOptions(const ReceiverParams& params);
 
 }  // namespace orvex

@@ -19,8 +19,8 @@
 namespace orvex::test {
 namespace {
 
-// The receiver dialog's line-rate group: the "120" item's screen row.
-constexpr int kLineRate120Row = 7;
+// The receiver dialog's line-rate group: the "240" item's screen row.
+constexpr int kLineRate240Row = 8;
 // The preferences dialog's saving-format group.
 constexpr int kSavingFormatRow = 10;
 
@@ -36,6 +36,12 @@ class SettingsTerminalTest : public ::testing::Test {
         TmuxOptions{.width = 80, .height = 25, .env = {{"ORVEX_HOME", home.path()}}});
     EXPECT_TRUE(tmux->started());
     EXPECT_TRUE(tmux->WaitFor("Alt-X Exit")) << tmux->ScreenText();
+    if (!std::filesystem::exists(home / "ORVEX.CNF")) {
+      // A first start says in a box what it assumed; Enter closes it.
+      EXPECT_TRUE(tmux->WaitFor("No settings yet")) << tmux->ScreenText();
+      tmux->SendKeys({"Enter"});
+      EXPECT_TRUE(tmux->WaitForGone("No settings yet")) << tmux->ScreenText();
+    }
     return tmux;
   }
   // Options, Down `downs` times from "Set clock", Enter; waits for `title`.
@@ -63,8 +69,10 @@ TEST_F(SettingsTerminalTest, ChangedValuesComeBackAfterARestartThroughA164ByteFi
   {
     auto tmux = StartStation();
     ASSERT_TRUE(OpenOption(*tmux, 2, "Set receiver")) << tmux->ScreenText();
-    tmux->SendKeys({"M-l", "Up"});  // 120 lines a minute
-    ASSERT_TRUE(tmux->WaitFor("(•) 120")) << tmux->ScreenText();
+    // From the 120 lines a minute of a first start with the test
+    // transmitter (HF fax) to 240.
+    tmux->SendKeys({"M-l", "Down"});
+    ASSERT_TRUE(tmux->WaitFor("(•) 240")) << tmux->ScreenText();
     tmux->SendKeys({"M-k"});
     ASSERT_TRUE(tmux->WaitForGone("Set receiver")) << tmux->ScreenText();
     ASSERT_TRUE(OpenOption(*tmux, 3, "Preferences")) << tmux->ScreenText();
@@ -82,13 +90,13 @@ TEST_F(SettingsTerminalTest, ChangedValuesComeBackAfterARestartThroughA164ByteFi
   ASSERT_EQ(saved.size(), 164u);
   SettingsRecord record{};
   std::memcpy(&record, saved.data(), sizeof record);
-  EXPECT_EQ(record.LinesPerMinuteIndex, 1);
+  EXPECT_EQ(record.LinesPerMinuteIndex, 2);
   EXPECT_EQ(record.SavingFormatIndex, 1);
 
   auto tmux = StartStation();
   ASSERT_TRUE(OpenOption(*tmux, 2, "Set receiver")) << tmux->ScreenText();
   Keep(*tmux, "settings_terminal_receiver");
-  EXPECT_NE(tmux->Screen()[kLineRate120Row].find("(•) 120"), std::string::npos)
+  EXPECT_NE(tmux->Screen()[kLineRate240Row].find("(•) 240"), std::string::npos)
       << tmux->ScreenText();
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitForGone("Set receiver"));

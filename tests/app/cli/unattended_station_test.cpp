@@ -38,9 +38,10 @@ class UnattendedStationTest : public testing::Test {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   }
 
-  // Settings at their defaults (240 lines a minute, start and stop tone)
-  // without phasing, so that the transmitter sends none, and drawn left to
-  // right, top down, so that the saved picture reads as it was sent.
+  // Settings at their defaults (240 lines a minute, start and stop tone,
+  // black 1000 Hz, white 5000 Hz) without phasing, for a transmitter told to
+  // send so, and drawn left to right, top down, so that the saved picture
+  // reads as it was sent.
   void WriteSettings() const {
     SettingsRecord record = DefaultSettings();
     record.PhasingIndex = 0;
@@ -79,7 +80,9 @@ class UnattendedStationTest : public testing::Test {
 
 TEST_F(UnattendedStationTest, AnEntryAMinuteAheadIsCapturedSavedAndTakenOut) {
   WriteSettings();
-  TmuxSession tmux(Station("--com1 transmitter:" + SmallPicture()), Options());
+  TmuxSession tmux(Station("--com1 transmitter:" + SmallPicture() +
+                           ",lpm=240,black=1000,white=5000,phasing=none"),
+                   Options());
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.WaitFor("Alt-X Exit")) << tmux.ScreenText();
 
@@ -147,6 +150,10 @@ TEST_F(UnattendedStationTest, AfterTheDosShellEveryPartOfTheScreenIsDrawnAgain) 
   TmuxSession tmux(Station("--com1 none"), options);
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.WaitFor("Alt-X Exit")) << tmux.ScreenText();
+  // The first start's box about what it assumed, closed.
+  ASSERT_TRUE(tmux.WaitFor("No settings yet")) << tmux.ScreenText();
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForGone("No settings yet")) << tmux.ScreenText();
   // Once the clock shows, the screen as it was before the shell.
   ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Row(tmux, 24).find(':') != std::string::npos; },
                                      TmuxSession::kDefaultTimeoutMs))

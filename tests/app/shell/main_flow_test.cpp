@@ -110,6 +110,7 @@ TEST_P(SignalInGraphics, EndsTheCommandWithEscThenTheLoop) {
     std::raise(GetParam());
   });
   term.Idle(tv::kIdleIntervalMs);
+  term.Key(tv::kbEnter);  // closes the box that tells what a first start assumed
   term.Then([&] { TheSettings.BlackFrequency = 1212; });
   term.Key(tv::kbF4);
   term.Key(tv::kbF10);  // never reached

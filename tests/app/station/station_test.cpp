@@ -132,16 +132,21 @@ TEST_F(StationTest, AnInteractiveStationFollowsTheCardIntoGraphics) {
   EXPECT_FALSE(station.display()->in_episode());
 }
 
-// A new station with no settings file: the transmitter behind COM1 follows
-// the built-in receiver settings (240 lines a minute, black 1000 Hz, white
-// 5000 Hz, right-to-left and bottom-up, black phasing), and a capture shows
-// the chart with every wedge step at its own level without calibrating.
+// A new station with no settings file: the transmitter behind COM1 sends
+// its standard transmission (120 lines a minute, black 1500 Hz, white 2300
+// Hz, white phasing, start and stop tones), and the HF fax settings the
+// station takes for it (120 lines a minute, 3:4, black 1500 Hz, white 2300
+// Hz, upright) show the chart with every wedge step at its own level but
+// white: the receiver reads every frequency 0.27% low (1190000 over a timer
+// of 1193200 ticks a second), so 2300 Hz reads 2293 to 2297 Hz, one step
+// under the white of 2300 until a calibration measures it.
 TEST_F(StationTest, ACaptureOfTheWiredTransmitterShowsTheChartOutOfTheBox) {
   Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
-  LoadStationSettings();
-  station.machine().SetVirtualTimeLimit(kLongestReception);
   receiver::StationWiring wiring;
   wiring.com2 = {receiver::SourceKind::kNone, {}, 0};
+  EXPECT_FALSE(LoadStationSettings(wiring));  // no settings file yet
+  EXPECT_EQ(TheReceiverParams.LinesPerMinute, 120);
+  station.machine().SetVirtualTimeLimit(kLongestReception);
   ASSERT_TRUE(station.OpenWiring(wiring, StationSourceOptions(TheReceiverParams)).empty());
   ASSERT_EQ(station.OpenGraphics(), 0);
   station.ConnectSources();
@@ -152,9 +157,11 @@ TEST_F(StationTest, ACaptureOfTheWiredTransmitterShowsTheChartOutOfTheBox) {
       MatchPicture(ReadPagePicture().pixels, receiver::TestChart(),
                    GeometryFor(TheReceiverParams, CaptureAspect), &receiver::kTestChartLayout);
   ASSERT_TRUE(match.aligned);
-  EXPECT_TRUE(match.WedgesAtTheirLevels());
+  const std::vector<int> rising{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 14};
+  EXPECT_EQ(match.wedge_levels, rising);
+  EXPECT_EQ(match.reverse_wedge_levels, std::vector<int>(rising.rbegin(), rising.rend()));
   EXPECT_GE(match.flat_within_one_level, 0.99);
-  EXPECT_GE(match.within_one_level, 0.93);  // 240 lines a minute
+  EXPECT_GE(match.within_one_level, 0.95);
 }
 
 // A station starts as the program does, whatever the runs before it left

@@ -1,5 +1,6 @@
 #include "platform/receiver/sources/open_source.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,13 @@
 
 namespace orvex::receiver {
 namespace {
+
+// The squarer needs a few samples per cycle of the highest frequency.
+constexpr double kSamplesPerCycle = 4;
+constexpr double kHighRateHz = 44100;
+constexpr int kIoc288 = 288;
+constexpr double kStartTone576Hz = 300;
+constexpr double kStartTone288Hz = 675;
 
 OpenedSource Failed(std::string text) {
   return {std::make_unique<NoneSource>(), Status::Failed(std::move(text))};
@@ -34,7 +42,7 @@ OpenedSource OpenTransmitter(const SourceSpec& spec, const SourceOptions& option
       return Failed("the test transmitter cannot send \"" + spec.path + "\": " + loaded.text);
   }
   Status error;
-  auto transmitter = Transmitter::Create(options.transmitter, std::move(picture), error);
+  auto transmitter = Transmitter::Create(TransmitterFor(spec, options), std::move(picture), error);
   if (!transmitter) return Failed("the test transmitter cannot start: " + error.text);
   return {std::make_unique<ReplaySource>(description, std::move(transmitter),
                                          InterfaceFor(spec, options)),
@@ -69,6 +77,27 @@ OpenedSource OpenRaw(const SourceSpec& spec, const SourceOptions& options) {
 TransmitterParams StationTransmitter() {
   TransmitterParams params;
   params.repeat = true;
+  return params;
+}
+
+TransmitterParams TransmitterFor(const SourceSpec& spec, const SourceOptions& options) {
+  TransmitterParams params = options.transmitter;
+  const TransmitterOptions& o = spec.transmitter;
+  if (o.lines_per_minute) params.lines_per_minute = *o.lines_per_minute;
+  if (o.ioc) params.start_tone_hz = *o.ioc == kIoc288 ? kStartTone288Hz : kStartTone576Hz;
+  if (o.black_hz) params.black_hz = *o.black_hz;
+  if (o.white_hz) params.white_hz = *o.white_hz;
+  if (o.phasing) {
+    if (*o.phasing == PhasingChoice::kNone)
+      params.phasing_s = 0;
+    else
+      params.phasing_colour =
+          *o.phasing == PhasingChoice::kBlack ? PhasingColour::kBlack : PhasingColour::kWhite;
+  }
+  if (o.clock_error_ppm) params.clock_error_ppm = *o.clock_error_ppm;
+  if (o.snr_db) params.snr_db = *o.snr_db;
+  if (std::max(params.black_hz, params.white_hz) * kSamplesPerCycle > params.sample_rate_hz)
+    params.sample_rate_hz = std::max(params.sample_rate_hz, kHighRateHz);
   return params;
 }
 

@@ -22,14 +22,15 @@ namespace orvex::receiver {
 // cannot.
 using PictureLoader = std::function<Status(const std::string& path, FaxPicture& picture)>;
 
-// The transmitter behind a port by default: the test chart again and again,
-// so that a capture started at any time finds the next start tone.
+// The transmitter behind a port: a standard HF fax transmission (120 lines
+// a minute, IOC 576, black 1500 Hz and white 2300 Hz, white phasing, start
+// and stop tones) again and again, so that a capture started at any time
+// finds the next start tone. It sends this whatever the receiver is set
+// to; the wiring's transmitter options change it.
 TransmitterParams StationTransmitter();
 
 struct SourceOptions {
-  // What a transmitter source sends; the station matches it to its settings
-  // (lines per minute, black and white, phasing colour) so that a new user
-  // sees a clean picture.
+  // What a transmitter source sends before its wiring's options.
   TransmitterParams transmitter = StationTransmitter();
   PictureLoader load_picture;  // none: "transmitter:PICTURE" cannot be used
   // The interface that turns an audio source's samples into edges, where the
@@ -48,6 +49,10 @@ struct OpenedSource {
 // The interface for an audio source: the one chosen for the run, else the
 // one its wiring names, else the options' own; tuned as the options say.
 InterfaceParams InterfaceFor(const SourceSpec& spec, const SourceOptions& options);
+// What a transmitter source sends: the options' transmission with the
+// spec's transmitter options, at a sample rate that carries its highest
+// frequency.
+TransmitterParams TransmitterFor(const SourceSpec& spec, const SourceOptions& options);
 
 OpenedSource OpenSignalSource(const SourceSpec& spec, const SourceOptions& options);
 

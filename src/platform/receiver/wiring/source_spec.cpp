@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "platform/receiver/wiring/concat.h"
 #include "platform/receiver/wiring/same_word.h"
@@ -104,17 +106,57 @@ Status ParseSource(std::string_view text, SourceSpec& spec) {
   return {};
 }
 
-// Splits "SOURCE,interface=NAME"; false when the text names no interface.
-bool SplitInterface(std::string_view text, std::string_view& source, std::string_view& name) {
+// One trailing ",KEY=VALUE" whose key is the interface's or a transmitter
+// option: the text before it, the key and the value. False when the text
+// ends in none (a comma in a name is the name's).
+bool SplitOption(std::string_view text, std::string_view& rest, std::string_view& key,
+                 std::string_view& value) {
   const std::size_t comma = text.rfind(',');
   if (comma == std::string_view::npos) return false;
   const std::string_view option = text.substr(comma + 1);
-  if (option.size() < kInterfaceKey.size() ||
-      !SameWord(option.substr(0, kInterfaceKey.size()), kInterfaceKey))
+  const std::size_t equals = option.find('=');
+  if (equals == std::string_view::npos) return false;
+  const std::string_view name = option.substr(0, equals);
+  if (!SameWord(name, kInterfaceKey.substr(0, kInterfaceKey.size() - 1)) &&
+      !IsTransmitterOptionKey(name))
     return false;
-  source = text.substr(0, comma);
-  name = option.substr(kInterfaceKey.size());
+  rest = text.substr(0, comma);
+  key = name;
+  value = option.substr(equals + 1);
   return true;
+}
+
+struct TrailingOptions {
+  std::optional<InterfaceKind> interface;
+  TransmitterOptions transmitter;
+};
+
+// Takes the options off the end of `text`, the last one given first; a key
+// given twice keeps its last value.
+Status TakeOptions(std::string_view& text, TrailingOptions& options) {
+  std::string_view rest;
+  std::string_view key;
+  std::string_view value;
+  TrailingOptions taken;
+  std::vector<std::pair<std::string_view, std::string_view>> given;
+  while (SplitOption(text, rest, key, value)) {
+    given.emplace_back(key, value);
+    text = rest;
+  }
+  for (auto it = given.rbegin(); it != given.rend(); ++it) {
+    const auto [name, word] = *it;
+    if (IsTransmitterOptionKey(name)) {
+      if (Status status = SetTransmitterOption(name, word, taken.transmitter); !status)
+        return status;
+      continue;
+    }
+    const std::optional<InterfaceKind> interface = ParseInterfaceKind(word);
+    if (!interface)
+      return Status::Failed(Concat({"interface \"", word, "\" is not hf, fm, am or squarer"}));
+    taken.interface = interface;
+  }
+  options = taken;
+  return {};
 }
 
 }  // namespace
@@ -126,22 +168,23 @@ Status ParseSourceSpec(std::string_view text, SourceSpec& spec) {
                           " any source's name takes");
   }
   std::string_view source = text;
-  std::string_view name;
-  if (!SplitInterface(text, source, name)) return ParseSource(text, spec);
-  const std::optional<InterfaceKind> interface = ParseInterfaceKind(name);
-  if (!interface) {
-    return Status::Failed(Concat({"interface \"", name, "\" is not hf, fm, am or squarer"}));
-  }
+  TrailingOptions options;
+  if (Status status = TakeOptions(source, options); !status) return status;
   SourceSpec parsed;
   if (Status status = ParseSource(source, parsed); !status) return status;
-  if (parsed.kind == SourceKind::kNone || parsed.kind == SourceKind::kSerial) {
+  if (options.interface &&
+      (parsed.kind == SourceKind::kNone || parsed.kind == SourceKind::kSerial)) {
     return Status::Failed(
         parsed.kind == SourceKind::kNone
             ? "none has no receiver interface"
             : "a serial port's DSR comes from the receiver interface on it; interface= "
               "is for audio");
   }
-  parsed.interface = interface;
+  if (!options.transmitter.empty() && parsed.kind != SourceKind::kTransmitter)
+    return Status::Failed(
+        "lpm=, ioc=, black=, white=, phasing=, ppm= and snr= are for the transmitter");
+  parsed.interface = options.interface;
+  parsed.transmitter = options.transmitter;
   spec = std::move(parsed);
   return {};
 }
@@ -176,7 +219,7 @@ std::string FormatSource(const SourceSpec& spec) {
 }  // namespace
 
 std::string FormatSourceSpec(const SourceSpec& spec) {
-  std::string text = FormatSource(spec);
+  std::string text = FormatSource(spec) + FormatTransmitterOptions(spec.transmitter);
   if (spec.interface) {
     text += ",";
     text += kInterfaceKey;

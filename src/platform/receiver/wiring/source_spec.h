@@ -11,7 +11,10 @@
 //
 // An audio source may name the receiver interface that turns its audio into
 // DSR edges: SOURCE,interface=hf|fm|am|squarer (file:x.wav,interface=am). A
-// serial port is the original interface itself and takes none.
+// serial port is the original interface itself and takes none. The
+// transmitter sends a standard transmission of its own unless options
+// after it say otherwise (transmitter_options.h):
+// transmitter:chart.png,lpm=240,phasing=black.
 //
 // The keywords are matched without regard to case; paths are kept as given.
 #pragma once
@@ -23,6 +26,7 @@
 
 #include "platform/receiver/dsp/receiver_interface.h"
 #include "platform/status/status.h"
+#include "platform/receiver/wiring/transmitter_options.h"
 
 namespace orvex::receiver {
 
@@ -44,6 +48,8 @@ struct SourceSpec {
   double sample_rate_hz = 0;  // raw PCM only
   // The interface the wiring names for it; empty: the station's choice.
   std::optional<InterfaceKind> interface;
+  // What a transmitter sends other than the standard transmission.
+  TransmitterOptions transmitter;
   bool operator==(const SourceSpec&) const = default;
 };
 
