@@ -16,9 +16,11 @@
 #include "platform/graph/graph.h"
 #include "platform/pc/ports.h"
 #include "platform/text/tilde_text.h"
+#include "screen/display_driver.h"
 #include "screen/fast_pixels.h"
 #include "screen/key_read.h"
 #include "screen/screen_state.h"
+#include "settings/rgb_palette.h"
 
 namespace orvex {
 
@@ -48,6 +50,40 @@ constexpr int kMenuTextDown = 2;
 constexpr std::string_view kCalibrationMenu =
     "Calib. Menu : ~Esc~ Abort, ~CR~ End, ~A~uto, ~7~,~1~ \xF1 Black, ~9~,~3~ \xF1 White, "
     "~F4~ Capture.";
+// The M key's line, right of the frequencies, in light blue: A narrows what
+// it measures by 200 Hz at each end, M keeps it.
+constexpr std::string_view kMeasuredHint = "M Measured: as Auto, not narrowed";
+constexpr int kMeasuredHintLeft = 224;
+
+// The colours the screen names, as a VGA shows them (the picture's palette,
+// often a grey ramp, would make the trace a pale grey among greys).
+constexpr RgbEntry kBlack{0, 0, 0};
+constexpr RgbEntry kLightBlue{21, 21, 63};
+constexpr RgbEntry kLightRed{63, 21, 21};
+constexpr RgbEntry kWhite{63, 63, 63};
+
+// The calibration screen's colours while it runs, the picture's palette
+// again afterwards (VGA; an EGA keeps its greys).
+class CalibrationColours {
+ public:
+  CalibrationColours() : vga_(DisplayKind != graph::kEgaDriver) {
+    if (!vga_) return;
+    RgbPalette colours = CurrentPalette;
+    colours[kColourBackground] = kBlack;
+    colours[kColourLightBlue] = kLightBlue;
+    colours[kColourLightRed] = kLightRed;
+    colours[kColourWhite] = kWhite;
+    ApplyPalette(colours);
+  }
+  ~CalibrationColours() {
+    if (vga_) ApplyPalette(CurrentPalette);
+  }
+  CalibrationColours(const CalibrationColours&) = delete;
+  CalibrationColours& operator=(const CalibrationColours&) = delete;
+
+ private:
+  bool vga_;
+};
 
 struct CalibrationScreen {
   CalibrationGeometry display;  // from StartReceiver
@@ -83,17 +119,21 @@ void ClearScreenRows(const CalibrationScreen& s) {
 
 // A white rule on the menu row, the text two rows lower from column 2; each
 // "~" switches between light blue and white and is not drawn.
-void DrawMenuLine(const CalibrationScreen& s) {
-  ShownKeyMenu.assign(kCalibrationMenu);
-  graph::SetColor(kColourWhite);
-  FullWidthLine(s.display.menu_row);
-  int x = kMenuTextLeft;
-  const int y = s.display.menu_row + kMenuTextDown;
-  for (const text::TildeRun& run : text::TildeRuns(kCalibrationMenu)) {
+void DrawTildeText(int x, int y, std::string_view text) {
+  for (const text::TildeRun& run : text::TildeRuns(text)) {
     graph::SetColor(run.highlight ? kColourWhite : kColourLightBlue);
     if (!run.text.empty()) graph::OutTextXY(x, y, run.text);
     x += kCharacterWidth * static_cast<int>(run.text.size());
   }
+}
+
+void DrawMenuLine(const CalibrationScreen& s) {
+  ShownKeyMenu.assign(kCalibrationMenu);
+  graph::SetColor(kColourWhite);
+  FullWidthLine(s.display.menu_row);
+  DrawTildeText(kMenuTextLeft, s.display.menu_row + kMenuTextDown, kCalibrationMenu);
+  graph::SetColor(kColourLightBlue);
+  graph::OutTextXY(kMeasuredHintLeft, s.display.text_row, kMeasuredHint);
 }
 
 // In the current drawing colour: "F.Black 1000 F.White 5000".
@@ -194,10 +234,22 @@ void RunAutoCalibration(CalibrationScreen& s) {
   DrawReferenceLines(s);
 }
 
+// The M key: the line measured as A measures it, kept as measured.
+void RunMeasuredCalibration(CalibrationScreen& s) {
+  s.f = MeasureLine();
+  s.range = DisplayRangeFor(s.f.white_hz);
+  ClearScreenRows(s);
+  DrawMenuLine(s);
+  DrawReferenceLines(s);
+}
+
 void ActOnKey(CalibrationScreen& s) {
   switch (s.key) {
     case 'A':
       RunAutoCalibration(s);
+      break;
+    case 'M':
+      RunMeasuredCalibration(s);
       break;
     case '7':
       MoveBlack(s, +kKeyStepHz);
@@ -249,6 +301,7 @@ std::uint8_t Calibrate(std::uint16_t& white, std::uint16_t& black, std::uint16_t
   const std::uint8_t flags = pc::PeekByte(kBiosSegment, kKeyboardFlags);
   pc::PokeByte(kBiosSegment, kKeyboardFlags, static_cast<std::uint8_t>(flags | kNumLock));
 
+  const CalibrationColours colours;
   CalibrationScreen s;
   s.display = TheCalibrationGeometry;
   s.visible_bottom = TheReceiverConfig.visible_bottom;

@@ -172,6 +172,45 @@ TEST_F(CalibrationTest, EnterAfterAStoresTheAutomaticValues) {
   EXPECT_EQ(MidFrequency, 1900);
 }
 
+TEST_F(CalibrationTest, EnterAfterMStoresTheMeasuredValuesAsMeasured) {
+  // The same line as for A: M keeps 1500 and 2300 without the 200 Hz inset.
+  Feed([](std::uint64_t n) { return std::uint16_t(n % 2 ? 2300 : 1500); });
+  station.TypeText("m");
+  TypeKeys({kEnter});
+  std::uint16_t black = 1000;
+  std::uint16_t white = 5000;
+  std::uint16_t span = 0;
+  MidFrequency = 0;
+  EXPECT_EQ(Calibrate(white, black, span), kKeyEnter);
+  EXPECT_EQ(black, 1500);
+  EXPECT_EQ(white, 2300);
+  EXPECT_EQ(span, 800);
+  EXPECT_EQ(MidFrequency, 1900);
+}
+
+// On the grey ramp of the default palette the screen's light red, light blue
+// and white would be greys; while it runs they are the colours it names, and
+// the picture's palette comes back after it.
+TEST_F(CalibrationTest, TheTraceIsLightRedWhileTheScreenRuns) {
+  FeedConstant(3000);
+  RgbPalette during{};
+  feeder->SetObserver([&](std::uint64_t n) {
+    if (n == 4 * 640) during = test::DacPalette(station.card());
+  });
+  station.TypeKeyAt(feeder->TimeOfSample(5 * 640), kEnter);
+  const RgbPalette before = test::DacPalette(station.card());
+  std::uint16_t black = 1000;
+  std::uint16_t white = 5000;
+  std::uint16_t span = 0;
+  Calibrate(white, black, span);
+  EXPECT_EQ(during[12], (RgbEntry{63, 21, 21}));
+  EXPECT_EQ(during[9], (RgbEntry{21, 21, 63}));
+  EXPECT_EQ(during[15], (RgbEntry{63, 63, 63}));
+  EXPECT_EQ(during[0], (RgbEntry{0, 0, 0}));
+  EXPECT_EQ(during[5], before[5]);  // the others as they were
+  EXPECT_EQ(test::DacPalette(station.card()), before);
+}
+
 TEST_F(CalibrationTest, MeasuredLineAtOrBelow800HzFindsNoBlack) {
   FeedConstant(700);
   const CalibrationFrequencies f = MeasureLine();
