@@ -24,14 +24,14 @@ Each transmission is, in order (the times are the transmitter's own clock):
 The carrier's phase runs on continuously (an FM transmitter keyed between
 frequencies, as on the air). Then the channel: a clock error of the
 transmitter (--ppm: positive runs fast, every line a little short), slow
-fades (--fade-db, --fade-s), white noise (--snr), and silence before and
-between transmissions (--lead-s, --gap-s).
+fades (--fade-db, --fade-s), white noise (--snr), and the receiver's hiss
+alone before and between transmissions (--lead-s, --gap-s, --hiss).
 
 Pictures: PGM (P2 or P5) or PNG (8-bit or less; grey, grey with alpha,
 RGB, RGBA or palette; not interlaced), read as brightness 0..255.
 
 Several pictures make several transmissions in one file, in order, each
-after --gap-s of silence. A picture may carry options of its own after an
+after --gap-s of hiss. A picture may carry options of its own after an
 @: chart.png@lpm=240,phasing=black,ioc=288 (the keys: lpm, ioc, black,
 white, phasing, ppm, stop-tone).
 
@@ -261,6 +261,8 @@ class Channel:
         if opts.snr is not None:
             carrier_power = self.amplitude ** 2 / 2
             self.noise = math.sqrt(carrier_power / 10 ** (opts.snr / 10))
+        # Without a carrier a receiver still hisses (its AGC turns it up).
+        self.hiss = max(self.noise, opts.hiss)
         self.fade_db = opts.fade_db
         self.fade_s = opts.fade_s
         self.fade_phase = self.random.random() * 2 * math.pi
@@ -276,15 +278,16 @@ class Channel:
         return 1 - depth * 0.5 * (1 - math.cos(2 * math.pi * t / self.fade_s + self.fade_phase))
 
     def emit(self, out, frequency_hz):
-        """One sample of the carrier at `frequency_hz` (None: silence)."""
+        """One sample of the carrier at `frequency_hz` (None: no carrier)."""
         value = 0.0
         if frequency_hz is not None:
             self.phase += 2 * math.pi * frequency_hz / self.rate
             if self.phase > 2 * math.pi:
                 self.phase -= 2 * math.pi
             value = self.amplitude * self.gain() * math.sin(self.phase)
-        if self.noise:
-            value += self.random.gauss(0.0, self.noise)
+        noise = self.noise if frequency_hz is not None else self.hiss
+        if noise:
+            value += self.random.gauss(0.0, noise)
         out.append(max(-FULL_SCALE, min(FULL_SCALE, int(round(value * FULL_SCALE)))))
         self.samples += 1
 
@@ -299,7 +302,8 @@ def send(channel, transmission, out):
         channel.emit(out, transmission.frequency(t))
 
 
-def silence(channel, seconds, out):
+def hiss(channel, seconds, out):
+    """No transmission: the receiver's noise alone."""
     for _ in range(int(round(seconds * channel.rate))):
         channel.emit(out, None)
 
@@ -367,9 +371,11 @@ def main(argv):
                         help='slow fades this deep in dB (none)')
     parser.add_argument('--fade-s', type=float, default=7, help='seconds from fade to fade (7)')
     parser.add_argument('--lead-s', type=float, default=2,
-                        help='silence before the first transmission, seconds (2)')
+                        help='hiss before the first transmission, seconds (2)')
     parser.add_argument('--gap-s', type=float, default=10,
-                        help='silence between transmissions, seconds (10)')
+                        help='hiss between transmissions, seconds (10)')
+    parser.add_argument('--hiss', type=float, default=0.05,
+                        help="the receiver's noise without a carrier, full scale 1 (0.05)")
     parser.add_argument('--seed', type=int, default=1, help="the noise's seed (1)")
     opts = parser.parse_args(argv)
 
@@ -377,7 +383,7 @@ def main(argv):
         check(opts)
         channel = Channel(opts)
         out = []
-        silence(channel, opts.lead_s, out)
+        hiss(channel, opts.lead_s, out)
         for index, text in enumerate(opts.pictures):
             path, overrides = split_overrides(text)
             one = argparse.Namespace(**vars(opts))
@@ -385,9 +391,9 @@ def main(argv):
                 setattr(one, key, value)
             check(one)
             if index:
-                silence(channel, opts.gap_s, out)
+                hiss(channel, opts.gap_s, out)
             send(channel, Transmission(read_picture(path), one), out)
-        silence(channel, 1, out)
+        hiss(channel, 1, out)
     except (OSError, ValueError, zlib.error) as error:
         print('fax_generator: %s' % error, file=sys.stderr)
         return 1
