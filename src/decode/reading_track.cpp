@@ -1,5 +1,6 @@
 #include "decode/reading_track.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "capture/sample_stream.h"
@@ -29,9 +30,15 @@ void ReadingTrack::AddEdge(double sample_position, bool high) {
       reading =
           static_cast<std::uint16_t>(frequency_constant_ / static_cast<std::uint32_t>(period));
   }
-  if (end_cell > cells_.size()) cells_.resize(end_cell, reading);
+  if (end_cell > forgotten_ + cells_.size()) cells_.resize(end_cell - forgotten_, reading);
   have_edge_ = true;
   last_tick_ = tick;
+}
+
+void ReadingTrack::Forget(std::size_t count) {
+  count = std::min(count, cells_.size());
+  cells_.erase(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(count));
+  forgotten_ += count;
 }
 
 }  // namespace orvex

@@ -40,12 +40,18 @@ class ReadingTrack {
   // Seconds of the stream at a (fractional) cell index.
   static double CellSeconds(double cell) { return cell / kTrackRateHz; }
 
+  // Forgets the first `count` cells (a live track that has waited long);
+  // cells() then begins at the stream's cell forgotten().
+  void Forget(std::size_t count);
+  std::size_t forgotten() const { return forgotten_; }
+
  private:
   bool both_edges_;
   std::uint32_t frequency_constant_;
   double ticks_per_sample_;
   double cells_per_sample_;
   std::vector<std::uint16_t> cells_;
+  std::size_t forgotten_ = 0;
   bool have_edge_ = false;
   std::int64_t last_tick_ = 0;  // timer ticks at the last counted edge
 };

@@ -2,16 +2,22 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/cli/arguments.h"
 #include "app/cli/timing_log.h"
 #include "app/station/station.h"
 #include "app/station/station_defaults.h"
+#include "capture/live_start.h"
 #include "capture/signal_watch.h"
+#include "decode/auto_memory.h"
+#include "decode/live_auto.h"
+#include "decode/receiver_presets.h"
 #include "files/files_state.h"
 #include "platform/dos/station_dir.h"
 #include "platform/dos/station_lock.h"
+#include "platform/receiver/wiring/transmitter_options.h"
 #include "platform/stop/stop_as_esc.h"
 #include "settings/settings_state.h"
 
@@ -30,11 +36,22 @@ constexpr char kReceiverSubcommandOptionsHelp[] =
     "                       always reach the screens\n"
     "  --terminal-graphics sixel|kitty|symbols\n"
     "                       how the terminal draws them (asked of it by default)\n"
+    "  --preset auto|station|fax120|fax240|chart|meteosat|polar\n"
+    "                       auto: the receiver settles itself from each\n"
+    "                       transmission's start tone and phasing (line rate, IOC,\n"
+    "                       phasing, black and white, the clock that makes lines\n"
+    "                       straight), shown on the key-menu line; station: the\n"
+    "                       settings as they are; or a preset of the receiver\n"
+    "                       dialog (meteosat and polar take the am interface unless\n"
+    "                       the source names one). Without it the station's own\n"
+    "                       choice: auto when its receiver dialog chose Auto\n"
     "  -h, --help           show this help\n"
     "\n"
     "The receiver settings are the station's (ORVEX.CNF in the station directory)\n"
     "and the wiring its orvex.ini, which the options override. Ctrl+C ends the\n"
-    "command as Esc does.\n";
+    "command as Esc does.\n"
+    "\n"
+    "Sources:\n";
 
 constexpr OptionSpec kStationOptions[] = {
     {"com1", 0, true},
@@ -42,6 +59,7 @@ constexpr OptionSpec kStationOptions[] = {
     {"display", 0, true},
     {"graphics", 0, true},
     {"terminal-graphics", 0, true},
+    {"preset", 0, true},
     {"help", 'h', false},
 };
 
@@ -65,6 +83,12 @@ int ParseRequest(const CommandInfo& command, std::span<char* const> args, Statio
       !chosen)
     return UsageError(command, chosen.text);
 
+  if (const std::string* preset = parsed.Value("preset")) {
+    if (*preset != kAutoPreset && *preset != kStationPreset && !FindReceiverPreset(*preset))
+      return UsageError(command,
+                        "--preset: '" + *preset + "' is not one of auto|station|" + PresetNames());
+    request.preset = *preset;
+  }
   if (const Status wired = LoadStationWiring(request.wiring); !wired)
     std::fprintf(stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()),
                  command.name.data(), wired.text.c_str());
@@ -73,7 +97,26 @@ int ParseRequest(const CommandInfo& command, std::span<char* const> args, Statio
     if (const Status set = SetWiring(name, value, request.wiring); !set)
       return UsageError(command, "--" + name + ": " + set.text);
   }
+  // A satellite preset hears its sources through am, unless they name their
+  // interface.
+  if (FindReceiverPreset(request.preset)) {
+    for (receiver::SourceSpec* spec : {&request.wiring.com1, &request.wiring.com2})
+      if (!spec->interface && spec->kind != receiver::SourceKind::kNone &&
+          spec->kind != receiver::SourceKind::kSerial &&
+          PresetInterface(request.preset) == receiver::InterfaceKind::kAm)
+        spec->interface = receiver::InterfaceKind::kAm;
+  }
   return kExitSuccess;
+}
+
+// Whether the receiver settles itself: --preset, else the station's choice.
+// A dialog preset goes into the settings for this run.
+bool ChooseReceiver(const StationRequest& request, const AutoMemory& memory) {
+  if (request.preset == kAutoPreset) return true;
+  if (request.preset.empty()) return memory.receiver_auto;
+  if (const std::optional<ReceiverPreset> preset = FindReceiverPreset(request.preset))
+    ApplyReceiverPreset(*preset, TheSettings);
+  return false;
 }
 
 int RunOnStation(const CommandInfo& command, StationRequest request, EntryPoint entry,
@@ -92,6 +135,12 @@ int RunOnStation(const CommandInfo& command, StationRequest request, EntryPoint 
         stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()), command.name.data(),
         FirstRunText(request.wiring, ProgramDir, "--preset, or the station's Options > Receiver")
             .c_str());
+  AutoMemory memory;
+  if (const Status read = LoadAutoMemory(ProgramDir, memory); !read)
+    std::fprintf(stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()),
+                 command.name.data(), read.text.c_str());
+  const bool live_auto = ChooseReceiver(request, memory);
+  DeriveReceiverParams();
   // Only the receiver's own port is opened: nothing listens on the other.
   receiver::StationWiring wiring;
   wiring.com1 = receiver::SourceSpec{};
@@ -106,6 +155,16 @@ int RunOnStation(const CommandInfo& command, StationRequest request, EntryPoint 
   SetSourceEndedProbe(&SignalSourceEnded, &source);
   station.ConnectSources();
 
+  std::optional<LiveAuto> live;
+  if (live_auto) {
+    // A second station on the directory leaves the file to the first.
+    const bool keep = request.owns_settings;
+    live.emplace(memory, ClockKey(receiver::WiredSource(request.wiring, port)), [&memory, keep] {
+      if (keep) SaveAutoMemory(ProgramDir, memory);
+    });
+    SetLiveStart(&*live);
+  }
+
   const std::string last_name = LastImageName;
   std::uint16_t status = 0;
   {
@@ -113,6 +172,7 @@ int RunOnStation(const CommandInfo& command, StationRequest request, EntryPoint 
     const TimingLog timing(station.machine());
     status = entry(request);
   }
+  SetLiveStart(nullptr);
   SetSourceEndedProbe(nullptr, nullptr);
   station.DisconnectSources();
 
@@ -137,6 +197,7 @@ int RunStationCommand(const CommandInfo& command, std::span<char* const> args, E
   if (help) {
     std::fputs(command.help.data(), stdout);
     std::fputs(kReceiverSubcommandOptionsHelp, stdout);
+    std::fputs(receiver::kTransmitterOptionsHelp, stdout);
     return kExitSuccess;
   }
   return RunOnStation(command, std::move(request), entry, table);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "app/cli/subcommand_support.h"
 #include "capture/result_text.h"
@@ -17,6 +18,10 @@ namespace orvex {
 
 struct StationRequest {
   receiver::StationWiring wiring;
+  // --preset: "auto" (the receiver settles itself), "station" (the settings
+  // as they are), or one of the receiver dialog's; empty: the station's own
+  // choice (auto when its receiver dialog chose Auto).
+  std::string preset;
   vga::CardKind card = vga::CardKind::kVga;
   display::DisplayChoice graphics{};
   // False when another station holds the station directory: this one
@@ -29,7 +34,7 @@ struct StationRequest {
 using EntryPoint = std::uint16_t (*)(const StationRequest& request);
 
 // Parses the station's options (--com1, --com2, --display, --graphics,
-// --help) and the wiring, takes the station directory's lock (a second
+// --preset, --help) and the wiring, takes the station directory's lock (a second
 // station is told, and does not own the settings), builds the station,
 // wires the receiver's port and runs `entry`, with Ctrl+C pressing Esc;
 // reports a result other than 0 in the words of `table`. Returns the exit

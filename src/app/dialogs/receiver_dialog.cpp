@@ -34,13 +34,23 @@ constexpr int kPresetRight = 68;
 constexpr int kFirstPresetTop = 2;
 constexpr int kPresetPitch = 3;  // rows from one button's top to the next's
 constexpr int kPresetHeight = 2;
+// The Auto button below the presets, and the line beside OK that says
+// whether auto is on.
+const tv::Rect kAutoButton(56, 16, 68, 18);
+constexpr tv::HelpCtx hcPresetAuto = 1097;
+const tv::Rect kAutoLine(3, 16, 19, 18);
+constexpr char kAutoOn[] = "Auto: settles from the signal";
+constexpr char kAutoOff[] = "";
 
 // The nine groups and the first preset button.
 constexpr int kFocusSteps = 10;
 
 }  // namespace
 
-ReceiverDialog::ReceiverDialog() : Dialog(tv::Rect(4, 2, 74, 21), "Set receiver") {
+ReceiverDialog::ReceiverDialog(bool receiver_auto, bool* chosen)
+    : Dialog(tv::Rect(4, 2, 74, 21), "Set receiver"),
+      receiver_auto_(receiver_auto),
+      chosen_(chosen) {
   // The nine groups in the order of their fields.
   const RadioGroupLayout groups[] = {
       {{3, 3, 19, 6}, {"60", "120", "240"}, hcLinesPerMinute, {2, 2, 19, 3}, "~L~ine per Minute"},
@@ -68,15 +78,36 @@ ReceiverDialog::ReceiverDialog() : Dialog(tv::Rect(4, 2, 74, 21), "Set receiver"
   }
   InsertOkCancelButtons(*this,
                         {.ok = tv::Rect(20, 16, 32, 18), .cancel = tv::Rect(40, 16, 52, 18)});
+  // After the dialog's own controls, so that the focus order of the nine
+  // groups, the presets and OK and Cancel stays as it was.
+  auto_button_ =
+      Insert(std::make_unique<tv::Button>(kAutoButton, "A~u~to", cmPresetAuto, tv::bfNormal));
+  auto_button_->help_ctx = hcPresetAuto;
+  auto_line_ = Insert(std::make_unique<tv::StaticText>(kAutoLine, kAutoOff));
+  ShowAuto();
   for (int step = 0; step < kFocusSteps; ++step)
     FocusNext();
+}
+
+void ReceiverDialog::ShowAuto() {
+  auto_line_->SetText(receiver_auto_ ? kAutoOn : kAutoOff);
+  if (chosen_ != nullptr) *chosen_ = receiver_auto_;
 }
 
 void ReceiverDialog::HandleEvent(tv::Event& event) {
   Dialog::HandleEvent(event);
   if (event.what != tv::evCommand) return;
   const tv::Command command = event.message.command;
+  if (command == cmPresetAuto) {
+    receiver_auto_ = true;
+    ShowAuto();
+    auto_button_->Select();
+    ClearEvent(event);
+    return;
+  }
   if (command < cmPresetFax120 || command > cmPresetPolar) return;
+  receiver_auto_ = false;
+  ShowAuto();
   const auto preset = static_cast<std::size_t>(command - cmPresetFax120);
   SettingsRecord choices = DefaultSettings();
   ApplyReceiverPreset(kReceiverPresets[preset], choices);
@@ -86,7 +117,17 @@ void ReceiverDialog::HandleEvent(tv::Event& event) {
 }
 
 tv::Command ExecuteReceiverDialog(tv::Program& app, SettingsRecord& settings) {
-  return app.ExecuteDialog(std::make_unique<ReceiverDialog>(), SliceOf(settings, kReceiverSlice));
+  bool receiver_auto = false;
+  return ExecuteReceiverSettings(app, settings, receiver_auto);
+}
+
+tv::Command ExecuteReceiverSettings(tv::Program& app, SettingsRecord& settings,
+                                    bool& receiver_auto) {
+  bool chosen = receiver_auto;
+  const tv::Command result = app.ExecuteDialog(
+      std::make_unique<ReceiverDialog>(receiver_auto, &chosen), SliceOf(settings, kReceiverSlice));
+  if (result != tv::cmCancel) receiver_auto = chosen;
+  return result;
 }
 
 }  // namespace orvex

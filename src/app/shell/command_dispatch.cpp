@@ -57,7 +57,7 @@ bool DispatchCommand(FaxApplication& app, tv::Command command) {
       ExecuteHardwareDialog(app, TheSettings);
       return true;
     case cmReceiver:
-      ExecuteReceiverDialog(app, TheSettings);
+      ExecuteReceiverSettings(app, TheSettings, app.auto_memory.receiver_auto);
       return true;
     case cmPreferences:
       ExecutePreferencesDialog(app, TheSettings);

@@ -28,6 +28,9 @@ inline constexpr tv::Command cmPresetFax240 = 201;
 inline constexpr tv::Command cmPresetChart = 202;
 inline constexpr tv::Command cmPresetMeteoSat = 203;
 inline constexpr tv::Command cmPresetPolar = 204;
+// The receiver dialog's Auto button (the receiver settles itself from the
+// signal; live_auto.h).
+inline constexpr tv::Command cmPresetAuto = 205;
 inline constexpr tv::Command cmLastImage = 820;
 
 // The main screen, and the menu bar's titles.

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/shell/clock_views.h"
+#include "decode/auto_memory.h"
 #include "platform/receiver/wiring/station_wiring.h"
 #include "platform/tv/application.h"
 #include "platform/tv/menu_bar.h"
@@ -55,6 +56,9 @@ class FaxApplication : public tv::Application {
   WaitDialog* wait_dialog = nullptr;
   // What stands behind COM1 and COM2 for the receiver commands.
   receiver::StationWiring wiring;
+  // The receiver's auto choice and the clocks it settled per wiring (read at
+  // start, written at exit, and whenever a new clock is settled).
+  AutoMemory auto_memory;
 
  private:
   Station& station_;

@@ -67,6 +67,7 @@ constexpr Hint kHints[] = {
     {1094, "Set receiver to meteorological chart"},
     {1095, "Set receiver to ESA Meteosat"},
     {1096, "Set receiver to Polar satellite"},
+    {1097, "Set receiver to auto, from the signal"},
     {1100, "The directory that store buffer"},
     {1101, "Save image as FIG"},
     {1102, "Save image as GIF"},

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/station/station.h"
 #include "app/station/station_defaults.h"
 #include "capture/result_text.h"
+#include "decode/auto_memory.h"
 #include "platform/dos/station_lock.h"
 #include "platform/stop/stop_signal.h"
 #include "platform/tv/ncurses_terminal.h"
@@ -67,15 +69,23 @@ int RunShell(Station& station, const receiver::StationWiring& wiring) {
   // settings file to the first.
   dos::StationLock lock;
   const bool own_settings = lock.Take(ProgramDir) != dos::StationLock::State::kElsewhere;
+  const Status memory_read = LoadAutoMemory(ProgramDir, app->auto_memory);
   TheSettings = DefaultSettingsFor(wiring);
   const bool first_start = NoSettingsFile(LoadSettings());
   std::vector<std::string> notices = StartNotices(own_settings ? std::string() : lock.holder());
-  if (first_start)
-    notices.insert(notices.begin(),
-                   FirstRunNotice(wiring));
+  if (first_start) notices.insert(notices.begin(), FirstRunNotice(wiring));
+  if (!memory_read) notices.push_back("The receiver's auto: " + memory_read.text + ".");
   ShowStartNotices(notices);
   app->Run();
   const std::uint16_t saved = own_settings ? SaveSettings() : 0;
+  // Beside the settings, whatever became of the auto choice. A station that
+  // never had the file and never chose auto leaves none; a second station
+  // leaves it to the first.
+  const AutoMemory none;
+  std::uint16_t memory_saved = 0;
+  if (own_settings && (app->auto_memory != none ||
+                       std::filesystem::exists(ProgramDir + std::string(kAutoMemoryFileName))))
+    memory_saved = SaveAutoMemory(ProgramDir, app->auto_memory);
   app.reset();
   if (saved != 0)
     std::fprintf(stderr, "orvex: the settings could not be written to %s%s: %s\n",
@@ -83,6 +93,10 @@ int RunShell(Station& station, const receiver::StationWiring& wiring) {
   if (!TheSettingsFile.kept_aside.empty())
     std::fprintf(stderr, "orvex: the settings file that could not be read is kept as %s\n",
                  TheSettingsFile.kept_aside.c_str());
+  if (memory_saved != 0)
+    std::fprintf(stderr, "orvex: the receiver's auto could not be written to %s%s: %s\n",
+                 ProgramDir.c_str(), std::string(kAutoMemoryFileName).c_str(),
+                 ResultText(memory_saved).c_str());
   return 0;
 }
 

@@ -2,12 +2,16 @@
 
 #include <cctype>
 #include <csignal>
+#include <optional>
 #include <string>
 
 #include "app/shell/fax_application.h"
 #include "app/station/station.h"
 #include "app/station/station_printer.h"
+#include "capture/live_start.h"
 #include "capture/signal_watch.h"
+#include "decode/auto_memory.h"
+#include "decode/live_auto.h"
 #include "platform/receiver/wiring/station_wiring.h"
 #include "platform/stop/stop_as_esc.h"
 #include "platform/stop/stop_signal.h"
@@ -26,13 +30,23 @@ constexpr char kCentre = '\x03';
 // settings of the moment (the test transmitter sends what the receiver
 // expects), and a sound card is held only while the station listens. The
 // other port has nothing behind it meanwhile.
+//
+// With the receiver set to auto, the command's captures settle themselves
+// from each transmission (live_auto.h); a clock settled on phasing is kept
+// for the wiring at once.
 class ConnectedSource {
  public:
-  ConnectedSource(Station& station, const receiver::StationWiring& wiring) : station_(station) {
+  explicit ConnectedSource(FaxApplication& app) : station_(app.station()) {
     DeriveReceiverParams();
     const int port = TheReceiverParams.ComPort == 2 ? 2 : 1;
+    const receiver::SourceSpec& source = receiver::WiredSource(app.wiring, port);
     receiver::StationWiring only_port{receiver::SourceSpec{}, receiver::SourceSpec{}};
-    (port == 2 ? only_port.com2 : only_port.com1) = receiver::WiredSource(wiring, port);
+    (port == 2 ? only_port.com2 : only_port.com1) = source;
+    if (app.auto_memory.receiver_auto) {
+      AutoMemory& memory = app.auto_memory;
+      live_.emplace(memory, ClockKey(source), [&memory] { SaveAutoMemory(ProgramDir, memory); });
+      SetLiveStart(&*live_);
+    }
     for (const std::string& message :
          station_.OpenWiring(only_port, StationSourceOptions(TheReceiverParams)))
       tv::MessageBox(kCentre + message, tv::mfError | tv::mfOKButton);
@@ -40,6 +54,7 @@ class ConnectedSource {
     station_.ConnectSources();
   }
   ~ConnectedSource() {
+    SetLiveStart(nullptr);
     SetSourceEndedProbe(nullptr, nullptr);
     station_.DisconnectSources();
   }
@@ -48,6 +63,7 @@ class ConnectedSource {
 
  private:
   Station& station_;
+  std::optional<LiveAuto> live_;
 };
 
 }  // namespace
@@ -86,7 +102,7 @@ std::uint16_t RunGraphicsCommand(FaxApplication& app, ResultTable table,
 std::uint16_t RunReceiverCommand(FaxApplication& app, ResultTable table,
                                  const std::function<std::uint16_t()>& entry) {
   return RunGraphicsCommand(app, table, [&] {
-    const ConnectedSource connected(app.station(), app.wiring);
+    const ConnectedSource connected(app);
     return entry();
   });
 }

@@ -188,6 +188,41 @@ TEST_F(ReceiverDialogTest, AltKAcceptsTheGroupsChangedByHand) {
   EXPECT_TRUE(SameRecord(settings, expected));
 }
 
+// Auto is the station's choice beside the record: its button turns it on
+// and says so beside OK, another preset turns it off, and only an accepted
+// dialog keeps what was chosen. The nine groups stay as they were.
+TEST_F(ReceiverDialogTest, AutoIsChosenBesideTheRecordAndAnotherPresetTurnsItOff) {
+  const SettingsRecord before = settings;
+  bool receiver_auto = false;
+  auto open = [&] {
+    RunAsCommand([&] { result = ExecuteReceiverSettings(app(), settings, receiver_auto); });
+  };
+  open();
+  term.Key(tv::GetAltCode('u'));
+  term.Then([&] {
+    SaveScreen("receiver_dialog_auto");
+    EXPECT_TRUE(ShowsAt(kDialog, {3, 16}, "Auto: settles")) << ScreenText();
+    EXPECT_EQ(Hint(), "Set receiver to auto, from the signal");
+    ExpectShown(Choices(before));
+  });
+  term.Key(tv::GetAltCode('k'));
+  term.Then([&] { EXPECT_TRUE(receiver_auto); });
+  open();
+  term.Then([&] { EXPECT_TRUE(ShowsAt(kDialog, {3, 16}, "Auto: settles")) << ScreenText(); });
+  term.Key(tv::GetAltCode('2'));  // FAX 240
+  term.Then([&] { EXPECT_FALSE(ShowsAt(kDialog, {3, 16}, "Auto: settles")) << ScreenText(); });
+  term.Key(tv::kbEsc);  // cancelled: auto stays on
+  term.Then([&] { EXPECT_TRUE(receiver_auto); });
+  open();
+  term.Key(tv::GetAltCode('1'));  // FAX 120, accepted: auto off
+  term.Key(tv::GetAltCode('k'));
+  Run();
+  EXPECT_FALSE(receiver_auto);
+  SettingsRecord expected = before;
+  ApplyReceiverPreset(*FindReceiverPreset("fax120"), expected);
+  EXPECT_TRUE(SameRecord(settings, expected));
+}
+
 TEST(ReceiverDialog, ItsDataIsTheReceiverSlice) {
   ReceiverDialog dialog;
   EXPECT_EQ(dialog.DataSize(), kReceiverSlice.size);

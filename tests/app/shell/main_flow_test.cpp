@@ -57,6 +57,55 @@ TEST_F(MainFlowTest, TheSettingsAreReadAtStartAndWrittenAtExit) {
   EXPECT_FALSE(term.video_on());  // the terminal given back
 }
 
+// A first start (no ORVEX.CNF) says in a box what it assumed for what
+// stands behind COM1 and where to change it; the settings it took reach the
+// file at exit, and the next start says nothing.
+TEST_F(MainFlowTest, AFirstStartSaysWhatItAssumedAndKeepsItAtExit) {
+  wiring.com1 = receiver::SourceSpec{receiver::SourceKind::kTransmitter, {}, 0};
+  for (int start = 0; start < 2; ++start) {
+    term.Idle(tv::kIdleIntervalMs);
+    term.Then([&, start] {
+      const std::string told = DialogText();
+      if (start == 0) {
+        SaveScreen("shell_first_start");
+        EXPECT_NE(told.find("no settings yet (" + ProgramDir + "ORVEX.CNF)"), std::string::npos)
+            << told;
+        EXPECT_NE(told.find("COM1 is the test transmitter (HF fax audio)"), std::string::npos)
+            << told;
+        EXPECT_NE(told.find("Options > Receiver"), std::string::npos) << told;
+      } else {
+        EXPECT_EQ(told, "");
+      }
+    });
+    if (start == 0) term.Key(tv::kbEnter);
+    term.Key(tv::kbAltX);
+    EXPECT_EQ(RunMainFlow(), 0);
+    SettingsRecord record{};
+    const std::string saved = ReadSettingsFile();
+    ASSERT_EQ(saved.size(), kSettingsRecordSize);
+    std::memcpy(&record, saved.data(), sizeof record);
+    EXPECT_EQ(record.LinesPerMinuteIndex, 1);  // 120
+    EXPECT_EQ(record.XAxesIndex, 0);           // left to right
+    EXPECT_EQ(record.BlackFrequency, 1500);
+    EXPECT_EQ(record.WhiteFrequency, 2300);
+  }
+  // Nothing chose auto: no file of it.
+  EXPECT_FALSE(std::filesystem::exists(home / "auto.ini"));
+}
+
+// The receiver's auto and the wiring's clocks are read at start and kept
+// beside the settings at exit.
+TEST_F(MainFlowTest, TheReceiversAutoIsReadAtStartAndKeptAtExit) {
+  WriteSettingsFile();
+  std::ofstream(home / "auto.ini") << "[receiver]\nauto=yes\n[clocks]\nclock=1193290 audio\n";
+  term.Key(tv::kbAltX);
+  EXPECT_EQ(RunMainFlow(), 0);
+  std::ifstream in(home / "auto.ini");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("auto = on\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("clock = 1193290 audio\n"), std::string::npos) << text;
+}
+
 TEST_F(MainFlowTest, WithoutACardTheProgramStopsBeforeTheSettings) {
   // A station whose card is missing: its own fixture pieces, without VGA.
   HeadlessStation no_card({.card = vga::CardKind::kNone});

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+
 #include "app/station/page_picture.h"
+#include "app/station/station_defaults.h"
 #include "capture/capture_run.h"
 #include "capture/capture_state.h"
 #include "capture/receiver_state.h"
 #include "decode/picture_match.h"
+#include "decode/receiver_presets.h"
 #include "files/files_state.h"
 #include "screen/screen_state.h"
 #include "settings/settings_file.h"
@@ -162,6 +167,68 @@ TEST_F(StationTest, ACaptureOfTheWiredTransmitterShowsTheChartOutOfTheBox) {
   EXPECT_EQ(match.reverse_wedge_levels, std::vector<int>(rising.rbegin(), rising.rend()));
   EXPECT_GE(match.flat_within_one_level, 0.99);
   EXPECT_GE(match.within_one_level, 0.95);
+}
+
+// With no settings file the receiver's built-in settings follow what stands
+// behind COM1: HF fax audio (any interface but am) takes FAX 120 with the
+// 450 Hz stop tone, 1500/2300 Hz and the straight clock; am, a serial port
+// or nothing keep the DOS station's.
+TEST_F(StationTest, TheBuiltInSettingsFollowTheInterfaceBehindCom1) {
+  struct Case {
+    const char* com1;
+    WiredSignal signal;
+  };
+  const Case cases[] = {
+      {"transmitter", WiredSignal::kHfFax},
+      {"audio", WiredSignal::kHfFax},
+      {"fax.wav", WiredSignal::kHfFax},
+      {"fax.wav,interface=squarer", WiredSignal::kHfFax},
+      {"fax.wav,interface=fm", WiredSignal::kHfFax},
+      {"-@11025", WiredSignal::kHfFax},
+      {"noaa.wav,interface=am", WiredSignal::kDosStation},
+      {"audio,interface=am", WiredSignal::kDosStation},
+      {"serial:/dev/ttyS0", WiredSignal::kDosStation},
+      {"none", WiredSignal::kDosStation},
+  };
+  SettingsRecord hf = DefaultSettings();
+  ApplyReceiverPreset(*FindReceiverPreset("fax120"), hf);
+  hf.StopToneIndex = 1;  // 450 Hz
+  hf.BlackFrequency = 1500;
+  hf.WhiteFrequency = 2300;
+  hf.InternalClock = 1193203;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.com1);
+    receiver::StationWiring wiring;
+    ASSERT_TRUE(receiver::SetWiring("com1", c.com1, wiring));
+    EXPECT_EQ(WiredSignalOf(wiring), c.signal);
+    const SettingsRecord expected = c.signal == WiredSignal::kHfFax ? hf : DefaultSettings();
+    const SettingsRecord got = DefaultSettingsFor(wiring);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0);
+    // A station without a settings file starts with them, and says so.
+    EXPECT_FALSE(LoadStationSettings(wiring));
+    EXPECT_EQ(std::memcmp(&TheSettings, &expected, sizeof got), 0);
+    const std::string told = FirstRunText(wiring, ProgramDir, "Options > Receiver");
+    EXPECT_NE(told.find(ProgramDir + "ORVEX.CNF"), std::string::npos) << told;
+    EXPECT_NE(told.find(c.signal == WiredSignal::kHfFax ? "HF fax: 120 lpm, black 1500 Hz"
+                                                        : "240 lpm, black 1000 Hz"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("Options > Receiver changes it"), std::string::npos) << told;
+  }
+  EXPECT_EQ(TheReceiverParams.LinesPerMinute, 240);  // the last: none behind COM1
+  EXPECT_TRUE(TheReceiverParams.RightToLeft);
+}
+
+// Once a settings file exists it is the operator's, whatever the wiring.
+TEST_F(StationTest, ASettingsFileWinsOverTheBuiltInSettings) {
+  SettingsRecord saved = DefaultSettings();  // the DOS station's 240 lpm
+  saved.BlackFrequency = 1111;
+  std::ofstream(home_ / "ORVEX.CNF", std::ios::binary)
+      .write(reinterpret_cast<const char*>(&saved), sizeof saved);
+  Station station({pc::TimeBase::kVirtual, vga::CardKind::kVga, false});
+  EXPECT_TRUE(LoadStationSettings(receiver::StationWiring{}));  // the transmitter: HF fax
+  EXPECT_EQ(std::memcmp(&TheSettings, &saved, sizeof saved), 0);
+  EXPECT_EQ(TheReceiverParams.LinesPerMinute, 240);
 }
 
 // A station starts as the program does, whatever the runs before it left

@@ -57,12 +57,14 @@ std::string_view PhasingName(PhasingChoice choice) {
 }  // namespace
 
 const char kTransmitterOptionsHelp[] =
-    "  transmitter[:PICTURE] sends a standard transmission (120 lpm, IOC 576, black\n"
-    "                   1500 Hz, white 2300 Hz, white phasing, start and stop tones)\n"
-    "                   whatever the receiver is set to; options after a comma\n"
-    "                   change it: lpm=60|120|240, ioc=576|288, black=HZ, white=HZ,\n"
-    "                   phasing=white|black|none, ppm=PPM (clock error), snr=DB\n"
-    "                   (noise), e.g. transmitter:chart.png,lpm=240,phasing=black\n";
+    "  transmitter[:PICTURE]\n"
+    "                       sends a standard transmission (120 lpm, IOC 576, black\n"
+    "                       1500 Hz, white 2300 Hz, white phasing, start and stop\n"
+    "                       tones) whatever the receiver is set to; options after\n"
+    "                       a comma change it: lpm=60|120|240, ioc=576|288,\n"
+    "                       black=HZ, white=HZ, phasing=white|black|none, ppm=PPM\n"
+    "                       (its clock error), snr=DB (noise), for example\n"
+    "                       transmitter:chart.png,lpm=240,phasing=black,ppm=30\n";
 
 bool IsTransmitterOptionKey(std::string_view key) {
   for (const std::string_view known : {"lpm", "ioc", "black", "white", "phasing", "ppm", "snr"})

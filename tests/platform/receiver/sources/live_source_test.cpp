@@ -16,6 +16,8 @@
 #include "platform/receiver/sources/open_source.h"
 #include "platform/receiver/sources/serial_dsr_source.h"
 #include "platform/receiver/sources/sound_card_source.h"
+#include "platform/receiver/transmitter/transmitter.h"
+#include "platform/receiver/wiring/source_spec.h"
 
 namespace orvex::receiver {
 namespace {
@@ -244,6 +246,50 @@ TEST(StationSourcesTest, DefaultTransmitterRepeats) {
   ASSERT_TRUE(opened.status.text.empty()) << opened.status.text;
   EXPECT_FALSE(opened.source->Ended());
   EXPECT_TRUE(StationTransmitter().repeat);
+}
+
+// The transmitter sends its standard transmission, whatever it is opened
+// for, unless its wiring says otherwise.
+TEST(StationSourcesTest, TheTransmitterSendsItsOwnTransmissionOrWhatItsOptionsSay) {
+  const TransmitterParams standard = TransmitterFor({SourceKind::kTransmitter, "", 0}, {});
+  EXPECT_EQ(standard.lines_per_minute, 120);
+  EXPECT_EQ(standard.black_hz, 1500);
+  EXPECT_EQ(standard.white_hz, 2300);
+  EXPECT_EQ(standard.phasing_colour, PhasingColour::kWhite);
+  EXPECT_EQ(standard.phasing_s, 30);
+  EXPECT_TRUE(standard.start_tone);
+  EXPECT_EQ(standard.start_tone_hz, 300);
+  EXPECT_EQ(standard.stop_tone, StopTone::k450Hz);
+  EXPECT_EQ(standard.clock_error_ppm, 0);
+  EXPECT_FALSE(standard.snr_db);
+  EXPECT_EQ(standard.sample_rate_hz, 11025);
+
+  SourceSpec spec;
+  ASSERT_TRUE(ParseSourceSpec(
+      "transmitter,lpm=240,ioc=288,black=1000,white=5000,phasing=black,ppm=30,snr=20", spec));
+  const TransmitterParams told = TransmitterFor(spec, {});
+  EXPECT_EQ(told.lines_per_minute, 240);
+  EXPECT_EQ(told.start_tone_hz, 675);
+  EXPECT_EQ(told.black_hz, 1000);
+  EXPECT_EQ(told.white_hz, 5000);
+  EXPECT_EQ(told.phasing_colour, PhasingColour::kBlack);
+  EXPECT_EQ(told.clock_error_ppm, 30);
+  EXPECT_EQ(told.snr_db, 20);
+  // 5000 Hz needs more than 11025 samples a second to be squared.
+  EXPECT_EQ(told.sample_rate_hz, 44100);
+
+  ASSERT_TRUE(ParseSourceSpec("transmitter,phasing=none", spec));
+  EXPECT_EQ(TransmitterFor(spec, {}).phasing_s, 0);
+
+  // What it sends at each moment says the same: a 240 lpm line is a
+  // quarter of a second, and its black phasing pulse is black.
+  Status error;
+  auto transmitter = Transmitter::Create(told, UniformPicture(64, 2, kWhiteLevel), error);
+  ASSERT_TRUE(transmitter) << error.text;
+  EXPECT_DOUBLE_EQ(transmitter->timeline().line_s, 0.25);
+  const double in_phasing = transmitter->timeline().phasing_start_s + 0.25 * 3;
+  EXPECT_EQ(transmitter->FrequencyAt(in_phasing + 0.001), 1000);
+  EXPECT_EQ(transmitter->FrequencyAt(in_phasing + 0.1), 5000);
 }
 
 TEST(StationSourcesTest, TransmitterPictureNeedsALoader) {

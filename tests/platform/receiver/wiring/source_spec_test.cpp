@@ -53,6 +53,41 @@ TEST(SourceSpecTest, ParsesEveryKindOfSource) {
   }
 }
 
+TEST(SourceSpecTest, TheTransmitterTakesOptionsAfterItsPicture) {
+  SourceSpec spec;
+  const Status parsed = ParseSourceSpec(
+      "transmitter:chart.png,lpm=240,black=1000,white=5000,phasing=black,ppm=30", spec);
+  ASSERT_TRUE(parsed) << parsed.text;
+  EXPECT_EQ(spec.kind, SourceKind::kTransmitter);
+  EXPECT_EQ(spec.path, "chart.png");
+  TransmitterOptions expected;
+  expected.lines_per_minute = 240;
+  expected.black_hz = 1000;
+  expected.white_hz = 5000;
+  expected.phasing = PhasingChoice::kBlack;
+  expected.clock_error_ppm = 30;
+  EXPECT_EQ(spec.transmitter, expected);
+
+  // Without a picture, in any case, with the interface among them; a key
+  // given twice keeps its last value.
+  ASSERT_TRUE(ParseSourceSpec(
+      "Transmitter,IOC=288,interface=fm,phasing=none,snr=12.5,ppm=-50,ppm=-40", spec));
+  EXPECT_EQ(spec.path, "");
+  EXPECT_EQ(spec.interface, InterfaceKind::kFm);
+  EXPECT_EQ(spec.transmitter.ioc, 288);
+  EXPECT_EQ(spec.transmitter.phasing, PhasingChoice::kNone);
+  EXPECT_EQ(spec.transmitter.snr_db, 12.5);
+  EXPECT_EQ(spec.transmitter.clock_error_ppm, -40);
+  SourceSpec again;
+  ASSERT_TRUE(ParseSourceSpec(FormatSourceSpec(spec), again));
+  EXPECT_EQ(again, spec);
+
+  // A comma in a picture's name that no option follows is the name's.
+  ASSERT_TRUE(ParseSourceSpec("transmitter:a,b.png,white=2400", spec));
+  EXPECT_EQ(spec.path, "a,b.png");
+  EXPECT_EQ(spec.transmitter.white_hz, 2400);
+}
+
 TEST(SourceSpecTest, RejectsWhatNamesNoSource) {
   const char* cases[] = {
       "",                  // nothing
@@ -76,6 +111,15 @@ TEST(SourceSpecTest, RejectsWhatNamesNoSource) {
       ",interface=fm",                   // no source
       "none,interface=fm",               // nothing to demodulate
       "serial:/dev/ttyS0,interface=fm",  // the interface is on the port
+      "transmitter,lpm=90",              // not a line rate of the station
+      "transmitter,ioc=352",
+      "transmitter,black=50",  // out of range
+      "transmitter,white=fast",
+      "transmitter,phasing=grey",
+      "transmitter,ppm=20000",
+      "transmitter,snr=",
+      "file:x.wav,lpm=240",  // only the transmitter takes them
+      "audio,phasing=black",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
