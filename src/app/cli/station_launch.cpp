@@ -23,7 +23,9 @@ const char kStationOptionsHelp[] =
     "  --com1 SOURCE    what stands behind COM1: transmitter (the built-in test\n"
     "                   transmitter, the default), transmitter:PICTURE, audio[:DEVICE]\n"
     "                   (a sound card), FILE (an audio file), raw:FILE@RATE,\n"
-    "                   serial:DEVICE (a real receiver interface's DSR line) or none\n"
+    "                   serial:DEVICE (a real receiver interface's DSR line) or none;\n"
+    "                   an audio source may add ,interface=fm|am|squarer, the\n"
+    "                   transmitter its options (orvex capture --help lists them)\n"
     "  --com2 SOURCE    the same for COM2 (audio by default)\n"
     "  --display vga|ega|none\n"
     "                   the station's graphics card (vga)\n"
@@ -37,7 +39,9 @@ const char kStationOptionsHelp[] =
     "                   device:PATH or lp:QUEUE\n"
     "The options override the wiring file orvex.ini in the station directory\n"
     "(com1=SOURCE, com2=SOURCE, and printer=PRINTER in its [lpt1] section); the\n"
-    "settings are its ORVEX.CNF, read at start and written at exit.\n";
+    "settings are its ORVEX.CNF, read at start and written at exit. Without one\n"
+    "the receiver takes HF fax (120 lpm, 1500/2300 Hz, upright) for audio on COM1,\n"
+    "or the DOS station's settings for am, a serial port or nothing, and says so.\n";
 
 namespace {
 

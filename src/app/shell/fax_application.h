@@ -59,6 +59,9 @@ class FaxApplication : public tv::Application {
   // The receiver's auto choice and the clocks it settled per wiring (read at
   // start, written at exit, and whenever a new clock is settled).
   AutoMemory auto_memory;
+  // False when another station holds the station directory: this one
+  // writes none of its files.
+  bool owns_settings = true;
 
  private:
   Station& station_;

@@ -69,6 +69,7 @@ int RunShell(Station& station, const receiver::StationWiring& wiring) {
   // settings file to the first.
   dos::StationLock lock;
   const bool own_settings = lock.Take(ProgramDir) != dos::StationLock::State::kElsewhere;
+  app->owns_settings = own_settings;
   const Status memory_read = LoadAutoMemory(ProgramDir, app->auto_memory);
   TheSettings = DefaultSettingsFor(wiring);
   const bool first_start = NoSettingsFile(LoadSettings());

@@ -44,7 +44,11 @@ class ConnectedSource {
     (port == 2 ? only_port.com2 : only_port.com1) = source;
     if (app.auto_memory.receiver_auto) {
       AutoMemory& memory = app.auto_memory;
-      live_.emplace(memory, ClockKey(source), [&memory] { SaveAutoMemory(ProgramDir, memory); });
+      // A second station on the directory leaves the file to the first.
+      const bool keep = app.owns_settings;
+      live_.emplace(memory, ClockKey(source), [&memory, keep] {
+        if (keep) SaveAutoMemory(ProgramDir, memory);
+      });
       SetLiveStart(&*live_);
     }
     for (const std::string& message :

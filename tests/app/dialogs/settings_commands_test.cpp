@@ -70,6 +70,7 @@ TEST_F(SettingsCommandsTest, TheOptionsMenuOpensEachDialogOverTheSettings) {
 }
 
 TEST_F(SettingsCommandsTest, ChangesReachTheFileAtExitAndTheDialogsShowThemAtTheNextStart) {
+  term.Key(tv::kbEnter);  // closes the box that tells what a first start assumed
   OpenReceiver();
   term.Key(tv::GetAltCode('l'));
   term.Key(tv::kbUp);  // 120 lines a minute

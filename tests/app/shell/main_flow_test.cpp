@@ -68,7 +68,7 @@ TEST_F(MainFlowTest, AFirstStartSaysWhatItAssumedAndKeepsItAtExit) {
       const std::string told = DialogText();
       if (start == 0) {
         SaveScreen("shell_first_start");
-        EXPECT_NE(told.find("no settings yet (" + ProgramDir + "ORVEX.CNF)"), std::string::npos)
+        EXPECT_NE(told.find("No settings yet (" + ProgramDir + "ORVEX.CNF)"), std::string::npos)
             << told;
         EXPECT_NE(told.find("COM1 is the test transmitter (HF fax audio)"), std::string::npos)
             << told;
