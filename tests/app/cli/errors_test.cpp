@@ -128,6 +128,12 @@ TEST_F(ErrorTest, BadUsageExitsTwoWithTheUsage) {
       {{"transmit", "chart", "-o", "x.wav", "--lpm", "77"}, "--lpm: '77' is not one of 60|120|240"},
       {{"transmit", "chart", "-o", "x.wav", "--am", "--lpm", "240"}, "--lpm does not go with --am"},
       {{"transmit", "chart", "-o", "x.wav", "--am", "--rate", "4000"}, "5334 samples a second"},
+      // The receiver commands take the presets of decode.
+      {{"capture", "--preset", "fast"}, "--preset: 'fast' is not one of auto|station|fax120"},
+      {{"free-show", "--preset", "Auto"}, "--preset: 'Auto'"},
+      // The transmitter's options are its own.
+      {{"capture", "--com1", "transmitter,lpm=100"}, "lpm=100: 60, 120 or 240"},
+      {{"capture", "--com1", "fax.wav,ppm=30"}, "are for the transmitter"},
   };
   for (const Case& c : cases) {
     const ProgramResult result = RunOrvex(c.args, dir_.path());

@@ -35,13 +35,13 @@ class SettingsTerminalTest : public ::testing::Test {
         ORVEX_PROGRAM,
         TmuxOptions{.width = 80, .height = 25, .env = {{"ORVEX_HOME", home.path()}}});
     EXPECT_TRUE(tmux->started());
-    EXPECT_TRUE(tmux->WaitFor("Alt-X Exit")) << tmux->ScreenText();
     if (!std::filesystem::exists(home / "ORVEX.CNF")) {
       // A first start says in a box what it assumed; Enter closes it.
       EXPECT_TRUE(tmux->WaitFor("No settings yet")) << tmux->ScreenText();
       tmux->SendKeys({"Enter"});
       EXPECT_TRUE(tmux->WaitForGone("No settings yet")) << tmux->ScreenText();
     }
+    EXPECT_TRUE(tmux->WaitFor("Alt-X Exit")) << tmux->ScreenText();
     return tmux;
   }
   // Options, Down `downs` times from "Set clock", Enter; waits for `title`.

@@ -53,7 +53,6 @@ struct MenuHints {
 TEST_F(StationTmuxTest, EveryMenuItsHintsAboutSetClockAndAltX) {
   TmuxSession tmux(Command(), {.width = 80, .height = 25, .env = {{"ORVEX_HOME", home.path()}}});
   ASSERT_TRUE(tmux.started());
-  ASSERT_TRUE(tmux.WaitFor("Alt-X Exit  F4 Capture  F10 Menu")) << tmux.ScreenText();
   // A first start says in a box what it assumed for the test transmitter on
   // COM1 and where to change it; Enter closes it.
   ASSERT_TRUE(tmux.WaitFor("No settings yet")) << tmux.ScreenText();
@@ -61,6 +60,7 @@ TEST_F(StationTmuxTest, EveryMenuItsHintsAboutSetClockAndAltX) {
   Keep(tmux, "station_first_start");
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForGone("No settings yet")) << tmux.ScreenText();
+  ASSERT_TRUE(tmux.WaitFor("Alt-X Exit  F4 Capture  F10 Menu")) << tmux.ScreenText();
   ASSERT_TRUE(TmuxSession::WaitUntil(
       [&] { return tmux.Screen()[kStatusRow].find(':') != std::string::npos; }, 5000))
       << "no clock:\n"
@@ -135,7 +135,8 @@ TEST_F(StationTmuxTest, EveryMenuItsHintsAboutSetClockAndAltX) {
 TEST_F(StationTmuxTest, TheTerminalHangingUpSavesTheSettings) {
   {
     TmuxSession tmux(Command(), {.width = 80, .height = 25, .env = {{"ORVEX_HOME", home.path()}}});
-    ASSERT_TRUE(tmux.WaitFor("Alt-X Exit")) << tmux.ScreenText();
+    // Up, with the first start's box on show.
+    ASSERT_TRUE(tmux.WaitFor("No settings yet")) << tmux.ScreenText();
     tmux.Kill();
   }
   ASSERT_TRUE(TmuxSession::WaitUntil([&] { return std::filesystem::exists(home / "ORVEX.CNF"); },

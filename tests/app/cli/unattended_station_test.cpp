@@ -149,11 +149,11 @@ TEST_F(UnattendedStationTest, AfterTheDosShellEveryPartOfTheScreenIsDrawnAgain) 
   options.env.emplace_back("PS1", "shell$ ");
   TmuxSession tmux(Station("--com1 none"), options);
   ASSERT_TRUE(tmux.started());
-  ASSERT_TRUE(tmux.WaitFor("Alt-X Exit")) << tmux.ScreenText();
   // The first start's box about what it assumed, closed.
   ASSERT_TRUE(tmux.WaitFor("No settings yet")) << tmux.ScreenText();
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForGone("No settings yet")) << tmux.ScreenText();
+  ASSERT_TRUE(tmux.WaitFor("Alt-X Exit")) << tmux.ScreenText();
   // Once the clock shows, the screen as it was before the shell.
   ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Row(tmux, 24).find(':') != std::string::npos; },
                                      TmuxSession::kDefaultTimeoutMs))
