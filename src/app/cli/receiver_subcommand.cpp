@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/dos/station_lock.h"
 #include "platform/receiver/wiring/transmitter_options.h"
 #include "platform/stop/stop_as_esc.h"
+#include "settings/settings_file.h"
 #include "settings/settings_state.h"
 
 namespace orvex {
@@ -130,11 +132,8 @@ int RunOnStation(const CommandInfo& command, StationRequest request, EntryPoint 
   Station station({pc::TimeBase::kHost, request.card, true, request.graphics});
   if (station.driver_result() < 0)
     return Failure(command, "the graphics driver cannot be registered");
-  if (!LoadStationSettings(request.wiring))
-    std::fprintf(
-        stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()), command.name.data(),
-        FirstRunText(request.wiring, ProgramDir, "--preset, or the station's Options > Receiver")
-            .c_str());
+  // Said once the command is over: the screens' start clears the terminal.
+  const bool first_start = !LoadStationSettings(request.wiring);
   AutoMemory memory;
   if (const Status read = LoadAutoMemory(ProgramDir, memory); !read)
     std::fprintf(stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()),
@@ -175,6 +174,12 @@ int RunOnStation(const CommandInfo& command, StationRequest request, EntryPoint 
   SetLiveStart(nullptr);
   SetSourceEndedProbe(nullptr, nullptr);
   station.DisconnectSources();
+  // (A calibration may have written the settings meanwhile.)
+  if (first_start && !std::filesystem::exists(ProgramDir + kSettingsFileName))
+    std::fprintf(
+        stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()), command.name.data(),
+        FirstRunText(request.wiring, ProgramDir, "--preset, or the station's Options > Receiver")
+            .c_str());
 
   if (status != 0) {
     std::string detail = ResultText(status);
