@@ -5,7 +5,6 @@
 #include "capture/capture_state.h"
 #include "capture/grey_level.h"
 #include "capture/keyboard_hook.h"
-#include "capture/live_start.h"
 #include "capture/receiver_hardware.h"
 #include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
@@ -212,6 +211,14 @@ void PanByKey(PanKey key, CapturePan& pan) {
     pan.PanX = static_cast<std::uint16_t>(std::clamp(moved, 0, pan.last_column + 1));
     SetDisplayOrigin(pan.PanX, pan.view_row);
   }
+}
+
+void SetLiveStart(LiveStart* start) {
+  TheLiveStart = start;
+}
+
+LiveStart* InstalledLiveStart() {
+  return TheLiveStart;
 }
 
 CaptureStage CurrentCaptureStage() {

@@ -57,6 +57,32 @@ struct LineWatchState {
 // A watcher of the received lines; null for none.
 void SetLineHook(LineHook hook, void* context);
 
+// A capture that settles its receiver from the transmission itself: while
+// the start tone and the phasing lines come in, something beside the
+// station's own waits surveys them (through the edge observer of
+// sample_stream.h) and retunes the reception under way (line rate, clock,
+// black and white, phasing) before the first picture line. The live auto of
+// decode/live_auto.h is one; without one installed the capture waits for
+// the start tone and phasing as the settings say.
+class LiveStart {
+ public:
+  virtual ~LiveStart() = default;
+  // Runs between StartReceiver and the first picture line, instead of
+  // WaitForStart, and with the same result: 27 to abort, anything else to
+  // go on. It may change TheSettings and TheReceiverParams and retune the
+  // reception (RetuneReceiver); the capture takes its geometry from the
+  // receiver parameters afterwards.
+  virtual std::uint8_t WaitForStart() = 0;
+  // After each received line of the picture, between lines.
+  virtual void AfterLine() = 0;
+  // The run is over (before StopReceiver), with its result key.
+  virtual void Finished(std::uint8_t result_key) = 0;
+};
+
+// The live start for the captures to come; nullptr: the station's waits.
+void SetLiveStart(LiveStart* start);
+LiveStart* InstalledLiveStart();
+
 // Runs one capture on the open screen image with the receiver parameters.
 // Returns 27 when the operator aborted (during the wait or the run), 13 when
 // Enter ended the run (or the signal source ended, keeping what was

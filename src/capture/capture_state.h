@@ -12,7 +12,6 @@
 
 #include "capture/capture_run.h"
 #include "capture/keyboard_hook.h"
-#include "capture/live_start.h"
 #include "capture/phasing_detector.h"
 #include "capture/signal_wait.h"
 #include "capture/signal_watch.h"
@@ -36,7 +35,7 @@ struct CaptureState {
   TextInterfaceState text_interface;           // text_interface.h
   CaptureStage stage = CaptureStage::kNone;    // capture_run.h
   LineWatchState line_watch;                   // capture_run.h
-  LiveStartState live_start;                 // live_start.h
+  LiveStart* live_start = nullptr;             // capture_run.h
 
   bool operator==(const CaptureState&) const = default;
 };
@@ -53,6 +52,6 @@ inline constexpr pc::InterruptHandler& SavedKeyboardVector = TheCaptureState.sav
 inline constexpr TextInterfaceState& TheTextInterface = TheCaptureState.text_interface;
 inline constexpr CaptureStage& TheCaptureStage = TheCaptureState.stage;
 inline constexpr LineWatchState& TheLineWatch = TheCaptureState.line_watch;
-inline constexpr LiveStartState& TheLiveStart = TheCaptureState.live_start;
+inline constexpr LiveStart*& TheLiveStart = TheCaptureState.live_start;
 
 }  // namespace orvex

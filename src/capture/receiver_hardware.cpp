@@ -255,7 +255,8 @@ void CorrectDosClock() {
     const double seconds = TheReceiverConfig.seconds_before_retune +
                            (SamplesRead - TheReceiverConfig.samples_before_retune) *
                                SecondsPerSample(lines_per_minute);
-    elapsed = static_cast<std::uint32_t>(std::llround(seconds * kReceiverTimerHz / kTicksPerBiosTick));
+    elapsed =
+        static_cast<std::uint32_t>(std::llround(seconds * kReceiverTimerHz / kTicksPerBiosTick));
   }
   std::uint32_t ticks = 0;
   for (std::size_t i = kTickBytes; i-- > 0;)

@@ -1,5 +1,5 @@
 // The receiver's shared values, in one struct with one instance: the sample
-// stream (the ring, the resampler, the samples read), what StartReceiver
+// stream (the ring, the resampler, the samples read, the edge observer), what StartReceiver
 // chose for the reception, and the machine state it took over. They live
 // for the whole run of the program; `TheReceiverState = {}` puts them back
 // as they are when the program starts. The rest of the program reads them
@@ -25,6 +25,7 @@ struct ReceiverState {
   // frequency a signal alternating at every sample would read as.
   std::uint16_t MarkerFrequency = 0;
   SavedMachineState saved_machine_state;  // receiver_hardware.h
+  EdgeObserverState edge_observer;        // sample_stream.h
 
   bool operator==(const ReceiverState&) const = default;
 };
@@ -40,5 +41,6 @@ inline constexpr CalibrationGeometry& TheCalibrationGeometry =
     TheReceiverState.calibration_geometry;
 inline constexpr std::uint16_t& MarkerFrequency = TheReceiverState.MarkerFrequency;
 inline constexpr SavedMachineState& TheSavedMachineState = TheReceiverState.saved_machine_state;
+inline constexpr EdgeObserverState& TheEdgeObserver = TheReceiverState.edge_observer;
 
 }  // namespace orvex

@@ -66,9 +66,16 @@ void EdgeInterrupt(void* /*context*/) {
     TheResampler.last_count = count;
     TheSampleClock.edge_time = pc::ActiveMachine().Now();
     ResampleEdge(period);
-    if (TheLiveStart.observer) TheLiveStart.observer(TheLiveStart.observer_context, period);
+    if (TheEdgeObserver.observer) TheEdgeObserver.observer(TheEdgeObserver.context, period);
   }
   pc::outb(kPicCommand, kEndOfInterrupt);
+}
+
+void SetEdgeObserver(EdgeObserver observer, void* context) {
+  // The interrupt handler reads the pair; it must never see half of it.
+  pc::DisableInterrupts();
+  TheEdgeObserver = EdgeObserverState{observer, context};
+  pc::EnableInterrupts();
 }
 
 std::uint16_t ReadFrequency() {

@@ -61,6 +61,18 @@ void ResampleEdge(std::uint16_t period);
 // The serial-port interrupt handler (installed on the port's vector).
 void EdgeInterrupt(void* context);
 
+// Something beside the station that looks at every counted edge (the live
+// start of capture_run.h surveys the transmission with it): called at
+// interrupt level with the edge's period in timer ticks, after the
+// resampler has taken it; nullptr for none.
+using EdgeObserver = void (*)(void* context, std::uint16_t period);
+struct EdgeObserverState {
+  EdgeObserver observer = nullptr;
+  void* context = nullptr;
+  bool operator==(const EdgeObserverState&) const = default;
+};
+void SetEdgeObserver(EdgeObserver observer, void* context);
+
 // Takes the next sample (waiting for it) and turns it into Hz. Every sample
 // taken also steps the tone detector (ToneStep, tone_detector.h), so the
 // tone waits need only read frequencies.

@@ -29,7 +29,7 @@
 #include <optional>
 #include <string>
 
-#include "capture/live_start.h"
+#include "capture/capture_run.h"
 #include "decode/auto_memory.h"
 #include "decode/live_survey.h"
 

@@ -15,7 +15,7 @@
 
 #include "capture/capture_run.h"
 #include "capture/capture_state.h"
-#include "capture/live_start.h"
+#include "capture/receiver_state.h"
 #include "capture/signal_watch.h"
 #include "platform/graph/graph.h"
 #include "platform/pc/keyboard_layout.h"
@@ -233,7 +233,7 @@ TEST_F(LiveAutoMemoryTest, EscWhileListeningAbortsAndDrawsNothing) {
   EXPECT_EQ(r.result, kKeyEsc);
   EXPECT_EQ(ImageLines, 0);
   EXPECT_TRUE(memory.clocks.empty());
-  EXPECT_EQ(TheLiveStart.observer, nullptr);
+  EXPECT_EQ(TheEdgeObserver.observer, nullptr);
 }
 
 }  // namespace

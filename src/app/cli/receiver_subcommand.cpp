@@ -10,7 +10,7 @@
 #include "app/cli/timing_log.h"
 #include "app/station/station.h"
 #include "app/station/station_defaults.h"
-#include "capture/live_start.h"
+#include "capture/capture_run.h"
 #include "capture/signal_watch.h"
 #include "decode/auto_memory.h"
 #include "decode/live_auto.h"

@@ -8,7 +8,7 @@
 #include "app/shell/fax_application.h"
 #include "app/station/station.h"
 #include "app/station/station_printer.h"
-#include "capture/live_start.h"
+#include "capture/capture_run.h"
 #include "capture/signal_watch.h"
 #include "decode/auto_memory.h"
 #include "decode/live_auto.h"

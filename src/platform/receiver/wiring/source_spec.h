@@ -25,8 +25,8 @@
 #include <string_view>
 
 #include "platform/receiver/dsp/receiver_interface.h"
-#include "platform/status/status.h"
 #include "platform/receiver/wiring/transmitter_options.h"
+#include "platform/status/status.h"
 
 namespace orvex::receiver {
 
