@@ -124,6 +124,7 @@ constexpr double kLowestRateHz = 1000;
 constexpr std::uint16_t kCaptureRows = kPagePictureRows - 1;
 constexpr double kHighestRateHz = 1'000'000;
 constexpr double kLastShift = 639;
+constexpr double kFastestLinesPerMinute = 240;
 
 struct DecodeRequest {
   std::string input;
@@ -303,6 +304,11 @@ double SettleFromInput(DecodeInput& input, const DecodeRequest& request,
     const receiver::InterfaceParams hf_fax;
     if (!request.given.test(Bit(ReceiverField::kBlack))) setup.interface.black_hz = hf_fax.black_hz;
     if (!request.given.test(Bit(ReceiverField::kWhite))) setup.interface.white_hz = hf_fax.white_hz;
+    // A line rate not given is to be measured too: until then the interface
+    // smooths no more than the fastest rate allows, whatever the station's
+    // settings say, so that the phasing pulses keep their edges.
+    if (!request.given.test(Bit(ReceiverField::kLinesPerMinute)))
+      setup.interface.lines_per_minute = kFastestLinesPerMinute;
     const LookAheadResult ahead = LookAhead(*reader, setup);
     const std::string interface_words =
         request.interface_given ? "" : InterfaceWords(ahead.interface, ahead.heard);

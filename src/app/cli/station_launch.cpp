@@ -24,7 +24,7 @@ const char kStationOptionsHelp[] =
     "                   transmitter, the default), transmitter:PICTURE, audio[:DEVICE]\n"
     "                   (a sound card), FILE (an audio file), raw:FILE@RATE,\n"
     "                   serial:DEVICE (a real receiver interface's DSR line) or none;\n"
-    "                   an audio source may add ,interface=fm|am|squarer, the\n"
+    "                   an audio source may add ,interface=hf|fm|am|squarer, the\n"
     "                   transmitter its options (orvex capture --help lists them)\n"
     "  --com2 SOURCE    the same for COM2 (audio by default)\n"
     "  --display vga|ega|none\n"

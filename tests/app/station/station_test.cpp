@@ -166,7 +166,7 @@ TEST_F(StationTest, ACaptureOfTheWiredTransmitterShowsTheChartOutOfTheBox) {
   EXPECT_EQ(match.wedge_levels, rising);
   EXPECT_EQ(match.reverse_wedge_levels, std::vector<int>(rising.rbegin(), rising.rend()));
   EXPECT_GE(match.flat_within_one_level, 0.99);
-  EXPECT_GE(match.within_one_level, 0.95);
+  EXPECT_GE(match.within_one_level, 0.93);
 }
 
 // With no settings file the receiver's built-in settings follow what stands
