@@ -47,12 +47,14 @@ class TmuxSession {
  public:
   static constexpr int kDefaultTimeoutMs = 10000;
   static constexpr int kPollMs = 20;
+  static constexpr int kUnknownStatus = -2;
 
   static bool Available() { return std::system("tmux -V > /dev/null 2>&1") == 0; }
 
   explicit TmuxSession(const std::string& command, TmuxOptions options = {}) {
     socket_ = "orvex-test-" + std::to_string(getpid()) + "-" + std::to_string(++Counter());
     config_ = "/tmp/" + socket_ + ".conf";
+    status_file_ = "/tmp/" + socket_ + ".status";
     std::ofstream(config_) << "set -g status off\n"
                               "set -g remain-on-exit on\n"
                               "set -g default-terminal tmux-256color\n"
@@ -61,14 +63,20 @@ class TmuxSession {
     std::string env = "env LC_ALL=C.UTF-8 LANG=C.UTF-8";
     for (const auto& [name, value] : options.env)
       env += " " + name + "=" + Quote(value);
-    started_ =
-        Tmux("new-session -d -s " + kSession + " -x " + std::to_string(options.width) + " -y " +
-             std::to_string(options.height) + " " + Quote(env + " " + command)) == 0;
+    // The pane's shell keeps the program's exit status in a file: tmux loses
+    // a pane's status now and then (a SIGCHLD that comes while it waits on a
+    // child of its own). Its traps run only after the program ended, so a
+    // hang-up or Ctrl+C still reaches the program alone, as before.
+    const std::string run = "trap true HUP INT TERM QUIT; " + env + " " + command + "; echo $? > " +
+                            Quote(status_file_);
+    started_ = Tmux("new-session -d -s " + kSession + " -x " + std::to_string(options.width) +
+                    " -y " + std::to_string(options.height) + " " + Quote(run)) == 0;
   }
 
   ~TmuxSession() {
     Tmux("kill-server");
     std::remove(config_.c_str());
+    std::remove(status_file_.c_str());
   }
 
   TmuxSession(const TmuxSession&) = delete;
@@ -122,10 +130,13 @@ class TmuxSession {
   bool WaitForExit(int timeout_ms = kDefaultTimeoutMs) const {
     return WaitUntil([&] { return Pane("pane_dead") == "1"; }, timeout_ms);
   }
-  // The program's exit status once it has ended; -1 before.
+  // The program's exit status once it has ended; -1 before, -2 when the
+  // status was never written (never taken for a success).
   int ExitStatus() const {
     if (Pane("pane_dead") != "1") return -1;
-    return std::atoi(Pane("pane_dead_status").c_str());
+    std::ifstream file(status_file_);
+    int status = kUnknownStatus;
+    return file >> status ? status : kUnknownStatus;
   }
 
   void Resize(int width, int height) {
@@ -182,6 +193,7 @@ class TmuxSession {
   }
 
   std::string socket_;
+  std::string status_file_;
   std::string config_;
   bool started_ = false;
 };
