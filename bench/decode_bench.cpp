@@ -136,18 +136,13 @@ BENCHMARK(BM_DecodeTenMinutesAsAutoSettles)
     ->UseRealTime()
     ->Iterations(5);
 
-bool KeepReading() {
-  return true;
-}
-
 void BM_LookAheadOfTheTenMinutes(benchmark::State& state) {
   const Recording& recording = TheRecording();
   double seconds = 0;
   for (auto _ : state) {
     Status error;
     receiver::LookAheadReader reader(receiver::SndfileReader::Open(recording.wav(), error));
-    LookAheadSetup setup;
-    setup.keep_reading = &KeepReading;
+    const LookAheadSetup setup;
     const LookAheadResult result = LookAhead(reader, setup);
     if (!result.survey.phasing) state.SkipWithError("no phasing found");
     seconds = result.survey.seconds;

@@ -283,8 +283,10 @@ void RunCalibrationLoop(CalibrationScreen& s, std::uint8_t flags) {
       SweepOneColumn(s);
     if (!KeyPressed()) {
       s.sweep_column = 0;
-      // A source that has run out leaves nothing to calibrate on.
-      if (ReceptionStopped() && LastReceptionEnd() == ReceptionEnd::kSourceEnded) {
+      // A source that has run out leaves nothing to calibrate on; a stop of
+      // the run ends the calibration as Esc does.
+      if (ReceptionStopped() && (LastReceptionEnd() == ReceptionEnd::kSourceEnded ||
+                                 LastReceptionEnd() == ReceptionEnd::kStopped)) {
         s.key = kKeyEsc;
       }
       continue;

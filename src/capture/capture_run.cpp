@@ -188,10 +188,13 @@ void RunLines(CaptureRunState& run, LiveStart* live) {
     if (live) live->AfterLine();
     if (TheKeyboardHook.key_flag != 0) HandleScanCode(run, TakeCapturedKey());
     if (ReceptionStopped() && !run.stop) {
-      // The signal went away: a recording that ran out ends like Enter and
-      // keeps what was received; otherwise the operator's Esc gave up.
+      // The signal went away: a recording that ran out, or a stop of the
+      // run, ends like Enter and keeps what was received; otherwise the
+      // operator's Esc gave up.
       run.stop = true;
-      run.result_key = LastReceptionEnd() == ReceptionEnd::kSourceEnded ? kKeyEnter : kKeyEsc;
+      const ReceptionEnd end = LastReceptionEnd();
+      run.result_key =
+          end == ReceptionEnd::kSourceEnded || end == ReceptionEnd::kStopped ? kKeyEnter : kKeyEsc;
     }
     if (run.line_advanced) FollowNewestRow(run);
   } while (ImageLines < page_rows && !run.stop);

@@ -28,9 +28,11 @@ enum class PanKey : std::uint8_t { kLeft, kRight };
 void PanByKey(PanKey key, CapturePan& pan);
 
 // How far the capture under way, or the last one, has come: listening for
-// the start tone, waiting for the phasing signal, receiving picture lines.
-// What a watcher beside the capture (the decode's progress) shows.
-enum class CaptureStage : std::uint8_t { kNone, kStartTone, kPhasing, kReceiving };
+// the start tone, waiting for the phasing signal, receiving picture lines,
+// and the received picture waiting in the pan menu for the operator to save
+// it. What a watcher beside the capture (the decode's progress, what a stop
+// presses) looks at.
+enum class CaptureStage : std::uint8_t { kNone, kStartTone, kPhasing, kReceiving, kPanMenu };
 CaptureStage CurrentCaptureStage();
 
 // The line watch: at the start of every received line the run tells a

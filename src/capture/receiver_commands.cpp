@@ -2,6 +2,7 @@
 
 #include "capture/calibration.h"
 #include "capture/capture_run.h"
+#include "capture/capture_state.h"
 #include "capture/receiver_hardware.h"
 #include "capture/sample_stream.h"
 #include "capture/signal_watch.h"
@@ -89,7 +90,9 @@ std::uint16_t FreeShowWork() {
     if (Capture(pan_x, CaptureAspect) == kKeyEsc) break;
     // The capture left the split on: the line shows under the picture.
     DrawKeyMenu(0, 0, kWaitingForNextImageText);
-    const std::uint8_t key = WaitForNextImage();
+    std::uint8_t key = WaitForNextImage();
+    // A stop keeps the picture on show, as "S" does, and then ends.
+    if (LastReceptionEnd() == ReceptionEnd::kStopped) key = kKeySave;
     if (key == kKeySave) {
       status = SaveFigImage("", pan_x, CurrentPalette);
     } else if (key == kKeyEsc) {
@@ -129,7 +132,14 @@ std::uint16_t CaptureAndView() {
   for (;;) {
     std::uint16_t pan_x = ImageLeft;
     if (Capture(pan_x, CaptureAspect) == kKeyEsc) return kStatusDone;
-    const std::uint8_t menu_key = PanMenu(pan_x);
+    // A capture that a stop of the run ended keeps its picture: saved as
+    // "S" saves it, without waiting in the pan menu for a key.
+    std::uint8_t menu_key = kKeySave;
+    if (LastReceptionEnd() != ReceptionEnd::kStopped) {
+      TheCaptureStage = CaptureStage::kPanMenu;
+      menu_key = PanMenu(pan_x);
+      TheCaptureStage = CaptureStage::kReceiving;
+    }
     if (menu_key == kKeyEsc) return kStatusDone;
     if (menu_key != kKeyF4)
       return SaveImageFile(TheReceiverParams.SaveFormat, "", pan_x, CurrentPalette);

@@ -33,11 +33,14 @@ inline constexpr char kWaitingForNextImageText[] =
     "Waiting for the next image : ~Esc~ to exit, ~S~ave image.";
 
 // Capture, then the pan menu: save ("S", in the SaveFormat format under the
-// default name), capture again (F4, on a cleared page) or give up (Esc).
+// default name), capture again (F4, on a cleared page) or give up (Esc). A
+// stop of the run during the capture run saves what was received as "S"
+// does (signal_watch.h); during the waits before it, it gives up as Esc.
 std::uint16_t CaptureCommand();
 // Free show: one transmission after another, each picture on screen with the
 // waiting line until the next start tone; "S" saves the picture on show as
-// FIG and starts the next capture at once, Esc ends.
+// FIG and starts the next capture at once, Esc ends. A stop of the run saves
+// the picture on show and ends.
 std::uint16_t FreeShowCommand();
 // One capture saved as FIG under the default name, whatever SaveFormat says
 // (the schedule wait calls it for each due entry).

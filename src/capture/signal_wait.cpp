@@ -14,15 +14,17 @@ constexpr pc::MachineTime kSignalWaitSlice = kSignalWaitSliceMs * pc::kNanosPerM
 // Asks whether to give up on a signal that has stopped coming.
 bool GiveUpOnSignal(pc::Machine& machine) {
   SignalWaitState& wait = TheSignalWait;
-  const bool give_up =
+  const bool asked_to_give_up =
       wait.hook ? wait.hook(wait.context) == SignalWait::kGiveUp : pc::BiosKeyWaiting(kEscKey);
+  const bool give_up = asked_to_give_up || machine.stop_requested();
   wait.quiet_since = machine.Now();
   if (give_up) wait.stopped = true;
   return give_up;
 }
 
+// Time to ask the hook: a slice without a sample, or a stop.
 bool SliceOver(const pc::Machine& machine) {
-  return machine.Now() - TheSignalWait.quiet_since >= kSignalWaitSlice;
+  return machine.Now() - TheSignalWait.quiet_since >= kSignalWaitSlice || machine.stop_requested();
 }
 
 }  // namespace

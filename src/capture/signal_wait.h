@@ -8,6 +8,9 @@
 // StopReceiver as usual. Without a hook the wait gives up when an Esc waits
 // in the BIOS keyboard buffer (the key stays there for the caller).
 //
+// A stop of the run (the machine's stop token) does not wait for the slice:
+// the hook is asked at once, and the wait gives up whatever it answers.
+//
 // A loop that polls RingEmpty instead of waiting in ReadFrequency is covered
 // too: RingEmpty asks the hook the same way, and once the reception has
 // stopped it reports false, so that such a loop goes on to ReadFrequency and

@@ -4,6 +4,7 @@
 #include "capture/keyboard_hook.h"
 #include "capture/signal_wait.h"
 #include "platform/pc/bios_keyboard.h"
+#include "platform/pc/machine.h"
 
 namespace orvex {
 
@@ -25,6 +26,10 @@ bool SaveKeyWaiting() {
 }
 
 SignalWait OnSignalLost(void* /*context*/) {
+  if (pc::ActiveMachine().stop_requested()) {
+    TheSignalWatch.end = ReceptionEnd::kStopped;
+    return SignalWait::kGiveUp;
+  }
   // "S" saves the picture on show also when the signal has gone, even for
   // good: the operator's choice comes before the end of a recording.
   if (TheSignalWatch.keys == KeyWatch::kBiosEscOrSave && SaveKeyWaiting()) {
@@ -55,6 +60,7 @@ void SetSourceEndedProbe(SourceEndedProbe probe, void* context) {
 void WatchSignal(KeyWatch keys) {
   TheSignalWatch.keys = keys;
   TheSignalWatch.end = ReceptionEnd::kNone;
+  TheSignalWatch.watching = true;
   SetSignalLostHook(&OnSignalLost, nullptr);
 }
 
@@ -63,11 +69,16 @@ void SetKeyWatch(KeyWatch keys) {
 }
 
 void UnwatchSignal() {
+  TheSignalWatch.watching = false;
   SetSignalLostHook(nullptr, nullptr);
 }
 
 ReceptionEnd LastReceptionEnd() {
   return TheSignalWatch.end;
+}
+
+bool ReceptionWatched() {
+  return TheSignalWatch.watching;
 }
 
 }  // namespace orvex

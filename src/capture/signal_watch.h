@@ -2,10 +2,18 @@
 // watch over the sample stream's bounded wait (signal_wait.h), which asks a
 // hook every little while whether to give up. The screens install the hook
 // here: it gives up when the operator presses Esc (or, during the capture
-// run, Enter; during a free show's wait for the next image, "S") or when the signal source reports
-// that it has ended (a recording that has run out). The key stays where it is, so the loop that is
-// woken reads it as usual. After giving up, ReadFrequency returns 0 at once and ReceptionStopped()
-// is true; the loops look at it and leave through StopReceiver, and LastReceptionEnd() says why.
+// run, Enter; during a free show's wait for the next image, "S"), when the
+// signal source reports that it has ended (a recording that has run out),
+// and at once when the run is stopped from outside (the machine's stop: a
+// signal, Ctrl+C, a hang-up), which the wait asks about without waiting for
+// the signal to go quiet. The key stays where it is, so the loop that is
+// woken reads it as usual. After giving up, ReadFrequency returns 0 at once
+// and ReceptionStopped() is true; the loops look at it and leave through
+// StopReceiver, and LastReceptionEnd() says why.
+//
+// A stop ends a reception as the end of its source does and keeps what was
+// received: the capture run ends as with Enter, and the picture it leaves is
+// saved as "S" would save it (receiver_commands.h).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +24,7 @@ enum class ReceptionEnd : std::uint8_t {
   kNone,         // the signal did not stop, or the hook is still waiting
   kOperatorKey,  // Esc (or Enter during the run) while no signal came
   kSourceEnded,  // the source has delivered its last sample
+  kStopped,      // the run was stopped from outside
 };
 
 // Where the hook looks for the operator's keys.
@@ -26,9 +35,9 @@ enum class KeyWatch : std::uint8_t {
 };
 
 // A source that knows when it has run out (a recording, standard input)
-// registers a probe here, for example the decode command; the hook asks it
-// before looking at the keys. The probe stays until it is replaced or
-// cleared with nullptr.
+// registers a probe here (the station does while its sources are connected);
+// the hook asks it before looking at the keys. The probe stays until it is
+// replaced or cleared with nullptr.
 using SourceEndedProbe = bool (*)(void* context);
 void SetSourceEndedProbe(SourceEndedProbe probe, void* context);
 
@@ -37,6 +46,7 @@ struct SignalWatchState {
   ReceptionEnd end = ReceptionEnd::kNone;
   SourceEndedProbe probe = nullptr;
   void* probe_context = nullptr;
+  bool watching = false;  // between WatchSignal and UnwatchSignal
   bool operator==(const SignalWatchState&) const = default;
 };
 
@@ -49,5 +59,8 @@ void SetKeyWatch(KeyWatch keys);
 // Takes the hook away again.
 void UnwatchSignal();
 ReceptionEnd LastReceptionEnd();
+// Whether a reception's signal is watched now: a screen of the receiver is
+// listening (and a stop ends it through the watch, not with a key).
+bool ReceptionWatched();
 
 }  // namespace orvex

@@ -12,7 +12,6 @@
 #include "platform/receiver/sources/raw_pcm_reader.h"
 #include "platform/receiver/sources/sndfile_reader.h"
 #include "platform/receiver/wiring/source_spec.h"
-#include "platform/stop/stop_signal.h"
 
 namespace orvex {
 
@@ -23,9 +22,6 @@ class CountingReader final : public receiver::SampleReader {
       : reader_(std::move(reader)) {}
   double sample_rate_hz() const override { return reader_->sample_rate_hz(); }
   std::size_t Read(std::span<float> out) override {
-    // A stop ends the input here, so that a reception waiting for samples
-    // from a quiet pipe does not wait on.
-    if (StopSignalled()) return 0;
     const std::size_t got = reader_->Read(out);
     samples_ += static_cast<std::int64_t>(got);
     return got;
@@ -47,7 +43,11 @@ std::string Quoted(const std::string& path) {
 }
 
 // Whether the file can be opened for reading; the I/O code in words if not.
+// A FIFO is only looked at: a reader that came and went would leave its
+// writer without one (and a writer that finds none gets SIGPIPE).
 std::string OpenProblem(const std::string& path) {
+  if (receiver::IsStreamPath(path))
+    return access(path.c_str(), R_OK) == 0 ? "" : ResultText(dos::IoCodeFromErrno(errno));
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return ResultText(dos::IoCodeFromErrno(errno));
   struct stat info {};
@@ -59,8 +59,9 @@ std::string OpenProblem(const std::string& path) {
 }  // namespace
 
 std::optional<double> AudioFileRate(const std::string& path) {
-  // libsndfile takes "-" for standard input.
-  if (path == "-") return std::nullopt;
+  // libsndfile takes "-" for standard input; a FIFO would lose what is read
+  // of it here.
+  if (path == "-" || receiver::IsStreamPath(path)) return std::nullopt;
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file) return std::nullopt;
@@ -72,6 +73,7 @@ std::optional<double> AudioFileRate(const std::string& path) {
 namespace {
 
 double AudioFileSeconds(const std::string& path) {
+  if (receiver::IsStreamPath(path)) return 0;
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file) return 0;
@@ -87,10 +89,7 @@ double RawFileSeconds(const std::string& path, double rate_hz) {
 
 }  // namespace
 
-DecodeInput::DecodeInput() = default;
 DecodeInput::~DecodeInput() = default;
-DecodeInput::DecodeInput(DecodeInput&&) noexcept = default;
-DecodeInput& DecodeInput::operator=(DecodeInput&&) noexcept = default;
 
 double DecodeInput::ConsumedSeconds() const {
   if (!counter_) return 0;
@@ -102,8 +101,7 @@ void DecodeInput::SetInterface(const receiver::InterfaceParams& interface) {
 }
 
 Status DecodeInput::ReadStatus() const {
-  // A stop signal interrupts a read that waits on a pipe; that is no error.
-  if (!replay_ || StopSignalled()) return {};
+  if (!replay_) return {};
   return replay_->status();
 }
 
@@ -118,40 +116,53 @@ std::optional<receiver::InterfaceKind> WiredInterface(const std::string& text) {
   return spec.interface;
 }
 
-Status OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
-                       const receiver::SourceOptions& options, DecodeInput& input) {
+std::unique_ptr<DecodeInput> DecodeInput::Open(const std::string& text,
+                                               std::optional<double> rate_hz,
+                                               const receiver::SourceOptions& options,
+                                               Status& error) {
   receiver::SourceSpec spec;
   if (text == "-") {
-    if (!rate_hz)
-      return Status::Failed("standard input: raw 16-bit PCM needs its sample rate (--rate N)");
+    if (!rate_hz) {
+      error = Status::Failed("standard input: raw 16-bit PCM needs its sample rate (--rate N)");
+      return nullptr;
+    }
     spec = {receiver::SourceKind::kRawPcm, "-", *rate_hz};
   } else if (Status parsed = receiver::ParseSourceSpec(text, spec); !parsed) {
-    return parsed;
+    error = parsed;
+    return nullptr;
   }
+  std::unique_ptr<DecodeInput> made(new DecodeInput);
+  DecodeInput& input = *made;
   if (rate_hz && spec.kind == receiver::SourceKind::kAudioFile && !AudioFileRate(spec.path))
     spec = {receiver::SourceKind::kRawPcm, spec.path, *rate_hz, spec.interface};
 
   std::unique_ptr<receiver::SampleReader> reader;
   const bool standard_input = spec.path == "-";
-  input.label = Quoted(standard_input ? "standard input" : spec.path);
+  input.label_ = Quoted(standard_input ? "standard input" : spec.path);
   if (spec.kind == receiver::SourceKind::kAudioFile ||
       (spec.kind == receiver::SourceKind::kRawPcm && spec.path != "-")) {
-    if (const std::string problem = OpenProblem(spec.path); !problem.empty())
-      return Status::Failed(Quoted(spec.path) + ": " + problem);
+    if (const std::string problem = OpenProblem(spec.path); !problem.empty()) {
+      error = Status::Failed(Quoted(spec.path) + ": " + problem);
+      return nullptr;
+    }
   }
   if (spec.kind == receiver::SourceKind::kAudioFile) {
     Status reason;
-    reader = receiver::SndfileReader::Open(spec.path, reason);
+    reader = receiver::SndfileReader::Open(spec.path, reason, options.stop);
     if (!reader) {
-      return Status::Failed(Quoted(spec.path) + ": not audio that libsndfile can read (" +
-                            reason.text + ")");
+      error = Status::Failed(Quoted(spec.path) + ": not audio that libsndfile can read (" +
+                             reason.text + ")");
+      return nullptr;
     }
-    input.total_s = AudioFileSeconds(spec.path);
+    input.total_s_ = AudioFileSeconds(spec.path);
   } else if (spec.kind == receiver::SourceKind::kRawPcm) {
     Status reason;
-    reader = receiver::RawPcmReader::Open(spec.path, spec.sample_rate_hz, reason);
-    if (!reader) return reason;
-    if (spec.path != "-") input.total_s = RawFileSeconds(spec.path, spec.sample_rate_hz);
+    reader = receiver::RawPcmReader::Open(spec.path, spec.sample_rate_hz, reason, options.stop);
+    if (!reader) {
+      error = reason;
+      return nullptr;
+    }
+    if (spec.path != "-") input.total_s_ = RawFileSeconds(spec.path, spec.sample_rate_hz);
   }
 
   if (reader) {
@@ -160,20 +171,25 @@ Status OpenDecodeInput(const std::string& text, std::optional<double> rate_hz,
     auto counter = std::make_unique<CountingReader>(std::move(look_ahead));
     input.counter_ = counter.get();
     auto replay = std::make_unique<receiver::ReplaySource>(
-        standard_input ? "standard input" : "audio file " + input.label, std::move(counter),
+        standard_input ? "standard input" : "audio file " + input.label_, std::move(counter),
         receiver::InterfaceFor(spec, options));
     input.replay_ = replay.get();
-    input.source = std::move(replay);
-    return {};
+    input.source_ = std::move(replay);
+    return made;
   }
-  if (spec.kind == receiver::SourceKind::kNone)
-    return Status::Failed("nothing to decode: the input is \"none\"");
+  if (spec.kind == receiver::SourceKind::kNone) {
+    error = Status::Failed("nothing to decode: the input is \"none\"");
+    return nullptr;
+  }
   receiver::OpenedSource opened = receiver::OpenSignalSource(spec, options);
-  if (!opened.status) return opened.status;
-  input.label = opened.source->description();
-  input.live = receiver::IsLiveSource(spec.kind);
-  input.source = std::move(opened.source);
-  return {};
+  if (!opened.status) {
+    error = opened.status;
+    return nullptr;
+  }
+  input.label_ = opened.source->description();
+  input.live_ = receiver::IsLiveSource(spec.kind);
+  input.source_ = std::move(opened.source);
+  return made;
 }
 
 }  // namespace orvex

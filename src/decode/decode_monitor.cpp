@@ -1,11 +1,10 @@
 #include "decode/decode_monitor.h"
 
+#include <poll.h>
+
 #include <cmath>
 
-#include "platform/stop/stop_signal.h"
-
 #include "capture/capture_run.h"
-#include "platform/pc/scan_codes.h"
 #include "screen/screen_state.h"
 
 namespace orvex {
@@ -46,6 +45,7 @@ DecodeStage ObserveStage(DecodeStage reached) {
       now = DecodeStage::kPhasing;
       break;
     case CaptureStage::kReceiving:
+    case CaptureStage::kPanMenu:
       now = DecodeStage::kReceiving;
       break;
     case CaptureStage::kNone:
@@ -72,7 +72,7 @@ DecodeMonitor::~DecodeMonitor() {
 }
 
 double DecodeMonitor::InputSeconds() const {
-  if (input_.live || input_.ConsumedSeconds() == 0)
+  if (input_.live() || input_.ConsumedSeconds() == 0)
     return static_cast<double>(machine_.Now() - start_) / pc::kNanosPerSecond;
   return input_.ConsumedSeconds();
 }
@@ -80,14 +80,21 @@ double DecodeMonitor::InputSeconds() const {
 void DecodeMonitor::RunEvent() {
   next_tick_ += kTick;
   stage_ = ObserveStage(stage_);
-  if (StopSignalled() && !stop_sent_) {
-    // Enter ends a run and keeps its picture; during the waits it would
-    // skip ahead instead, so they get Esc.
-    machine_.keyboard().StrokeKey(stage_ == DecodeStage::kReceiving ? pc::keys::kEnter
-                                                                    : pc::keys::kEsc);
-    stop_sent_ = true;
+  if (watched_fd_ >= 0 && !output_closed_) {
+    // A pipe whose reader has gone reports an error to poll on its
+    // writing end.
+    pollfd entry{watched_fd_, 0, 0};
+    if (poll(&entry, 1, 0) > 0 && (entry.revents & (POLLERR | POLLHUP)) != 0) {
+      output_closed_ = true;
+      stop_->Request();
+    }
   }
   Show(false);
+}
+
+void DecodeMonitor::WatchOutput(int fd, stop::StopToken& stop) {
+  watched_fd_ = fd;
+  stop_ = &stop;
 }
 
 std::string DecodeMonitor::StatusText() const {
@@ -99,7 +106,7 @@ std::string DecodeMonitor::StatusText() const {
 void DecodeMonitor::Show(bool force) {
   if (style_ == ProgressStyle::kQuiet) return;
   const double seconds = InputSeconds();
-  const double total = input_.total_s;
+  const double total = input_.total_s();
   const double share = total > 0 ? std::min(seconds / total, 1.0) : 0;
   if (style_ == ProgressStyle::kLines) {
     const int tenth = static_cast<int>(share * kTenths);

@@ -1,10 +1,11 @@
 // Watching a decode from beside the capture: a tick on the machine's clock
 // that sees which stage the capture has reached (listening for the start
-// tone, for the phasing signal, receiving picture lines), shows it with how
-// much of the input is taken (as lines on `out`, or as the console's
-// progress line), and turns a stop signal (stop_signal.h) into the key the
-// capture understands: Esc while it waits, Enter while it receives, which
-// keeps the picture.
+// tone, for the phasing signal, receiving picture lines) and shows it with
+// how much of the input is taken (as lines on `out`, or as the console's
+// progress line). Progress that cannot be written (standard error closed) is
+// dropped and the reception goes on. An output that carries the picture
+// (standard output) and has lost its reader stops the run: nothing more can
+// be delivered there.
 #pragma once
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "platform/console/console.h"
 #include "platform/pc/event_source.h"
 #include "platform/pc/machine.h"
+#include "platform/stop/stop_token.h"
 
 namespace orvex {
 
@@ -41,11 +43,15 @@ class DecodeMonitor final : public pc::EventSource {
   pc::MachineTime NextEventTime() const override { return next_tick_; }
   void RunEvent() override;
 
+  // Asks for `stop` once `fd` (a pipe that carries the picture) has lost
+  // its reader; looked at on every tick.
+  void WatchOutput(int fd, stop::StopToken& stop);
+  // Whether the watched output was found closed.
+  bool output_closed() const { return output_closed_; }
+
   // After the capture: the last look at the stage; ends the bar's line.
   DecodeStage Finish();
   DecodeStage stage() const { return stage_; }
-  // Whether a stop was asked for (and passed on to the capture).
-  bool stop_requested() const { return stop_sent_; }
 
  private:
   double InputSeconds() const;
@@ -65,7 +71,9 @@ class DecodeMonitor final : public pc::EventSource {
   double shown_minute_ = 0;
   std::chrono::steady_clock::time_point last_draw_{};
   bool bar_drawn_ = false;
-  bool stop_sent_ = false;
+  int watched_fd_ = -1;
+  stop::StopToken* stop_ = nullptr;
+  bool output_closed_ = false;
 };
 
 // "waiting for the start tone", "receiving" ...

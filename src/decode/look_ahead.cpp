@@ -55,7 +55,8 @@ LookAheadResult LookAhead(receiver::LookAheadReader& reader, const LookAheadSetu
     edges->Take(reader.ahead());
   };
   if (setup.interface_given) start_edges();
-  while (reader.ahead().size() < most && !reader.ended() && setup.keep_reading()) {
+  const auto keep_reading = [&] { return setup.stop == nullptr || !setup.stop->stopped(); };
+  while (reader.ahead().size() < most && !reader.ended() && keep_reading()) {
     const std::span<const float> samples =
         reader.ReadAhead(std::min(block, most - reader.ahead().size()));
     if (!edges) {

@@ -14,6 +14,7 @@
 #include "decode/signal_survey.h"
 #include "platform/receiver/dsp/receiver_interface.h"
 #include "platform/receiver/sources/look_ahead_reader.h"
+#include "platform/stop/stop_token.h"
 
 namespace orvex {
 
@@ -34,8 +35,8 @@ struct LookAheadSetup {
   receiver::InterfaceParams interface;
   bool interface_given = false;
   bool both_edges = false;  // the receiver times every edge
-  // Asked before every block: a stop signal ends the look-ahead early.
-  bool (*keep_reading)() = nullptr;
+  // Looked at before every block: a stop ends the look-ahead early.
+  const stop::StopToken* stop = nullptr;
 };
 
 LookAheadResult LookAhead(receiver::LookAheadReader& reader, const LookAheadSetup& setup);

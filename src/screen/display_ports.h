@@ -38,10 +38,13 @@ inline std::uint16_t PageOffset(std::uint16_t x, std::uint16_t y) {
   return static_cast<std::uint16_t>(y * kPageRowBytes + x / 8);
 }
 
-// Lets `ms` milliseconds of machine time pass (the run time's Delay).
+// Lets `ms` milliseconds of machine time pass (the run time's Delay). A stop
+// of the run cuts it short: nobody waits for a monitor to settle then.
 inline void WaitMilliseconds(int ms) {
   pc::Machine& machine = pc::ActiveMachine();
-  machine.IdleUntil(machine.Now() + ms * pc::kNanosPerMilli);
+  const pc::MachineTime until = machine.Now() + ms * pc::kNanosPerMilli;
+  while (machine.Now() < until && !machine.stop_requested())
+    machine.Idle(until - machine.Now());
 }
 
 }  // namespace orvex::screen_ports

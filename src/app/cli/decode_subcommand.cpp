@@ -1,35 +1,31 @@
 // orvex decode: a recording or a live input straight to a picture file, with
-// the station's own capture on the page of a headless screen image.
+// the station's own capture on the page of a headless screen image (the
+// decoder, decoder.h).
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "app/cli/arguments.h"
 #include "app/cli/subcommands.h"
+#include "app/station/decoder.h"
 #include "app/station/grey_png.h"
 #include "app/station/output_file.h"
-#include "app/station/page_picture.h"
 #include "app/station/station.h"
-#include "capture/capture_run.h"
-#include "capture/receiver_state.h"
-#include "capture/sample_stream.h"
-#include "capture/signal_watch.h"
-#include "decode/auto_receiver.h"
 #include "decode/decode_input.h"
-#include "decode/decode_monitor.h"
 #include "decode/full_resolution.h"
-#include "decode/look_ahead.h"
 #include "decode/receiver_options.h"
 #include "decode/receiver_presets.h"
 #include "files/image_name.h"
 #include "platform/console/console.h"
-#include "platform/display/station_display.h"
+#include "platform/display/png_snapshot.h"
 #include "platform/dos/dos_file.h"
 #include "platform/receiver/wiring/source_spec.h"
-#include "platform/stop/stop_signal.h"
-#include "screen/key_read.h"
-#include "screen/screen_state.h"
+#include "platform/stop/stop_signals.h"
 #include "settings/settings_state.h"
 
 namespace orvex {
@@ -41,7 +37,8 @@ constexpr char kDecodeHelp[] =
     "saves the picture as OUTPUT; without -o, under the date and time (DDMMHHMM)\n"
     "in the current directory, in the station's saving format. The end of the\n"
     "input ends the reception and keeps what was received; so do Ctrl+C,\n"
-    "SIGTERM, SIGHUP and a closed standard error.\n"
+    "SIGTERM, SIGHUP, SIGQUIT and SIGUSR1 (a second one ends the program at\n"
+    "once). A closed standard error only silences the progress.\n"
     "\n"
     "Receiver settings: what no option gives, auto (--preset auto) settles from\n"
     "the first seconds of a recording or a pipe (up to 60 s, read ahead, then\n"
@@ -81,10 +78,17 @@ constexpr char kDecodeHelp[] =
     "                       (lpm=, ioc=, black=, white=, phasing=, ppm=, snr=) change\n"
     "                       its standard transmission (see orvex capture --help)\n"
     "  An audio INPUT may name its interface: FILE,interface=hf|fm|am|squarer.\n"
-    "OUTPUT: .gif, .fig, .tif or .png, chosen by its extension (any case).\n"
+    "OUTPUT: .gif, .fig, .tif or .png, chosen by its extension (any case); - for\n"
+    "standard output (a pipe or a file, in the format --format names), where a\n"
+    "reader that goes away ends the reception: the picture received is then\n"
+    "kept under the date and time in the current directory.\n"
     "\n"
     "Options:\n"
     "  -o, --output FILE    the picture file to write\n"
+    "  --format gif|fig|tif|png\n"
+    "                       the format of a picture without a name of its own\n"
+    "                       (-o -, or no -o): the station's saving format unless\n"
+    "                       given\n"
     "  --rate HZ            INPUT is raw 16-bit PCM at HZ samples a second (an\n"
     "                       audio file has its own rate)\n"
     "  --display vga|ega    the card whose page receives the picture (vga)\n"
@@ -114,22 +118,22 @@ constexpr char kDecodeHelp[] =
     "\n";
 
 constexpr OptionSpec kDecodeOptions[] = {
-    {"output", 'o', true},  {"rate", 0, true},    {"display", 0, true},
-    {"interface", 0, true}, {"shift", 0, true},   {"screenshot", 0, true},
-    {"quiet", 'q', false},  {"help", 'h', false}, {"full", 0, true},
+    {"output", 'o', true},  {"format", 0, true}, {"rate", 0, true},       {"display", 0, true},
+    {"interface", 0, true}, {"shift", 0, true},  {"screenshot", 0, true}, {"quiet", 'q', false},
+    {"help", 'h', false},   {"full", 0, true},
 };
 
 constexpr double kLowestRateHz = 1000;
-// The rows a capture fills before the page is full: ImageTop to 798.
-constexpr std::uint16_t kCaptureRows = kPagePictureRows - 1;
 constexpr double kHighestRateHz = 1'000'000;
 constexpr double kLastShift = 639;
-constexpr double kFastestLinesPerMinute = 240;
+
+constexpr char kStandardOutput[] = "-";
 
 struct DecodeRequest {
   std::string input;
-  std::string output;  // empty: named after the date and time when saved
+  std::string output;  // empty: named after the date and time when saved; "-": standard output
   PictureFormat format = PictureFormat::kGif;
+  bool format_given = false;  // by the extension or --format
   std::optional<double> rate_hz;
   vga::CardKind card = vga::CardKind::kVga;
   // The preset's kind of transmission decides the interface, unless the
@@ -145,26 +149,6 @@ struct DecodeRequest {
   OptionList receiver_options;  // applied over the station's settings
   ReceiverFields given;         // the receiver fields the options set; auto settles the rest
 };
-
-// What was not heard when a reception ended before its first picture line.
-std::string NothingReceivedText(DecodeStage stage, bool stop_requested) {
-  if (stop_requested) return "stopped before any picture line was received";
-  if (SamplesRead == 0) return "no signal heard in the input";
-  const ReceiverParams& params = TheReceiverParams;
-  if (stage <= DecodeStage::kStartTone && params.StartToneEnabled)
-    return "no start tone heard; try --start-tone off";
-  if (stage == DecodeStage::kPhasing)
-    return "no phasing heard before the input ended; try --phasing none";
-  return "the input ended before any picture line was received";
-}
-
-std::string EndText(std::uint8_t result_key, bool stop_requested) {
-  const std::string lines = std::to_string(ImageLines) + " picture lines received";
-  if (stop_requested) return lines + "; stopped";
-  if (result_key == kKeyEnter) return lines + "; the input ended";
-  if (ImageLines >= kCaptureRows) return lines + "; the page is full";
-  return lines + "; stop tone heard";
-}
 
 // The preset that wins when several are given.
 const std::string* LastPreset(const OptionList& options) {
@@ -209,11 +193,31 @@ int ParseRequest(std::span<char* const> args, DecodeRequest& request, bool& help
     return UsageError(kDecodeCommand, "standard input needs its sample rate (--rate N)");
   if (const std::string* output = parsed.Value("output")) {
     request.output = *output;
-    const std::optional<PictureFormat> format = PictureFormatOf(request.output);
-    if (!format)
+    if (request.output == kStandardOutput) {
+      if (isatty(STDOUT_FILENO))
+        return UsageError(kDecodeCommand,
+                          "-o -: standard output is a terminal; send the picture into a pipe "
+                          "or a file");
+    } else {
+      const std::optional<PictureFormat> format = PictureFormatOf(request.output);
+      if (!format)
+        return UsageError(kDecodeCommand, "'" + request.output +
+                                              "': the extension must be .gif, .fig, .tif or .png");
+      request.format = *format;
+      request.format_given = true;
+    }
+  }
+  if (const std::string* format = parsed.Value("format")) {
+    if (request.format_given)
       return UsageError(kDecodeCommand,
-                        "'" + request.output + "': the extension must be .gif, .fig, .tif or .png");
-    request.format = *format;
+                        "--format is for -o - and for a picture named after the date and time; "
+                        "the extension of '" +
+                            request.output + "' names its format");
+    const std::optional<PictureFormat> named = PictureFormatOf("." + *format);
+    if (!named)
+      return UsageError(kDecodeCommand, "--format: '" + *format + "' is not gif, fig, tif or png");
+    request.format = *named;
+    request.format_given = true;
   }
   if (const std::string* rate = parsed.Value("rate")) {
     request.rate_hz = ParseNumberIn(*rate, kLowestRateHz, kHighestRateHz);
@@ -283,90 +287,52 @@ receiver::StationWiring InputWiring(const DecodeRequest& request) {
   return wiring;
 }
 
-bool KeepLookingAhead() {
-  return !StopSignalled();
-}
-
-// Settles what the user left to auto from the start of the input. Returns
-// the start tone heard there (Hz), 0 for none.
-double SettleFromInput(DecodeInput& input, const DecodeRequest& request,
-                       receiver::SourceOptions& options) {
-  if (request.given.all()) return 0;
-  std::string line;
-  double start_tone_hz = 0;
-  if (receiver::LookAheadReader* reader = input.look_ahead()) {
-    LookAheadSetup setup{.interface = options.interface,
-                         .interface_given = request.interface_given,
-                         .both_edges = TheReceiverParams.BothEdges,
-                         .keep_reading = &KeepLookingAhead};
-    // Black and white not given are to be measured: until then the
-    // interface listens where radio-fax sends them.
-    const receiver::InterfaceParams hf_fax;
-    if (!request.given.test(Bit(ReceiverField::kBlack))) setup.interface.black_hz = hf_fax.black_hz;
-    if (!request.given.test(Bit(ReceiverField::kWhite))) setup.interface.white_hz = hf_fax.white_hz;
-    // A line rate not given is to be measured too: until then the interface
-    // smooths no more than the fastest rate allows, whatever the station's
-    // settings say, so that the phasing pulses keep their edges.
-    if (!request.given.test(Bit(ReceiverField::kLinesPerMinute)))
-      setup.interface.lines_per_minute = kFastestLinesPerMinute;
-    const LookAheadResult ahead = LookAhead(*reader, setup);
-    const std::string interface_words =
-        request.interface_given ? "" : InterfaceWords(ahead.interface, ahead.heard);
-    const AutoSettled settled = SettleReceiver(ahead.survey, ahead.sample_rate_hz, request.given,
-                                               interface_words, TheSettings);
-    DeriveReceiverParams();
-    // The reception's interface, tuned to what was settled.
-    const receiver::InterfaceKind kind = ahead.interface;
-    options = StationSourceOptions(TheReceiverParams);
-    options.interface.kind = kind;
-    input.SetInterface(options.interface);
-    reader->Skip(settled.skip_samples);
-    line = settled.line;
-    if (ahead.survey.start_tone) start_tone_hz = ahead.survey.start_tone->tone_hz;
-  } else if (input.live) {
-    line = "auto: a live input cannot be looked ahead into; the station's settings";
+// A closed pipe makes a write fail with EPIPE instead of raising SIGPIPE,
+// for as long as it lives: the progress lines on a closed standard error
+// are dropped, and a closed standard output is found by the monitor.
+class ClosedPipesIgnored {
+ public:
+  ClosedPipesIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previous_);
   }
-  if (!line.empty() && request.progress != ProgressStyle::kQuiet)
-    std::fprintf(stderr, "orvex decode: %s\n", line.c_str());
-  return start_tone_hz;
-}
+  ~ClosedPipesIgnored() { sigaction(SIGPIPE, &previous_, nullptr); }
+  ClosedPipesIgnored(const ClosedPipesIgnored&) = delete;
+  ClosedPipesIgnored& operator=(const ClosedPipesIgnored&) = delete;
 
-struct Reception {
-  std::uint8_t result_key = 0;
-  DecodeStage stage = DecodeStage::kStarting;  // the furthest reached
-  bool stop_requested = false;
+ private:
+  struct sigaction previous_ {};
 };
 
-// The capture with the input behind the settings' port, watched; `full`
-// (when not null) listens to the port's edges and the capture's lines.
-Reception Receive(Station& station, DecodeInput& input, ProgressStyle progress,
-                  FullResolution* full) {
-  const int port = TheReceiverParams.ComPort;
-  station.SetSource(port, std::move(input.source));
-  SetSourceEndedProbe(&SignalSourceEnded, &station.source(port));
-  if (full) {
-    station.ListenToDsr(port, full);
-    SetLineHook(&FullResolution::LineHook, full);
+// The saved picture's bytes onto standard output. False (errno set) when
+// they could not all be written.
+bool CopyToStandardOutput(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; done < got && ok;) {
+      const ssize_t put = write(STDOUT_FILENO, buffer + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      ok = put > 0;
+      if (ok) done += put;
+    }
+    if (!ok) break;
   }
-  station.ConnectSources();
-  Reception reception;
-  {
-    DecodeMonitor monitor(station.machine(), input, progress, stderr);
-    std::uint16_t pan_x = 0;
-    reception.result_key = Capture(pan_x, CaptureAspect);
-    reception.stage = monitor.Finish();
-    // A signal during a read from a pipe may end the input before the
-    // monitor passes the stop on.
-    reception.stop_requested = monitor.stop_requested() || StopSignalled();
-  }
-  SetSourceEndedProbe(nullptr, nullptr);
-  station.DisconnectSources();
-  if (full) {
-    SetLineHook(nullptr, nullptr);
-    station.ListenToDsr(port, nullptr);
-    full->Finish(TheSampleClock.last_read);
-  }
-  return reception;
+  const int saved_errno = errno;
+  close(fd);
+  errno = saved_errno;
+  return ok;
 }
 
 // The full-resolution picture into its pending file.
@@ -401,28 +367,28 @@ int RunDecode(std::span<char* const> args) {
 
   Station station({IsLiveInput(request.input) ? pc::TimeBase::kHost : pc::TimeBase::kVirtual,
                    request.card, false});
+  // A signal stops the reception and keeps what was received; a closed
+  // standard error silences the progress and nothing more.
+  const stop::StopSignals signals(station.stop());
+  const ClosedPipesIgnored closed_pipes;
   Status error;
   LoadStationSettings(InputWiring(request));
   if (const Status status = ApplyReceiverOptions(request.receiver_options, TheSettings); !status)
     return UsageError(kDecodeCommand, status.text);
   DeriveReceiverParams();
-  if (request.output.empty()) {
+  if (!request.format_given) {
     // As the station names a picture saved without a name, in its saving format.
     request.format = TheReceiverParams.SaveFormat == kFormatGif   ? PictureFormat::kGif
                      : TheReceiverParams.SaveFormat == kFormatTif ? PictureFormat::kTif
                                                                   : PictureFormat::kFig;
   }
 
-  DecodeInput input;
-  receiver::SourceOptions options = StationSourceOptions(TheReceiverParams);
-  options.interface.kind = request.interface;
-  options.chosen_interface = request.chosen_interface;
-  if (const Status opened = OpenDecodeInput(request.input, request.rate_hz, options, input);
-      !opened)
-    return Failure(kDecodeCommand, opened.text);
-  // Without -o the picture is named when it is saved; the temporary file
-  // waits in the current directory.
-  const std::string output_place = request.output.empty() ? "./picture" : request.output;
+  // Without a name of its own the picture is named when it is saved; the
+  // temporary file waits in the current directory. The output is made
+  // before the reception, so that one that cannot be written costs nothing.
+  const bool to_standard_output = request.output == kStandardOutput;
+  const bool named_later = request.output.empty() || to_standard_output;
+  const std::string output_place = named_later ? "./picture" : request.output;
   std::optional<PendingOutput> output =
       PendingOutput::Create(output_place, UpperExtension(request.format), error);
   if (!output) return Failure(kDecodeCommand, "\"" + output_place + "\": " + error.text);
@@ -430,52 +396,64 @@ int RunDecode(std::span<char* const> args) {
       request.full.empty() ? std::nullopt : PendingOutput::Create(request.full, ".PNG", error);
   if (!request.full.empty() && !full_output)
     return Failure(kDecodeCommand, "\"" + request.full + "\": " + error.text);
-  const StopSignalScope stop_signals;
-  if (request.input == "-") EndInputOnStop(STDIN_FILENO);
-  const double start_tone_hz = SettleFromInput(input, request, options);
-  // The width the start tone announces (or the station waits for).
-  std::optional<FullResolution> full;
-  if (full_output) {
-    const int ioc =
-        IocOfStartTone(start_tone_hz > 0 ? start_tone_hz : TheReceiverParams.StartToneHz);
-    full.emplace(FullResolutionFor(TheReceiverParams, ioc, request.shift));
-  }
 
-  if (station.driver_result() < 0 || station.OpenGraphics() != 0)
-    return Failure(kDecodeCommand, "the emulated display card cannot show the page");
-  const Reception reception = Receive(station, input, request.progress, full ? &*full : nullptr);
-  if (!request.screenshot.empty()) {
-    const display::SnapshotResult shot =
-        display::WriteScreenshot(station.card(), request.screenshot);
-    if (!shot.ok)
-      return Failure(kDecodeCommand,
-                     "\"" + request.screenshot + "\": " +
-                         (shot.io_code != 0 ? dos::IoCodeText(shot.io_code) : shot.message));
-  }
-
-  const Status read = input.ReadStatus();
-  if (ImageLines == 0) {
-    return Failure(
-        kDecodeCommand,
-        input.label + ": " +
-            (read ? NothingReceivedText(reception.stage, reception.stop_requested) : read.text));
+  DecoderSetup setup{.input = request.input,
+                     .rate_hz = request.rate_hz,
+                     .interface = request.interface,
+                     .interface_given = request.interface_given,
+                     .chosen_interface = request.chosen_interface,
+                     .given = request.given,
+                     .progress = request.progress,
+                     .log = stderr,
+                     .picture_fd = to_standard_output ? STDOUT_FILENO : -1,
+                     .full_resolution = full_output.has_value(),
+                     .shift = request.shift};
+  std::unique_ptr<Decoder> decoder = Decoder::Open(station, setup, error);
+  if (!decoder) return Failure(kDecodeCommand, error.text);
+  const ReceptionReport report = decoder->Receive();
+  if (!report.failure.empty()) return Failure(kDecodeCommand, report.failure);
+  const std::string& label = decoder->input().label();
+  if (report.lines == 0) {
+    return Failure(kDecodeCommand,
+                   label + ": " + (report.read ? NothingReceivedText(report) : report.read.text));
   }
   if (request.progress != ProgressStyle::kQuiet)
-    std::fprintf(stderr, "orvex decode: %s\n",
-                 EndText(reception.result_key, reception.stop_requested).c_str());
-  if (request.output.empty())
+    std::fprintf(stderr, "orvex decode: %s\n", EndText(report).c_str());
+
+  // The picture first: a side output that fails must not cost it.
+  std::optional<display::Frame> monitor;
+  if (!request.screenshot.empty()) monitor = decoder->MonitorFrame();
+  if (named_later)
     output->set_path(MakeDefaultImageName() + std::string(UpperExtension(request.format)));
-  if (const Status saved = SavePictureFile(*output, request.format, request.shift); !saved)
+  if (const Status saved = decoder->Save(*output, request.format, request.shift); !saved)
     return Failure(kDecodeCommand, "\"" + output->path() + "\": " + saved.text);
-  if (const Status status = output->Commit(); !status)
-    return Failure(kDecodeCommand, "\"" + output->path() + "\": " + status.text);
-  if (full && full->lines() > 0) {
+  std::string failure;
+  if (to_standard_output) {
+    if (report.end != DecodeEnd::kOutputClosed && CopyToStandardOutput(output->path())) {
+      unlink(output->path().c_str());
+    } else {
+      const std::string why = report.end == DecodeEnd::kOutputClosed || errno == EPIPE
+                                  ? "standard output was closed"
+                                  : std::string("standard output: ") + std::strerror(errno);
+      failure = why + "; the picture received is kept as \"" + output->path() + "\"";
+    }
+  }
+  if (const FullResolution* full = decoder->full(); full && full->lines() > 0) {
     if (const Status saved =
             SaveFullPicture(*full, *full_output, request.progress == ProgressStyle::kQuiet);
-        !saved)
-      return Failure(kDecodeCommand, "\"" + full_output->path() + "\": " + saved.text);
+        !saved && failure.empty())
+      failure = "\"" + full_output->path() + "\": " + saved.text + "; the picture is saved";
   }
-  if (!read) return Failure(kDecodeCommand, read.text + "; the picture received so far is saved");
+  if (monitor) {
+    const display::SnapshotResult shot = display::WritePngSnapshot(*monitor, request.screenshot);
+    if (!shot.ok && failure.empty())
+      failure = "\"" + request.screenshot +
+                "\": " + (shot.io_code != 0 ? dos::IoCodeText(shot.io_code) : shot.message) +
+                "; the picture is saved";
+  }
+  if (!report.read && failure.empty())
+    failure = report.read.text + "; the picture received so far is saved";
+  if (!failure.empty()) return Failure(kDecodeCommand, failure);
   return kExitSuccess;
 }
 

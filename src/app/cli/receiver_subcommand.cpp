@@ -19,7 +19,7 @@
 #include "platform/dos/station_dir.h"
 #include "platform/dos/station_lock.h"
 #include "platform/receiver/wiring/transmitter_options.h"
-#include "platform/stop/stop_as_esc.h"
+#include "platform/stop/stop_signals.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 
@@ -50,8 +50,9 @@ constexpr char kReceiverSubcommandOptionsHelp[] =
     "  -h, --help           show this help\n"
     "\n"
     "The receiver settings are the station's (ORVEX.CNF in the station directory)\n"
-    "and the wiring its orvex.ini, which the options override. Ctrl+C ends the\n"
-    "command as Esc does.\n"
+    "and the wiring its orvex.ini, which the options override. Ctrl+C, SIGTERM,\n"
+    "SIGHUP, SIGQUIT and SIGUSR1 end the command as Esc does, but keep a picture\n"
+    "being received: it is saved as S saves it.\n"
     "\n"
     "Sources:\n";
 
@@ -130,6 +131,7 @@ int RunOnStation(const CommandInfo& command, StationRequest request, EntryPoint 
                  command.name.data(), AnotherStationText(lock.holder()).c_str());
   }
   Station station({pc::TimeBase::kHost, request.card, true, request.graphics});
+  const stop::StopSignals signals(station.stop());
   if (station.driver_result() < 0)
     return Failure(command, "the graphics driver cannot be registered");
   // Said once the command is over: the screens' start clears the terminal.
@@ -150,8 +152,6 @@ int RunOnStation(const CommandInfo& command, StationRequest request, EntryPoint 
        station.OpenWiring(wiring, StationSourceOptions(TheReceiverParams)))
     std::fprintf(stderr, "orvex %.*s: %s\n", static_cast<int>(command.name.size()),
                  command.name.data(), message.c_str());
-  receiver::SignalSource& source = station.source(port);
-  SetSourceEndedProbe(&SignalSourceEnded, &source);
   station.ConnectSources();
 
   std::optional<LiveAuto> live;
@@ -167,12 +167,10 @@ int RunOnStation(const CommandInfo& command, StationRequest request, EntryPoint 
   const std::string last_name = LastImageName;
   std::uint16_t status = 0;
   {
-    const StopAsEsc stop(station.machine());
     const TimingLog timing(station.machine());
     status = entry(request);
   }
   SetLiveStart(nullptr);
-  SetSourceEndedProbe(nullptr, nullptr);
   station.DisconnectSources();
   // (A calibration may have written the settings meanwhile.)
   if (first_start && !std::filesystem::exists(ProgramDir + kSettingsFileName))

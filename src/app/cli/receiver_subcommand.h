@@ -36,9 +36,9 @@ using EntryPoint = std::uint16_t (*)(const StationRequest& request);
 // Parses the station's options (--com1, --com2, --display, --graphics,
 // --preset, --help) and the wiring, takes the station directory's lock (a second
 // station is told, and does not own the settings), builds the station,
-// wires the receiver's port and runs `entry`, with Ctrl+C pressing Esc;
-// reports a result other than 0 in the words of `table`. Returns the exit
-// code.
+// wires the receiver's port and runs `entry`, with the stop signals ending
+// it as Esc does (keeping a picture being received); reports a result other
+// than 0 in the words of `table`. Returns the exit code.
 int RunStationCommand(const CommandInfo& command, std::span<char* const> args, EntryPoint entry,
                       ResultTable table);
 

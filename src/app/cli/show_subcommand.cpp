@@ -22,6 +22,7 @@
 #include "platform/dos/station_dir.h"
 #include "platform/dos/station_lock.h"
 #include "platform/pc/scan_codes.h"
+#include "platform/stop/stop_signals.h"
 #include "screen/display_driver.h"
 #include "screen/image_viewer.h"
 #include "settings/buffer_path.h"
@@ -45,7 +46,8 @@ constexpr char kShowHelp[] =
     "  H                                    hard copy\n"
     "  Enter, Esc                           end\n"
     "The settings (ORVEX.CNF in the station directory) are written back only when\n"
-    "a palette was saved in the palette editor (its S key).\n"
+    "a palette was saved in the palette editor (its S key). Ctrl+C, SIGTERM,\n"
+    "SIGHUP, SIGQUIT and SIGUSR1 end the viewer as Esc does.\n"
     "\n"
     "Options:\n"
     "  --display vga|ega    the card the picture is shown on (vga); an EGA shows\n"
@@ -180,6 +182,8 @@ int RunShow(std::span<char* const> args) {
     std::fprintf(stderr, "orvex show: %s\n", AnotherStationText(lock.holder()).c_str());
   {
     Station station({pc::TimeBase::kHost, request.card, true, request.graphics});
+    // A signal ends the viewer as Esc does.
+    const stop::StopSignals signals(station.stop());
     if (station.driver_result() < 0)
       return Failure(kShowCommand, DriverErrorText(station.driver_result()));
     LoadStationSettings();

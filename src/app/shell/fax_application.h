@@ -62,6 +62,9 @@ class FaxApplication : public tv::Application {
   // False when another station holds the station directory: this one
   // writes none of its files.
   bool owns_settings = true;
+  // What a picture command that a stop ended has to say (its result, the
+  // picture it saved), for the terminal once the station has given it back.
+  std::string stop_note;
 
  private:
   Station& station_;

@@ -17,7 +17,8 @@
 #include "capture/result_text.h"
 #include "decode/auto_memory.h"
 #include "platform/dos/station_lock.h"
-#include "platform/stop/stop_signal.h"
+#include "platform/stop/stop_signals.h"
+#include "platform/tv/managers.h"
 #include "platform/tv/ncurses_terminal.h"
 #include "screen/display_driver.h"
 #include "settings/settings_file.h"
@@ -26,16 +27,14 @@
 namespace orvex {
 namespace {
 
-// The stop signals are the station's before the framework starts: the
-// framework handles them itself while the text screens run and hands them
-// back while a picture command has the screen, which then ends with Esc
-// (RunGraphicsCommand), and the shell after it.
-class CaughtStopSignals {
+// The framework answers to the station's stop, not to a stop of its own,
+// for as long as the shell runs.
+class FrameworkOnStationStop {
  public:
-  CaughtStopSignals() { CatchStopSignals(true); }
-  ~CaughtStopSignals() { ReleaseStopSignals(); }
-  CaughtStopSignals(const CaughtStopSignals&) = delete;
-  CaughtStopSignals& operator=(const CaughtStopSignals&) = delete;
+  explicit FrameworkOnStationStop(stop::StopToken& token) { tv::UseStopToken(&token); }
+  ~FrameworkOnStationStop() { tv::UseStopToken(nullptr); }
+  FrameworkOnStationStop(const FrameworkOnStationStop&) = delete;
+  FrameworkOnStationStop& operator=(const FrameworkOnStationStop&) = delete;
 };
 
 // What a first start assumed, as one of the start's notices.
@@ -50,7 +49,10 @@ std::string FirstRunNotice(const receiver::StationWiring& wiring) {
 
 int RunShell(Station& station, const receiver::StationWiring& wiring) {
   Schedule schedule;
-  const CaughtStopSignals caught;
+  // One stop for the whole station: the signals, Ctrl+C and a hang-up at the
+  // text screens, and any of them while a picture command has the screen.
+  const stop::StopSignals signals(station.stop());
+  const FrameworkOnStationStop framework(station.stop());
   std::unique_ptr<FaxApplication> app = FaxApplication::Create(station, schedule);
   if (!app) return kExitNoCard;
   if (!app->ScreenStarted()) {
@@ -87,7 +89,9 @@ int RunShell(Station& station, const receiver::StationWiring& wiring) {
   if (own_settings && (app->auto_memory != none ||
                        std::filesystem::exists(ProgramDir + std::string(kAutoMemoryFileName))))
     memory_saved = SaveAutoMemory(ProgramDir, app->auto_memory);
+  const std::string stop_note = app->stop_note;
   app.reset();
+  if (!stop_note.empty()) std::fprintf(stderr, "orvex: %s\n", stop_note.c_str());
   if (saved != 0)
     std::fprintf(stderr, "orvex: the settings could not be written to %s%s: %s\n",
                  ProgramDir.c_str(), kSettingsFileName, ResultText(saved).c_str());

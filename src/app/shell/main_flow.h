@@ -6,8 +6,11 @@
 // (Alt-X, or a hang-up or termination signal), the settings file written
 // and the terminal given back. Returns the exit code: 0, or 1 without a
 // card or without a terminal to run in (a message says which; the settings
-// are neither read nor written). A signal that comes while a picture command has the screen ends
-// the command (Esc) and then the event loop.
+// are neither read nor written). The station's stop (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGUSR1, Ctrl+C typed at the text screens, the terminal
+// hanging up) ends it as Alt-X does; while a picture command has the screen
+// it first ends the command as Esc does, keeping a picture being received
+// (saved as "S" saves it; a line on standard error names it afterwards).
 //
 // A settings file that cannot be written is reported on standard error once
 // the terminal is restored, with its I/O code; the exit code stays 0. What

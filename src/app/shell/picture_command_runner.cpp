@@ -1,7 +1,6 @@
 #include "app/shell/picture_command_runner.h"
 
 #include <cctype>
-#include <csignal>
 #include <optional>
 #include <string>
 
@@ -9,12 +8,10 @@
 #include "app/station/station.h"
 #include "app/station/station_printer.h"
 #include "capture/capture_run.h"
-#include "capture/signal_watch.h"
 #include "decode/auto_memory.h"
 #include "decode/live_auto.h"
+#include "files/files_state.h"
 #include "platform/receiver/wiring/station_wiring.h"
-#include "platform/stop/stop_as_esc.h"
-#include "platform/stop/stop_signal.h"
 #include "platform/tv/message_box.h"
 #include "settings/receiver_params.h"
 #include "settings/settings_state.h"
@@ -54,12 +51,10 @@ class ConnectedSource {
     for (const std::string& message :
          station_.OpenWiring(only_port, StationSourceOptions(TheReceiverParams)))
       tv::MessageBox(kCentre + message, tv::mfError | tv::mfOKButton);
-    SetSourceEndedProbe(&SignalSourceEnded, &station_.source(port));
     station_.ConnectSources();
   }
   ~ConnectedSource() {
     SetLiveStart(nullptr);
-    SetSourceEndedProbe(nullptr, nullptr);
     station_.DisconnectSources();
   }
   ConnectedSource(const ConnectedSource&) = delete;
@@ -80,16 +75,18 @@ void ReportResult(ResultTable table, std::uint16_t code) {
 
 std::uint16_t RunGraphicsCommand(FaxApplication& app, ResultTable table,
                                  const std::function<std::uint16_t()>& entry) {
-  std::uint16_t result = 0;
-  {
-    const EscOnStopSignal esc(app.station().machine());
-    result = entry();
-  }
+  const std::string last_saved = LastImageName;
+  const std::uint16_t result = entry();
   app.Redraw();
-  if (StopSignalled()) {
-    // The signal came while the text interface was away; now that it is
-    // back, the signal ends the shell's loops as it would have there.
-    std::raise(SIGTERM);
+  if (app.station().stop().stopped()) {
+    // The stop came while the command had the screen; the shell's loops end
+    // on it now. Nobody is left to read a message box.
+    const std::string_view message = ResultMessage(table, result);
+    if (!message.empty()) {
+      app.stop_note = "stopped: " + std::string(message);
+    } else if (LastImageName != last_saved) {
+      app.stop_note = "stopped; the picture received is saved as " + LastImageName;
+    }
     return result;
   }
   ReportResult(table, result);

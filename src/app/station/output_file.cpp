@@ -1,6 +1,7 @@
 #include "app/station/output_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +16,7 @@
 #include "files/files_state.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/station_dir.h"
-#include "platform/stop/stop_signal.h"
+#include "platform/stop/stop_signals.h"
 
 namespace orvex {
 namespace {
@@ -57,6 +58,18 @@ std::optional<PendingOutput> PendingOutput::Create(const std::string& path, std:
     error = Status{EISDIR, "is a directory"};
     return std::nullopt;
   }
+  // The final name must be one the file system takes, or the rename at
+  // the end would fail after all the work.
+  if (std::filesystem::path(path).filename().string().size() > NAME_MAX) {
+    error = Status{ENAMETOOLONG,
+                   "the file name is longer than " + std::to_string(NAME_MAX) + " characters"};
+    return std::nullopt;
+  }
+  if (path.size() >= PATH_MAX) {
+    error = Status{ENAMETOOLONG,
+                   "the path is longer than " + std::to_string(PATH_MAX - 1) + " characters"};
+    return std::nullopt;
+  }
   dos::FileReplacement target;
   if (const std::uint16_t code = target.Open(path, suffix); code != dos::kIoOk) {
     error = Status::Failed(ResultText(code));
@@ -82,7 +95,7 @@ PendingOutput::PendingOutput(std::string path, dos::FileReplacement target, dos:
       target_(std::move(target)),
       staging_(std::move(staging)) {
   temp_path_ = staging_.is_open() ? staging_.path() : target_.write_path();
-  RemoveOnSignalExit(temp_path_.c_str());
+  stop::RemoveOnSignalExit(temp_path_.c_str());
 }
 
 PendingOutput::PendingOutput(PendingOutput&& other) noexcept
@@ -99,7 +112,7 @@ PendingOutput::~PendingOutput() {
   if (done_) return;
   target_.Abandon();
   staging_.Remove();
-  RemoveOnSignalExit(nullptr);
+  stop::RemoveOnSignalExit(nullptr);
 }
 
 Status PendingOutput::Commit() {
@@ -113,7 +126,7 @@ Status PendingOutput::Commit() {
   target_.Abandon();
   staging_.Remove();
   done_ = true;
-  RemoveOnSignalExit(nullptr);
+  stop::RemoveOnSignalExit(nullptr);
   if (code == dos::kIoOk) return {};
   return Status::Failed(ResultText(code));
 }

@@ -7,7 +7,7 @@
 // Creating the temporary file first also proves, before a long decode, that
 // the directory can be written (a FIFO, that someone reads it). An output
 // that is not committed is removed, also when a second stop signal ends the
-// program (stop_signal.h).
+// program (stop_signals.h).
 #pragma once
 
 #include <cstddef>
@@ -26,7 +26,8 @@ class PendingOutput {
   // Reserves a temporary file beside `path` whose name ends in `suffix`
   // (".GIF": the savers append the upper-case extension themselves); for a
   // device, one in the station directory. Empty with `error` saying why
-  // ("path not found (3)") when the directory cannot be written.
+  // ("path not found (3)") when the directory cannot be written or `path`
+  // is a name too long for the file system.
   static std::optional<PendingOutput> Create(const std::string& path, std::string_view suffix,
                                              Status& error);
   ~PendingOutput();

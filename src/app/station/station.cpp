@@ -57,7 +57,9 @@ Station::Station(const StationConfig& config)
     : config_(config),
       machine_(config.time_base),
       card_(machine_, config.card, config.card_memory_kb),
+      stop_keys_(machine_),
       probes_{pc::DsrProbe(machine_.SerialDsrLine(1)), pc::DsrProbe(machine_.SerialDsrLine(2))} {
+  machine_.SetStopToken(&stop_);
   pc::SetActiveMachine(&machine_);
   ResetStationState();
   // Only a station that a person works in shows its text screen in the
@@ -69,8 +71,8 @@ Station::Station(const StationConfig& config)
   }
   driver_result_ = RegisterDisplayDriver();
   InstallImageFiles(ImageFileTable());
-  for (auto& source : sources_)
-    source = std::make_unique<receiver::NoneSource>();
+  for (int port = 1; port <= 2; ++port)
+    SetSource(port, nullptr);
 }
 
 Station::~Station() {
@@ -83,16 +85,31 @@ receiver::SignalSource& Station::source(int port) {
   return *sources_[PortSlot(port)];
 }
 
-void Station::SetSource(int port, std::unique_ptr<receiver::SignalSource> source) {
-  auto& slot = sources_[PortSlot(port)];
-  slot->Disconnect();
-  slot = source ? std::move(source) : std::make_unique<receiver::NoneSource>();
-  if (sources_connected_ && !dynamic_cast<receiver::NoneSource*>(slot.get()))
+void Station::PutSource(int port, receiver::SignalSource* source) {
+  receiver::SignalSource*& slot = sources_[PortSlot(port)];
+  if (slot != nullptr) slot->Disconnect();
+  slot = source;
+  if (sources_connected_ && !dynamic_cast<receiver::NoneSource*>(slot))
     slot->Connect(machine_, probes_[PortSlot(port)]);
 }
 
 void Station::ListenToDsr(int port, pc::DsrLine* listener) {
   probes_[PortSlot(port)].SetListener(listener);
+}
+
+void Station::SetSource(int port, std::unique_ptr<receiver::SignalSource> source) {
+  std::unique_ptr<receiver::SignalSource> old = std::move(owned_[PortSlot(port)]);
+  owned_[PortSlot(port)] = source ? std::move(source) : std::make_unique<receiver::NoneSource>();
+  PutSource(port, owned_[PortSlot(port)].get());
+}
+
+void Station::LendSource(int port, receiver::SignalSource& source) {
+  std::unique_ptr<receiver::SignalSource> old = std::move(owned_[PortSlot(port)]);
+  PutSource(port, &source);
+}
+
+void Station::ReturnSource(int port) {
+  if (owned_[PortSlot(port)] == nullptr) SetSource(port, nullptr);
 }
 
 std::vector<std::string> Station::OpenWiring(const receiver::StationWiring& wiring,
@@ -112,32 +129,38 @@ void Station::ConnectSources() {
   // connected after a while begins now and not where the machine last was.
   machine_.Spend(0);
   pc::MachineTime latency = 0;
-  for (const auto& source : sources_)
+  for (const receiver::SignalSource* source : sources_)
     latency = std::max(latency, source->Latency());
   machine_.SetLiveSourceLatency(latency);
   for (std::size_t slot = 0; slot < sources_.size(); ++slot) {
     // Nothing behind a port drives nothing; the machine need not ask it.
-    if (dynamic_cast<receiver::NoneSource*>(sources_[slot].get())) continue;
+    if (dynamic_cast<receiver::NoneSource*>(sources_[slot])) continue;
     sources_[slot]->Connect(machine_, probes_[slot]);
   }
   sources_connected_ = true;
+  SetSourceEndedProbe(&ReceiverSourceEnded, this);
   // A sound card takes a moment to start its stream; the receiver's check of
   // its interface must not run before the signal has reached the line. A
   // device that never delivers is found out by that check.
   const pc::MachineTime give_up = machine_.Now() + kSourceStartBound;
   const auto flowing = [this] {
     return std::all_of(sources_.begin(), sources_.end(),
-                       [](const auto& source) { return source->Flowing(); });
+                       [](const receiver::SignalSource* source) { return source->Flowing(); });
   };
-  while (!flowing() && machine_.Now() < give_up)
+  while (!flowing() && machine_.Now() < give_up && !machine_.stop_requested())
     machine_.Idle();
 }
 
 void Station::DisconnectSources() {
-  for (auto& source : sources_)
+  if (sources_connected_) SetSourceEndedProbe(nullptr, nullptr);
+  for (receiver::SignalSource* source : sources_)
     source->Disconnect();
   sources_connected_ = false;
   machine_.SetLiveSourceLatency(0);
+}
+
+bool Station::ReceiverSourceEnded(void* station) {
+  return static_cast<Station*>(station)->source(TheReceiverParams.ComPort).Ended();
 }
 
 std::int16_t Station::OpenGraphics() {
@@ -150,10 +173,6 @@ void Station::CloseGraphics() {
   if (!graphics_open_) return;
   CloseScreenImage();
   graphics_open_ = false;
-}
-
-bool SignalSourceEnded(void* source) {
-  return static_cast<receiver::SignalSource*>(source)->Ended();
 }
 
 bool NoSettingsFile(std::uint16_t load_result) {

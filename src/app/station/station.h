@@ -7,6 +7,12 @@
 // back as it is when the program starts (the settings at their built-in
 // defaults, nothing derived yet), so the settings are loaded after it.
 //
+// The station owns the run's one stop (stop_token.h): its machine waits on
+// it, the text framework and the readers of its inputs answer to it, and
+// while it stands every screen ends as the operator would end it
+// (stop_keys.h). Who catches the signals into it is the program's choice
+// (stop_signals.h); a station in a test catches none.
+//
 // Graphics come in episodes, as on the PC: every picture command opens the
 // screen image and closes it again. An interactive station shows each
 // episode in a window of its own when there is a display to show it on (the
@@ -22,12 +28,14 @@
 #include <vector>
 
 #include "app/station/station_status.h"
+#include "app/station/stop_keys.h"
 #include "platform/display/station_display.h"
 #include "platform/pc/dsr_probe.h"
 #include "platform/pc/machine.h"
 #include "platform/receiver/sources/open_source.h"
 #include "platform/receiver/sources/signal_source.h"
 #include "platform/receiver/wiring/station_wiring.h"
+#include "platform/stop/stop_token.h"
 #include "platform/vga/card_kind.h"
 #include "platform/vga/vga_card.h"
 #include "settings/receiver_params.h"
@@ -60,6 +68,7 @@ class Station {
   Station& operator=(const Station&) = delete;
 
   pc::Machine& machine() { return machine_; }
+  stop::StopToken& stop() { return stop_; }
   vga::VgaCard& card() { return card_; }
   const vga::VgaCard& card() const { return card_; }
   // What a person sees of the graphics; null on a station without one.
@@ -74,13 +83,21 @@ class Station {
   // Puts a source behind a port instead of the one there. It is connected at
   // once when the station's sources are connected.
   void SetSource(int port, std::unique_ptr<receiver::SignalSource> source);
+  // The same with a source that stays the caller's (a decode's input): the
+  // station only refers to it, until ReturnSource or another source takes
+  // the port; the caller keeps it alive that long.
+  void LendSource(int port, receiver::SignalSource& source);
+  // Disconnects a lent source and leaves the port with nothing behind it.
+  void ReturnSource(int port);
   // Opens the sources the wiring names; returns one message for each port
   // whose source could not be opened ("COM2: ..."); that port then has none.
   std::vector<std::string> OpenWiring(const receiver::StationWiring& wiring,
                                       const receiver::SourceOptions& options);
-  // The signals begin now: every source drives its port's DSR line. Returns
-  // once every source delivers (a sound card's stream has started), or after
-  // two seconds.
+  // The signals begin now: every source drives its port's DSR line, and the
+  // receiver's signal watch learns when the source behind the receiver's
+  // port has run out (SetSourceEndedProbe). Returns once every source
+  // delivers (a sound card's stream has started), after two seconds, or at
+  // the stop.
   void ConnectSources();
   // Every edge of the port's source reaches `listener` as well as the port
   // (null: nobody's); the full-resolution picture listens so.
@@ -95,11 +112,19 @@ class Station {
   static std::size_t PortSlot(int port) { return port == 2 ? 1 : 0; }
   static int PortNumber(std::size_t slot) { return static_cast<int>(slot) + 1; }
 
+  void PutSource(int port, receiver::SignalSource* source);
+  // The signal watch's probe, with the station as its context.
+  static bool ReceiverSourceEnded(void* station);
+
   StationConfig config_;
+  stop::StopToken stop_;  // before the machine that waits on it
   pc::Machine machine_;
   vga::VgaCard card_;
+  StopKeys stop_keys_;
   int driver_result_ = 0;
-  std::array<std::unique_ptr<receiver::SignalSource>, 2> sources_;
+  // Behind each port: its own source, or a lent one (owned_ is then null).
+  std::array<std::unique_ptr<receiver::SignalSource>, 2> owned_;
+  std::array<receiver::SignalSource*, 2> sources_{};
   StationStatus status_;  // the line a display without a screen shows
   // In front of the ports' DSR lines: the sources drive these.
   std::array<pc::DsrProbe, 2> probes_;
@@ -124,10 +149,6 @@ bool NoSettingsFile(std::uint16_t load_result);
 // What a second station on the station directory is told: who holds it
 // ("process 4711"), and that this one leaves the settings file alone.
 std::string AnotherStationText(const std::string& holder);
-
-// Whether a station's signal source (the context) has run out: the probe
-// the receiver's signal watch asks (SetSourceEndedProbe).
-bool SignalSourceEnded(void* source);
 
 // The wiring: the defaults, then orvex.ini from the station directory. A
 // failure names the first bad line (the good lines are applied).

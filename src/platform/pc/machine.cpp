@@ -9,6 +9,7 @@
 
 #include "platform/pc/bios_keyboard.h"
 #include "platform/pc/bios_timer.h"
+#include "platform/stop/stop_wait.h"
 
 namespace orvex::pc {
 namespace {
@@ -94,7 +95,7 @@ void Machine::Spend(MachineTime cost) {
   const MachineTime target = now_ + cost;
   MachineTime host = HostNow();
   if (target > host + kHostSpendSlack) {
-    std::this_thread::sleep_for(std::chrono::nanoseconds(target - kHostSpendSlack - host));
+    stop::SleepUnlessStopped(stop_, target - kHostSpendSlack - host);
     host = HostNow();
   }
   now_ = std::max(target, host);
@@ -118,8 +119,15 @@ void Machine::Idle(MachineTime quantum) {
       // The pass does not wake for each signal edge: the edges that fall due
       // meanwhile run afterwards, each at its own time stamp, so a reception
       // costs a wake-up a millisecond rather than one an edge.
+      // The sleep waits on the stop too, so a stop asked for meanwhile
+      // wakes the machine now; once it stands, the passes sleep as before
+      // (not spin) until the program has ended what it was doing.
       const MachineTime sleep = std::min(quantum, kHostIdleSleep);
-      std::this_thread::sleep_for(std::chrono::nanoseconds(sleep));
+      if (stop_requested()) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(sleep));
+      } else {
+        stop::SleepUnlessStopped(stop_, sleep);
+      }
       now_ = std::max(now_, HostNow());
     }
     RunDueEvents();

@@ -33,6 +33,7 @@
 #include "platform/pc/pic8259.h"
 #include "platform/pc/pit8253.h"
 #include "platform/pc/uart8250.h"
+#include "platform/stop/stop_token.h"
 
 namespace orvex::pc {
 
@@ -94,6 +95,13 @@ class Machine {
   void Idle(MachineTime quantum = kNanosPerMilli);
   // Busy waits until machine time reaches `t` (events run on the way).
   void IdleUntil(MachineTime t);
+
+  // The run's stop (not owned): on the host a busy-wait pass waits on it
+  // beside its sleep, so a stop wakes the machine at once, and the
+  // program's loops look at it here. None until one is set.
+  void SetStopToken(const stop::StopToken* token) { stop_ = token; }
+  const stop::StopToken* stop_token() const { return stop_; }
+  bool stop_requested() const { return stop_ != nullptr && stop_->stopped(); }
 
   // Event sources are not owned; a source must be removed before it dies.
   void AddEventSource(EventSource* source);
@@ -179,6 +187,7 @@ class Machine {
   EventObserver event_observer_;
   int next_hook_id_ = 1;
   bool in_idle_hooks_ = false;
+  const stop::StopToken* stop_ = nullptr;
 
   IoBus bus_;
   // The real-mode address space in blocks of 256 bytes, each to the device

@@ -21,6 +21,8 @@ inline constexpr KeyCode kbEnter = 0x1C0D;
 inline constexpr KeyCode kbCtrlEnter = 0x1C0A;
 inline constexpr KeyCode kbSpace = 0x3920;
 inline constexpr KeyCode kbCtrlY = 0x1519;
+// The terminal's interrupt key: a stop of the program, not a key for views.
+inline constexpr KeyCode kbCtrlC = 0x2E03;
 
 inline constexpr KeyCode kbF1 = 0x3B00;
 inline constexpr KeyCode kbF2 = 0x3C00;

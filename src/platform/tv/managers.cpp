@@ -1,9 +1,7 @@
 #include "platform/tv/managers.h"
 
-#include <signal.h>
-
 #include <algorithm>
-#include <array>
+#include <csignal>
 #include <new>
 
 #include "platform/tv/ncurses_terminal.h"
@@ -16,8 +14,6 @@ namespace {
 // Enough for a message box to be built after an allocation has failed.
 constexpr std::size_t kSafetyPoolBytes = 64 * 1024;
 
-constexpr std::array<int, 3> kEndSignals = {SIGHUP, SIGTERM, SIGINT};
-
 void OnAllocationFailure() {
   TvManagers& managers = Managers();
   if (managers.safety_pool) {
@@ -26,10 +22,6 @@ void OnAllocationFailure() {
   }
   std::set_new_handler(managers.previous_new_handler);
   if (managers.previous_new_handler == nullptr) throw std::bad_alloc();
-}
-
-extern "C" void OnEndSignal(int) {
-  g_end_requested = 1;
 }
 
 }  // namespace
@@ -108,20 +100,23 @@ void DoneEvents() {
 void InitSysError() {
   TvManagers& managers = Managers();
   if (managers.sys_error_started) return;
-  struct sigaction action {};
-  action.sa_handler = OnEndSignal;
-  sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < kEndSignals.size(); ++i)
-    sigaction(kEndSignals[i], &action, &managers.saved_signal_actions[i]);
+  // A program with a stop of its own catches the signals itself.
+  if (managers.stop == nullptr)
+    managers.own_signals = std::make_unique<stop::StopSignals>(
+        managers.own_stop, std::initializer_list<int>{SIGHUP, SIGTERM, SIGINT},
+        stop::SecondSignal::kOnlyStops);
   managers.sys_error_started = true;
 }
 
 void DoneSysError() {
   TvManagers& managers = Managers();
   if (!managers.sys_error_started) return;
-  for (std::size_t i = 0; i < kEndSignals.size(); ++i)
-    sigaction(kEndSignals[i], &managers.saved_signal_actions[i], nullptr);
+  managers.own_signals.reset();
   managers.sys_error_started = false;
+}
+
+void UseStopToken(stop::StopToken* token) {
+  Managers().stop = token;
 }
 
 void UseTerminal(Terminal* terminal) {

@@ -12,13 +12,16 @@
 //   as it was, while it is stopped);
 // - event manager: keyboard and mouse (nothing reads the terminal while it
 //   is stopped);
-// - system-error handler: hang-up and termination signals, which end the
-//   event loops cleanly instead of killing the program.
+// - system-error handler: hang-up, termination and interrupt signals, which
+//   end the event loops cleanly instead of killing the program. A program
+//   with a stop of its own (UseStopToken) catches them into it itself; the
+//   framework then only answers to that stop.
 //
 // The Application starts all four and stops them at its end. Starting or
 // stopping one twice does nothing.
 #pragma once
 
+#include "platform/stop/stop_token.h"
 #include "platform/tv/geometry.h"
 
 namespace orvex::tv {
@@ -49,6 +52,9 @@ void DoneEvents();
 
 void InitSysError();
 void DoneSysError();
+// The stop that ends the event loops from now on; nullptr for the
+// framework's own. Change it only while the system-error handler is off.
+void UseStopToken(stop::StopToken* token);
 
 // The terminal the managers drive from now on; nullptr for the ncurses
 // terminal on standard input and output. Change it only while the video and

@@ -20,6 +20,7 @@
 
 #include "platform/tv/cp437.h"
 #include "platform/tv/ncurses_keys.h"
+#include "platform/tv/tv_state.h"
 
 namespace orvex::tv {
 namespace {
@@ -236,14 +237,18 @@ class NcursesTerminal : public Terminal {
   TerminalInput Read(int timeout_ms) override {
     TerminalInput input;
     if (!queued_.empty()) return Pop();
+    // The wait ends at once when the program's stop comes.
+    pollfd stop{StopInUse().fd(), POLLIN, 0};
     if (!input_on_ || !video_on_) {
-      poll(nullptr, 0, timeout_ms);  // nothing to read meanwhile: just the wait
+      poll(&stop, 1, timeout_ms);  // nothing to read meanwhile: just the wait
       return input;
     }
     if (!Collect(input)) {
-      pollfd fd{input_fd_, POLLIN, 0};
-      const int ready = poll(&fd, 1, timeout_ms);
-      if (ready <= 0) return input;  // time-out, or a signal
+      pollfd fds[2] = {{input_fd_, POLLIN, 0}, stop};
+      const int ready = poll(fds, 2, timeout_ms);
+      if (ready <= 0 || StopInUse().stopped()) return input;  // time-out, a signal, the stop
+      const pollfd& fd = fds[0];
+      if (fd.revents == 0) return input;
       if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || AtEndOfInput(fd)) {
         input.kind = TerminalInput::Kind::kHangUp;
         return input;

@@ -1,6 +1,7 @@
 #include "platform/tv/program.h"
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -90,12 +91,12 @@ void Program::Run() {
 }
 
 bool Program::Ending() const {
-  return hung_up_ || g_end_requested != 0;
+  return hung_up_ || StopInUse().stopped();
 }
 
 bool ProgramEnding() {
   const Program* program = Tv().program;
-  return g_end_requested != 0 || (program != nullptr && program->Ending());
+  return StopInUse().stopped() || (program != nullptr && program->Ending());
 }
 
 bool Program::LowMemoryNow() {
@@ -128,13 +129,21 @@ Event Program::ReadTerminal() {
   Event event;
   switch (input.kind) {
     case TerminalInput::Kind::kHangUp:
+      // The terminal is gone: the whole program stops, not only the loops.
       hung_up_ = true;
+      StopInUse().Request();
       return event;
     case TerminalInput::Kind::kResize:
       Resize();
       break;
     case TerminalInput::Kind::kEvent:
       event = input.event;
+      // The terminal reads Ctrl+C as a byte; it stops the program as the
+      // interrupt signal does wherever else it is typed.
+      if ((event.what & evKeyDown) != 0 && event.keyDown.keyCode == kbCtrlC) {
+        StopInUse().Request(SIGINT);
+        event = Event{};
+      }
       break;
     case TerminalInput::Kind::kNone:
       break;

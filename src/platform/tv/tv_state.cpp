@@ -4,8 +4,6 @@
 
 namespace orvex::tv {
 
-volatile std::sig_atomic_t g_end_requested = 0;
-
 TvState& Tv() {
   static TvState state;
   return state;
@@ -18,7 +16,12 @@ TvManagers& Managers() {
 
 void ResetTvState() {
   Tv() = {};
-  g_end_requested = 0;
+  Managers().own_stop.Clear();
+}
+
+stop::StopToken& StopInUse() {
+  TvManagers& managers = Managers();
+  return managers.stop != nullptr ? *managers.stop : managers.own_stop;
 }
 
 }  // namespace orvex::tv

@@ -4,10 +4,6 @@
 // managers. Everything else lives in the views.
 #pragma once
 
-#include <signal.h>
-
-#include <array>
-#include <csignal>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -15,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/stop/stop_signals.h"
+#include "platform/stop/stop_token.h"
 #include "platform/tv/geometry.h"
 #include "platform/tv/screen_buffer.h"
 
@@ -50,7 +48,7 @@ struct TvState {
 };
 
 // The terminal and the four managers. They hold what the program borrowed
-// (the terminal, the new handler, the signal actions) and are never reset
+// (the terminal, the new handler, the signals, the stop) and are never reset
 // as a whole: each manager's Done function gives its part back.
 struct TvManagers {
   // The terminal the video and event managers drive; the ncurses terminal
@@ -63,17 +61,21 @@ struct TvManagers {
   bool sys_error_started = false;
   std::unique_ptr<char[]> safety_pool;
   std::new_handler previous_new_handler = nullptr;
-  // What the hang-up, termination and interrupt signals did before.
-  std::array<struct sigaction, 3> saved_signal_actions{};
+  // The stop the framework answers to: the program's (UseStopToken), or
+  // its own, into which the system-error handler catches the hang-up,
+  // termination and interrupt signals while it runs.
+  stop::StopToken* stop = nullptr;
+  stop::StopToken own_stop;
+  std::unique_ptr<stop::StopSignals> own_signals;
 };
 
 TvState& Tv();
 TvManagers& Managers();
 // Forgets the running program, the drawing, the history lists (Tv() = {})
-// and an end asked for by a signal.
+// and a stop of the framework's own.
 void ResetTvState();
 
-// Set from signal handlers (hang-up, termination): the program is to end.
-extern volatile std::sig_atomic_t g_end_requested;
+// The stop in use: the program's, else the framework's own.
+stop::StopToken& StopInUse();
 
 }  // namespace orvex::tv

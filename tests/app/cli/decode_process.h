@@ -1,9 +1,12 @@
 // A decode running beside the test: its standard input a pipe the test
-// feeds (the form an SDR tool pipes audio in), its standard error a pipe the
-// test reads (and can close, as `| head` does), its end waited for through
-// the process's own descriptor, with a time limit: never a sleep.
+// feeds (the form an SDR tool pipes audio in), or a named FIFO the test holds
+// open for writing; its standard error a pipe the test reads (and can close,
+// as `| head` does), and on request its standard output too; its end waited
+// for through the process's own descriptor, with a time limit: never a
+// sleep.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -21,24 +24,51 @@
 
 namespace orvex::test {
 
+struct DecodeProcessOptions {
+  // The decode reads this named FIFO (its path is among the arguments),
+  // which the test holds open for writing; standard input is /dev/null.
+  std::string fifo;
+  bool catch_output = false;  // standard output a pipe the test reads (and can close)
+  std::string directory;      // the decode's working directory; empty: the test's
+};
+
 class DecodeProcess {
  public:
   // orvex `args` with ORVEX_HOME=`home`.
-  DecodeProcess(const std::vector<std::string>& args, const std::string& home) {
-    int in[2];
+  DecodeProcess(const std::vector<std::string>& args, const std::string& home,
+                const DecodeProcessOptions& options = {}) {
+    int in[2] = {-1, -1};
     int errs[2];
-    if (pipe(in) != 0) return;
-    if (pipe(errs) != 0) {
-      close(in[0]);
+    int outs[2] = {-1, -1};
+    if (options.fifo.empty()) {
+      if (pipe(in) != 0) return;
+    } else {
+      // Opened for reading and writing, the FIFO's open does not wait for
+      // the decode; the test never reads from it.
+      in[1] = open(options.fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      if (in[1] < 0) return;
+    }
+    if (pipe(errs) != 0 || (options.catch_output && pipe(outs) != 0)) {
+      if (in[0] >= 0) close(in[0]);
       close(in[1]);
       return;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
+    if (in[0] >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+      posix_spawn_file_actions_addclose(&actions, in[1]);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
     posix_spawn_file_actions_adddup2(&actions, errs[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, errs[0]);
+    if (outs[1] >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, outs[1], STDOUT_FILENO);
+      posix_spawn_file_actions_addclose(&actions, outs[0]);
+    }
+    if (!options.directory.empty())
+      posix_spawn_file_actions_addchdir_np(&actions, options.directory.c_str());
     std::vector<std::string> words{ORVEX_PROGRAM};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -49,10 +79,12 @@ class DecodeProcess {
     char* envp[] = {const_cast<char*>(env.c_str()), nullptr};
     if (posix_spawn(&pid_, ORVEX_PROGRAM, &actions, nullptr, argv.data(), envp) != 0) pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
+    if (in[0] >= 0) close(in[0]);
     close(errs[1]);
+    if (outs[1] >= 0) close(outs[1]);
     in_ = in[1];
     err_ = errs[0];
+    out_ = outs[0];
     if (pid_ > 0) ended_fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
     // A write to a decode that has ended fails with EPIPE instead.
     signal(SIGPIPE, SIG_IGN);
@@ -60,6 +92,7 @@ class DecodeProcess {
   ~DecodeProcess() {
     CloseInput();
     CloseErrors();
+    CloseOutput();
     if (pid_ > 0 && !ended_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
@@ -76,8 +109,16 @@ class DecodeProcess {
   // False once the decode no longer reads (it has ended).
   bool Feed(std::string_view bytes) {
     while (!bytes.empty()) {
+      // A FIFO the test holds open itself never refuses a write: the
+      // decode's end is waited for beside it.
+      pollfd fds[2] = {{in_, POLLOUT, 0}, {ended_fd_, POLLIN, 0}};
+      if (poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if ((fds[1].revents & POLLIN) != 0) return false;
       const ssize_t n = write(in_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) return false;
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -92,12 +133,18 @@ class DecodeProcess {
     if (err_ >= 0) close(err_);
     err_ = -1;
   }
+  void CloseOutput() {
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+  }
 
   // Reads standard error until it holds `text` (true) or `seconds` pass.
   bool WaitForError(const std::string& text, double seconds = kPatience) {
     return Await([&] { return errors_.find(text) != std::string::npos; }, seconds);
   }
   const std::string& errors() const { return errors_; }
+  // Standard output as read so far (with catch_output).
+  const std::string& output() const { return output_; }
 
   // The wait status once the decode has ended within `seconds`, else -1.
   int Wait(double seconds = kPatience) {
@@ -117,13 +164,19 @@ class DecodeProcess {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
-      pollfd fds[2] = {{err_, POLLIN, 0}, {ended_ ? -1 : ended_fd_, POLLIN, 0}};
-      if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
+      pollfd fds[3] = {{err_, POLLIN, 0}, {ended_ ? -1 : ended_fd_, POLLIN, 0}, {out_, POLLIN, 0}};
+      if (poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
       if (err_ >= 0 && (fds[0].revents & (POLLIN | POLLHUP))) {
         char buffer[4096];
         const ssize_t n = read(err_, buffer, sizeof buffer);
         if (n > 0) errors_.append(buffer, static_cast<std::size_t>(n));
         if (n == 0) CloseErrors();
+      }
+      if (out_ >= 0 && (fds[2].revents & (POLLIN | POLLHUP))) {
+        char buffer[65536];
+        const ssize_t n = read(out_, buffer, sizeof buffer);
+        if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0) CloseOutput();
       }
       if (!ended_ && (fds[1].revents & POLLIN)) ended_ = waitpid(pid_, &status_, 0) == pid_;
     }
@@ -133,8 +186,10 @@ class DecodeProcess {
   pid_t pid_ = 0;
   int in_ = -1;
   int err_ = -1;
+  int out_ = -1;
   int ended_fd_ = -1;  // readable once the decode has ended
   std::string errors_;
+  std::string output_;
   bool ended_ = false;
   int status_ = 0;
 };

@@ -1,7 +1,8 @@
 // A sample reader that can look ahead: it reads the start of a stream into
 // memory first, so that it can be measured before the reception begins,
 // and then hands the same samples on, followed by the rest of the stream.
-// A pipe works as well as a file.
+// A pipe works as well as a file. It can look ahead again from where the
+// reading stands (the next transmission of a long recording).
 #pragma once
 
 #include <cstddef>
@@ -22,13 +23,13 @@ class LookAheadReader final : public SampleReader {
   const Status& status() const override { return reader_->status(); }
 
   // Reads up to `samples` more into memory (fewer when the stream ends);
-  // returns the new ones. Only before the first Read.
+  // returns the new ones.
   std::span<const float> ReadAhead(std::size_t samples);
-  // Everything read ahead so far.
-  std::span<const float> ahead() const { return ahead_; }
+  // What was read ahead and not yet handed on.
+  std::span<const float> ahead() const { return std::span<const float>(ahead_).subspan(next_); }
   bool ended() const { return ended_; }
-  // Leaves out the first `samples` of the stream: the reception begins
-  // after them.
+  // Leaves out the next `samples` of the stream (of those read ahead): the
+  // reception begins after them.
   void Skip(std::size_t samples);
 
  private:

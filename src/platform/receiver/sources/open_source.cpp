@@ -55,7 +55,7 @@ OpenedSource OpenAudioFile(const SourceSpec& spec, const SourceOptions& options)
   if (!std::filesystem::exists(spec.path, exists_error))
     return Failed(Status::FromErrno(ENOENT, "cannot open audio file \"" + spec.path + "\""));
   Status error;
-  auto reader = SndfileReader::Open(spec.path, error);
+  auto reader = SndfileReader::Open(spec.path, error, options.stop);
   if (!reader) return Failed(error);
   return {std::make_unique<ReplaySource>("audio file \"" + spec.path + "\"", std::move(reader),
                                          InterfaceFor(spec, options)),
@@ -64,7 +64,7 @@ OpenedSource OpenAudioFile(const SourceSpec& spec, const SourceOptions& options)
 
 OpenedSource OpenRaw(const SourceSpec& spec, const SourceOptions& options) {
   Status error;
-  auto reader = RawPcmReader::Open(spec.path, spec.sample_rate_hz, error);
+  auto reader = RawPcmReader::Open(spec.path, spec.sample_rate_hz, error, options.stop);
   if (!reader) return Failed(error);
   const std::string name = spec.path == "-" ? "standard input" : "\"" + spec.path + "\"";
   return {std::make_unique<ReplaySource>("raw audio " + name, std::move(reader),

@@ -14,6 +14,7 @@
 #include "platform/receiver/transmitter/transmitter.h"
 #include "platform/receiver/wiring/source_spec.h"
 #include "platform/receiver/wiring/station_wiring.h"
+#include "platform/stop/stop_token.h"
 
 namespace orvex::receiver {
 
@@ -39,6 +40,9 @@ struct SourceOptions {
   // The interface named for this run (decode --interface): it wins over the
   // wiring's.
   std::optional<InterfaceKind> chosen_interface;
+  // The run's stop, which ends a read of a file source that waits (a pipe,
+  // a FIFO); none: such a read waits for its writer.
+  const stop::StopToken* stop = nullptr;
 };
 
 struct OpenedSource {

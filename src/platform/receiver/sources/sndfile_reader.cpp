@@ -1,8 +1,12 @@
 #include "platform/receiver/sources/sndfile_reader.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace orvex::receiver {
 namespace {
@@ -11,14 +15,50 @@ SNDFILE* AsFile(void* file) {
   return static_cast<SNDFILE*>(file);
 }
 
+// A stream's SNDFILE, read through a relay that waits on the stop.
+SNDFILE* OpenStream(const std::string& path, SF_INFO& info, const stop::StopToken* stop,
+                    std::unique_ptr<StreamRelay>& relay, Status& error) {
+  // Non-blocking, so that opening a FIFO does not wait for its writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = Status::FromErrno(errno, "cannot open audio file \"" + path + "\"");
+    return nullptr;
+  }
+  relay = StreamRelay::Start(fd, stop, error);
+  if (!relay) return nullptr;
+  SNDFILE* file = sf_open_fd(relay->TakeReadingEnd(), SFM_READ, &info, SF_TRUE);
+  if (!file) {
+    error =
+        Status::Failed(stop != nullptr && stop->stopped()
+                           ? "audio file \"" + path + "\": stopped before its start could be read"
+                           : "cannot open audio file \"" + path + "\": " + sf_strerror(nullptr));
+    relay.reset();
+  }
+  return file;
+}
+
 }  // namespace
 
-std::unique_ptr<SndfileReader> SndfileReader::Open(const std::string& path, Status& error) {
+bool IsStreamPath(const std::string& path) {
+  struct stat info {};
+  return path != "-" && stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+         !S_ISDIR(info.st_mode);
+}
+
+std::unique_ptr<SndfileReader> SndfileReader::Open(const std::string& path, Status& error,
+                                                   const stop::StopToken* stop) {
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) {
-    error = Status::Failed("cannot open audio file \"" + path + "\": " + sf_strerror(nullptr));
-    return nullptr;
+  std::unique_ptr<StreamRelay> relay;
+  SNDFILE* file = nullptr;
+  if (IsStreamPath(path)) {
+    file = OpenStream(path, info, stop, relay, error);
+    if (!file) return nullptr;
+  } else {
+    file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+      error = Status::Failed("cannot open audio file \"" + path + "\": " + sf_strerror(nullptr));
+      return nullptr;
+    }
   }
   if (info.samplerate <= 0 || info.channels <= 0) {
     sf_close(file);
@@ -28,14 +68,21 @@ std::unique_ptr<SndfileReader> SndfileReader::Open(const std::string& path, Stat
   // Integer samples read as floats scaled to -1..1.
   sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
   return std::unique_ptr<SndfileReader>(
-      new SndfileReader(file, info.samplerate, info.channels, path));
+      new SndfileReader(file, info.samplerate, info.channels, path, std::move(relay)));
 }
 
-SndfileReader::SndfileReader(void* file, double sample_rate_hz, int channels, std::string path)
-    : file_(file), sample_rate_hz_(sample_rate_hz), channels_(channels), path_(std::move(path)) {}
+SndfileReader::SndfileReader(void* file, double sample_rate_hz, int channels, std::string path,
+                             std::unique_ptr<StreamRelay> relay)
+    : file_(file),
+      sample_rate_hz_(sample_rate_hz),
+      channels_(channels),
+      path_(std::move(path)),
+      relay_(std::move(relay)) {}
 
 SndfileReader::~SndfileReader() {
+  // The reading end first, so that the relay's thread is not left writing.
   sf_close(AsFile(file_));
+  relay_.reset();
 }
 
 std::size_t SndfileReader::Read(std::span<float> out) {
@@ -53,6 +100,8 @@ std::size_t SndfileReader::Read(std::span<float> out) {
   }
   if (sf_error(AsFile(file_)) != SF_ERR_NO_ERROR)
     status_ = Status::Failed("reading audio file \"" + path_ + "\": " + sf_strerror(AsFile(file_)));
+  else if (relay_ && relay_->input_error() != 0)
+    status_ = Status::FromErrno(relay_->input_error(), "reading audio file \"" + path_ + "\"");
   return 0;
 }
 
