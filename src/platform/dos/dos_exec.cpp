@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -38,6 +40,47 @@ class IgnoredTerminalSignals {
   struct sigaction old_quit_ {};
 };
 
+// The terminal as it is before the child runs: its modes and its foreground
+// process group. A shell with job control takes the terminal's foreground
+// for itself and gives it back when it exits; one that is killed (kill -9
+// $$) cannot, and the station would be left in the background, where no key
+// reaches it. Whatever way the child ends, the terminal is taken back.
+class TerminalKeptForUs {
+ public:
+  TerminalKeptForUs() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+      if (isatty(fd) == 0) continue;
+      fd_ = fd;
+      break;
+    }
+    if (fd_ < 0) return;
+    foreground_ = tcgetpgrp(fd_);
+    have_modes_ = tcgetattr(fd_, &modes_) == 0;
+  }
+  ~TerminalKeptForUs() {
+    // Only a station that had the foreground takes it back.
+    if (fd_ < 0 || foreground_ != getpgrp()) return;
+    // A process outside the foreground that sets the terminal is stopped
+    // by SIGTTOU unless it blocks it.
+    sigset_t ttou;
+    sigset_t previous;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    pthread_sigmask(SIG_BLOCK, &ttou, &previous);
+    if (tcgetpgrp(fd_) != foreground_) tcsetpgrp(fd_, foreground_);
+    if (have_modes_) tcsetattr(fd_, TCSADRAIN, &modes_);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
+  TerminalKeptForUs(const TerminalKeptForUs&) = delete;
+  TerminalKeptForUs& operator=(const TerminalKeptForUs&) = delete;
+
+ private:
+  int fd_ = -1;
+  pid_t foreground_ = -1;
+  termios modes_{};
+  bool have_modes_ = false;
+};
+
 std::uint16_t StartErrorCode(int error_number) {
   return error_number == ENOMEM ? kNotEnoughMemory : IoCodeFromErrno(error_number);
 }
@@ -47,6 +90,7 @@ std::uint16_t StartErrorCode(int error_number) {
 std::uint16_t Exec(const std::string& program) {
   if (program.empty()) return kIoFileNotFound;
   const IgnoredTerminalSignals ignored;
+  const TerminalKeptForUs terminal;
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   // The child starts with every signal at its default and none blocked,

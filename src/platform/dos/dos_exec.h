@@ -2,7 +2,8 @@
 // interpreter: in the same terminal, with the program's standard input,
 // output and error, waited for until it ends. Meanwhile the terminal's
 // interrupt and quit keys are the child's alone, so Ctrl+C in the child does
-// not end the station.
+// not end the station; afterwards the terminal is the station's again (its
+// foreground process group and modes), however the child ended.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,17 @@
 // Running another program and waiting for it: it runs to its end before Exec
 // returns, whatever its exit status; one that cannot be started gives its
-// code; the terminal's interrupt and quit keys are the child's meanwhile.
+// code; the terminal's interrupt and quit keys are the child's meanwhile,
+// and the terminal is the station's again afterwards, also after a shell
+// that took its foreground was killed.
 #include "platform/dos/dos_exec.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,6 +61,44 @@ TEST(DosExec, AnInterruptInTheChildLeavesTheParentRunning) {
   struct sigaction now {};
   sigaction(SIGINT, nullptr, &now);
   EXPECT_NE(now.sa_handler, SIG_IGN);  // given back afterwards
+}
+
+// An interactive shell takes the terminal's foreground for its own process
+// group; killed, it cannot give it back. The station, in a terminal of its
+// own (a session with a pseudo-terminal), must have it again afterwards.
+TEST(DosExec, AShellKilledWithTheTerminalsForegroundGivesItBack) {
+  if (!std::filesystem::exists("/bin/bash")) GTEST_SKIP() << "bash is not installed";
+  TempDir dir;
+  const std::string shell =
+      Script(dir, "exec /bin/bash --norc --noprofile -i -c 'kill -9 $$' 2>/dev/null");
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  constexpr int kForegroundBack = 0;
+  constexpr int kForegroundLost = 1;
+  constexpr int kNoTerminal = 2;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(master);
+    if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(kNoTerminal);
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+      dup2(slave, fd);
+    if (tcgetpgrp(STDIN_FILENO) != getpgrp()) _exit(kNoTerminal);
+    Exec(shell);
+    _exit(tcgetpgrp(STDIN_FILENO) == getpgrp() ? kForegroundBack : kForegroundLost);
+  }
+  close(slave);
+  // What the shell writes is read, so that it never waits on a full
+  // terminal, until the child has ended and closed the terminal.
+  for (;;) {
+    char buffer[256];
+    if (read(master, buffer, sizeof buffer) <= 0) break;  // EIO once every slave end is closed
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), kForegroundBack);
 }
 
 }  // namespace
