@@ -60,9 +60,15 @@ void StartReceiverForScreen() {
                 last_column, visible_bottom);
 }
 
+// A capture that a stop of the run ended keeps its picture, unless too
+// little arrived to make one: that ends as Esc does.
+bool StoppedWithoutAPicture() {
+  return LastReceptionEnd() == ReceptionEnd::kStopped && ImageLines <= ImageTop;
+}
+
 std::uint16_t ScheduledWork() {
   std::uint16_t pan_x = ImageLeft;
-  if (Capture(pan_x, CaptureAspect) == kKeyEsc) return kStatusDone;
+  if (Capture(pan_x, CaptureAspect) == kKeyEsc || StoppedWithoutAPicture()) return kStatusDone;
   return SaveFigImage("", pan_x, CurrentPalette);
 }
 
@@ -92,7 +98,8 @@ std::uint16_t FreeShowWork() {
     DrawKeyMenu(0, 0, kWaitingForNextImageText);
     std::uint8_t key = WaitForNextImage();
     // A stop keeps the picture on show, as "S" does, and then ends.
-    if (LastReceptionEnd() == ReceptionEnd::kStopped) key = kKeySave;
+    if (LastReceptionEnd() == ReceptionEnd::kStopped)
+      key = ImageLines > ImageTop ? kKeySave : kKeyEsc;
     if (key == kKeySave) {
       status = SaveFigImage("", pan_x, CurrentPalette);
     } else if (key == kKeyEsc) {
@@ -131,7 +138,7 @@ std::uint16_t CalibrateWork() {
 std::uint16_t CaptureAndView() {
   for (;;) {
     std::uint16_t pan_x = ImageLeft;
-    if (Capture(pan_x, CaptureAspect) == kKeyEsc) return kStatusDone;
+    if (Capture(pan_x, CaptureAspect) == kKeyEsc || StoppedWithoutAPicture()) return kStatusDone;
     // A capture that a stop of the run ended keeps its picture: saved as
     // "S" saves it, without waiting in the pan menu for a key.
     std::uint8_t menu_key = kKeySave;

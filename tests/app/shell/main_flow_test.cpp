@@ -1,6 +1,7 @@
 // The station's main flow: the settings read after the application is
 // built and written back after the event loop, whatever ends it (Alt-X, a
-// hang-up or a termination signal); no card, no settings touched.
+// hang-up, a stop signal, Ctrl+C typed at the text screens); no card, no
+// settings touched. A stop while a capture receives keeps the picture.
 #include "app/shell/main_flow.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
+#include "capture/capture_run.h"
 #include "platform/dos/station_lock.h"
+#include "screen/screen_state.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 #include "shell_fixture.h"
@@ -143,7 +147,26 @@ TEST_P(SignalEnd, EndsTheLoopAsQuitDoesAndSavesTheSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HangUpTerminateInterrupt, SignalEnd,
-                         ::testing::Values(SIGHUP, SIGTERM, SIGINT));
+                         ::testing::Values(SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1));
+
+// The terminal gives Ctrl+C as a key at the text screens: it ends the
+// station as the interrupt signal does everywhere else.
+TEST_F(MainFlowTest, CtrlCAtTheMainScreenEndsTheStationAsAltXDoes) {
+  term.Idle(tv::kIdleIntervalMs);
+  term.Then([&] { TheSettings.BlackFrequency = 1313; });
+  term.Key(tv::kbCtrlC);
+  // Never reached: the loop ends at Ctrl+C.
+  term.Key(tv::kbF10);
+  term.Idle(60'000);
+  EXPECT_EQ(RunMainFlow(), 0);
+  EXPECT_FALSE(term.script_done());
+  EXPECT_FALSE(term.video_on());
+  SettingsRecord record{};
+  const std::string saved = ReadSettingsFile();
+  ASSERT_EQ(saved.size(), kSettingsRecordSize);
+  std::memcpy(&record, saved.data(), sizeof record);
+  EXPECT_EQ(record.BlackFrequency, 1313);
+}
 
 class SignalInGraphics : public MainFlowTest, public ::testing::WithParamInterface<int> {};
 
@@ -177,7 +200,46 @@ TEST_P(SignalInGraphics, EndsTheCommandWithEscThenTheLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HangUpTerminateInterrupt, SignalInGraphics,
-                         ::testing::Values(SIGHUP, SIGTERM, SIGINT));
+                         ::testing::Values(SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1));
+
+class SignalWhileReceiving : public MainFlowTest, public ::testing::WithParamInterface<int> {};
+
+// Ctrl+C in the terminal during a capture (SIGINT), or any stop signal: the
+// picture received so far is saved as "S" saves it, the station ends, and a
+// line names the picture once the terminal is back.
+TEST_P(SignalWhileReceiving, SavesThePictureThenEndsTheStation) {
+  wiring.com1 = receiver::SourceSpec{receiver::SourceKind::kTransmitter, {}, 0};
+  constexpr std::uint16_t kLinesBeforeTheStop = 30;
+  bool raised = false;
+  const int hook = station.machine().AddIdleHook([&] {
+    if (raised || CurrentCaptureStage() != CaptureStage::kReceiving ||
+        ImageLines < kLinesBeforeTheStop)
+      return;
+    raised = true;
+    std::raise(GetParam());
+  });
+  term.Idle(tv::kIdleIntervalMs);
+  term.Key(tv::kbF4);
+  term.Key(tv::kbF10);  // never reached
+  term.Idle(60'000);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunMainFlow(), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  station.machine().RemoveIdleHook(hook);
+  ASSERT_TRUE(raised);
+  EXPECT_FALSE(term.script_done());
+  std::string picture;
+  for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
+    const std::string name = entry.path().filename().string();
+    if (std::regex_match(name, std::regex("[0-9]{8}\\.(FIG|GIF|TIF)"))) picture = name;
+  }
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(err, "orvex: stopped; the picture received is saved as " + picture + "\n");
+  EXPECT_EQ(std::filesystem::file_size(SettingsPath()), kSettingsRecordSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(StopSignals, SignalWhileReceiving,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1));
 
 TEST_F(MainFlowTest, ASettingsFileThatCannotBeWrittenIsToldAfterTheTerminalAndExitIsZero) {
   // The station directory's place is taken by a file.

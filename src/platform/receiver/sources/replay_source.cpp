@@ -18,6 +18,8 @@ ReplaySource::~ReplaySource() {
 
 void ReplaySource::SetInterface(const InterfaceParams& interface) {
   interface_ = MakeReceiverInterface(interface, reader_->sample_rate_hz());
+  // Its edges count samples from its own start.
+  interface_start_ = static_cast<double>(samples_processed_);
 }
 
 void ReplaySource::Start(pc::MachineTime start) {
@@ -62,7 +64,12 @@ void ReplaySource::Refill() {
       reader_ended_ = true;
       break;
     }
+    const std::size_t first_new = edges_.size();
     interface_->Process(std::span<const float>(block_.data(), got), edges_);
+    samples_processed_ += static_cast<std::int64_t>(got);
+    if (interface_start_ != 0)
+      for (std::size_t i = first_new; i < edges_.size(); ++i)
+        edges_[i].sample_position += interface_start_;
   }
   if (!edges_.empty()) next_time_ = EdgeTime(edges_.front());
 }

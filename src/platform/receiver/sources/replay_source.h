@@ -6,6 +6,7 @@
 // delivered, at the new connect time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,10 @@ class ReplaySource : public SignalSource {
                const InterfaceParams& interface);
   ~ReplaySource() override;
 
-  // Another interface (or the same one tuned anew), before the replay has
-  // started: a decode chooses it from the start of the signal.
+  // Another interface (or the same one tuned anew): a decode chooses it from
+  // the start of the signal, and again for each further transmission it
+  // receives. The new one takes the samples from where the old one stopped
+  // reading; the edges the old one found are still delivered.
   void SetInterface(const InterfaceParams& interface);
 
   pc::MachineTime NextEventTime() const override;
@@ -51,6 +54,8 @@ class ReplaySource : public SignalSource {
   std::size_t next_edge_ = 0;
   pc::MachineTime next_time_ = pc::kNever;  // of edges_[next_edge_]
   double delivered_position_ = 0;           // sample position of the last edge delivered
+  std::int64_t samples_processed_ = 0;      // read and given to an interface so far
+  double interface_start_ = 0;              // where the present interface began
   bool reader_ended_ = false;
 };
 
