@@ -41,7 +41,9 @@ const char kStationOptionsHelp[] =
     "(com1=SOURCE, com2=SOURCE, and printer=PRINTER in its [lpt1] section); the\n"
     "settings are its ORVEX.CNF, read at start and written at exit. Without one\n"
     "the receiver takes HF fax (120 lpm, 1500/2300 Hz, upright) for audio on COM1,\n"
-    "or the DOS station's settings for am, a serial port or nothing, and says so.\n";
+    "or the DOS station's settings for am, a serial port or nothing, and says so.\n"
+    "Ctrl+C, a hang-up and SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGUSR1 end the\n"
+    "station as Alt-X does; a picture being received is saved first.\n";
 
 namespace {
 
