@@ -52,6 +52,30 @@ TEST_F(ErrorTest, DecodeIntoADirectoryThatDoesNotExistFailsBeforeDecoding) {
   Expect({"decode", wav, "-o", dir_ / "nowhere/out.gif"}, 1, "path not found (3)", {"fax.wav"});
 }
 
+// A side output that cannot be written is reported once the picture is
+// saved: the picture is never the price of a screenshot.
+TEST_F(ErrorTest, AScreenshotThatCannotBeWrittenCostsNotThePicture) {
+  const std::string wav = Transmit("chart", {"--lpm", "240"});
+  Expect({"decode", wav, "-o", dir_ / "kept.gif", "--screenshot", dir_ / "nowhere/shot.png"}, 1,
+         "nowhere/shot.png\": ", {"fax.wav", "kept.gif"});
+  EXPECT_GT(ReadBack(dir_ / "kept.gif").pixels.height(), 100u);
+}
+
+// A name the file system refuses (a component over 255 characters) would
+// fail only at the rename after the whole reception: it is refused first.
+TEST_F(ErrorTest, ANameTooLongIsRefusedBeforeTheReception) {
+  const std::string wav = Transmit("chart", {"--lpm", "240"});
+  const std::string name = std::string(300, 'a') + ".gif";  // 304 characters
+  const ProgramResult result = RunOrvex({"decode", wav, "-o", dir_ / name}, dir_.path());
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find("the file name is longer than 255 characters"), std::string::npos)
+      << result.err;
+  // Nothing of the reception ran: no auto line, no progress.
+  EXPECT_EQ(result.err.find("auto:"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("waiting"), std::string::npos) << result.err;
+  EXPECT_EQ(FilesIn(dir_.path()), std::vector<std::string>{"fax.wav"});
+}
+
 TEST_F(ErrorTest, DecodeIntoADirectoryWithoutWriteAccess) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
   const std::string wav = Transmit("chart", {"--lpm", "240"});
