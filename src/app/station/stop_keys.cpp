@@ -13,16 +13,16 @@ constexpr pc::MachineTime kStopKeyIntervalNs = 300 * pc::kNanosPerMilli;
 }  // namespace
 
 StopKeys::StopKeys(pc::Machine& machine) : machine_(machine) {
-  hook_ = machine_.AddIdleHook([this] { OnIdle(); });
+  machine_.SetStopHook([this] { OnIdle(); });
 }
 
 StopKeys::~StopKeys() {
-  machine_.RemoveIdleHook(hook_);
+  machine_.SetStopHook({});
 }
 
 void StopKeys::OnIdle() {
   // A receiving screen would take Esc for the operator's "abandon".
-  if (!machine_.stop_requested() || ReceptionWatched()) return;
+  if (ReceptionWatched()) return;
   const pc::MachineTime now = machine_.Now();
   if (pressed_ && now - last_press_ < kStopKeyIntervalNs) return;
   pressed_ = true;

@@ -13,7 +13,7 @@ namespace orvex {
 
 class StopKeys {
  public:
-  // Watches `machine`'s stop for as long as it lives.
+  // Watches `machine`'s stop for as long as it lives (its stop hook).
   explicit StopKeys(pc::Machine& machine);
   ~StopKeys();
   StopKeys(const StopKeys&) = delete;
@@ -23,7 +23,6 @@ class StopKeys {
   void OnIdle();
 
   pc::Machine& machine_;
-  int hook_ = 0;
   bool pressed_ = false;
   pc::MachineTime last_press_ = 0;
 };

@@ -132,10 +132,11 @@ void Machine::Idle(MachineTime quantum) {
     }
     RunDueEvents();
   }
-  if (!in_idle_hooks_ && !idle_hooks_.empty()) {
+  if (!in_idle_hooks_ && (!idle_hooks_.empty() || stop_requested())) {
     in_idle_hooks_ = true;
     for (std::size_t i = 0; i < idle_hooks_.size(); ++i)
       idle_hooks_[i].second();
+    if (stop_hook_ && stop_requested()) stop_hook_();
     in_idle_hooks_ = false;
   }
 }

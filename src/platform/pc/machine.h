@@ -112,6 +112,10 @@ class Machine {
   using IdleHook = std::function<void()>;
   int AddIdleHook(IdleHook hook);
   void RemoveIdleHook(int id);
+  // Runs after the idle hooks of every busy-wait pass while the stop
+  // stands, and never before (so a run without a stop pays nothing for
+  // it). Empty for none.
+  void SetStopHook(IdleHook hook) { stop_hook_ = std::move(hook); }
 
   // Measurements: called after every event, with the clock still at the
   // event's own time (plus what its handler spent). Empty for none.
@@ -188,6 +192,7 @@ class Machine {
   int next_hook_id_ = 1;
   bool in_idle_hooks_ = false;
   const stop::StopToken* stop_ = nullptr;
+  IdleHook stop_hook_;
 
   IoBus bus_;
   // The real-mode address space in blocks of 256 bytes, each to the device
