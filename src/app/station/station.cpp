@@ -60,6 +60,7 @@ Station::Station(const StationConfig& config)
       stop_keys_(machine_),
       probes_{pc::DsrProbe(machine_.SerialDsrLine(1)), pc::DsrProbe(machine_.SerialDsrLine(2))} {
   machine_.SetStopToken(&stop_);
+  console::TheConsole().SetStopToken(&stop_);
   pc::SetActiveMachine(&machine_);
   ResetStationState();
   // Only a station that a person works in shows its text screen in the
@@ -79,6 +80,7 @@ Station::~Station() {
   CloseGraphics();
   DisconnectSources();
   display_.reset();
+  console::TheConsole().SetStopToken(nullptr);
 }
 
 receiver::SignalSource& Station::source(int port) {

@@ -91,7 +91,7 @@ std::string Console::Ask(std::string_view question, const Answered& answered, in
       reply.append(buffer.data(), n);
     if (answered(reply)) break;
     const std::int64_t left = deadline - MonotonicMs();
-    if (left <= 0 || !backend_->WaitKeys(static_cast<int>(left))) break;
+    if (left <= 0 || Stopped() || !backend_->WaitKeys(static_cast<int>(left), StopFd())) break;
   }
   return reply;
 }
@@ -109,7 +109,7 @@ bool Console::Flush(int timeout_ms) {
     bytes_sent_ += n;
     if (unsent_.empty()) break;
     const std::int64_t left = deadline - MonotonicMs();
-    if (left <= 0 || !backend_->WaitWritable(static_cast<int>(left))) break;
+    if (left <= 0 || Stopped() || !backend_->WaitWritable(static_cast<int>(left), StopFd())) break;
   }
   return unsent_.empty();
 }

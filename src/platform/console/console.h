@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "platform/console/console_backend.h"
+#include "platform/stop/stop_token.h"
 
 namespace orvex::console {
 
@@ -63,9 +64,13 @@ class Console {
   bool keys_started() const { return keys_started_; }
   void PutBackKeys(std::string_view bytes) { put_back_.append(bytes); }
 
+  // The run's stop (not owned; null for none): the waits below end at once
+  // when it comes.
+  void SetStopToken(const stop::StopToken* token) { stop_ = token; }
+
   // Writes `question` and collects what the terminal sends until `answered`
-  // holds for it or `timeout_ms` has passed; the key reader must be running.
-  // Keys typed meanwhile are among the bytes returned.
+  // holds for it, `timeout_ms` has passed or the stop comes; the key reader
+  // must be running. Keys typed meanwhile are among the bytes returned.
   using Answered = std::function<bool(std::string_view reply)>;
   std::string Ask(std::string_view question, const Answered& answered, int timeout_ms);
 
@@ -73,8 +78,8 @@ class Console {
   bool Size(TerminalSize& size) { return backend_->Size(size); }
   // Queues bytes for the terminal and sends what it takes now.
   void Write(std::string_view bytes);
-  // Sends more of the queue, waiting up to `timeout_ms` for the terminal;
-  // true when nothing is left.
+  // Sends more of the queue, waiting up to `timeout_ms` for the terminal
+  // (or until the stop); true when nothing is left.
   bool Flush(int timeout_ms = 0);
   std::size_t unsent() const { return unsent_.size(); }
   std::uint64_t bytes_sent() const { return bytes_sent_; }
@@ -95,6 +100,10 @@ class Console {
   std::string put_back_;
   std::string unsent_;
   std::uint64_t bytes_sent_ = 0;
+  const stop::StopToken* stop_ = nullptr;
+
+  bool Stopped() const { return stop_ != nullptr && stop_->stopped(); }
+  int StopFd() const { return stop_ != nullptr ? stop_->fd() : -1; }
 };
 
 // The program's console: a plain terminal on standard input, output and

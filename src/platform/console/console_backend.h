@@ -24,7 +24,9 @@
 //                backend takes the terminal back, so two readers never share
 //                standard input.
 //   WaitKeys     waits up to a time for typed bytes (or a terminal's reply)
-//                to read; false at once when the key reader is not running.
+//                to read; false at once when the key reader is not running,
+//                and false as soon as `stop_fd` (the run's stop, -1 for
+//                none) becomes readable.
 //   ShowsProgressLine  whether a progress line can be shown (a terminal on
 //   ShowProgress       the progress stream); ShowProgress replaces the line
 //   EndProgress        shown with a new one, EndProgress ends it with a line
@@ -34,7 +36,7 @@
 //   Write        bytes for the terminal as they stand (a picture drawn in it),
 //                without waiting: returns how many it took, which may be fewer
 //                than offered while the terminal is busy. WaitWritable waits
-//                up to a time for room to write more.
+//                up to a time for room to write more, or for `stop_fd`.
 #pragma once
 
 #include <cstddef>
@@ -66,7 +68,7 @@ class ConsoleBackend {
   virtual bool StartKeys() = 0;
   virtual std::size_t ReadKeys(std::span<char> bytes) = 0;
   virtual void StopKeys() = 0;
-  virtual bool WaitKeys(int timeout_ms) = 0;
+  virtual bool WaitKeys(int timeout_ms, int stop_fd) = 0;
 
   virtual bool ShowsProgressLine() const = 0;
   virtual void ShowProgress(std::string_view line) = 0;
@@ -74,7 +76,7 @@ class ConsoleBackend {
 
   virtual bool Size(TerminalSize& size) = 0;
   virtual std::size_t Write(std::string_view bytes) = 0;
-  virtual bool WaitWritable(int timeout_ms) = 0;
+  virtual bool WaitWritable(int timeout_ms, int stop_fd) = 0;
 };
 
 }  // namespace orvex::console

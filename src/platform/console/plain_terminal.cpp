@@ -91,10 +91,11 @@ std::size_t PlainTerminal::Write(std::string_view bytes) {
   return written;
 }
 
-bool PlainTerminal::WaitWritable(int timeout_ms) {
+bool PlainTerminal::WaitWritable(int timeout_ms, int stop_fd) {
   if (!streams_.output) return false;
-  pollfd fd{fileno(streams_.output), POLLOUT, 0};
-  return poll(&fd, 1, timeout_ms) > 0 && (fd.revents & POLLOUT) != 0;
+  pollfd fds[2] = {{fileno(streams_.output), POLLOUT, 0}, {stop_fd, POLLIN, 0}};
+  return poll(fds, 2, timeout_ms) > 0 && (fds[1].revents & POLLIN) == 0 &&
+         (fds[0].revents & POLLOUT) != 0;
 }
 
 }  // namespace orvex::console

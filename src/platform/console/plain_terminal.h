@@ -33,7 +33,7 @@ class PlainTerminal final : public ConsoleBackend {
   bool StartKeys() override { return keys_.Begin(); }
   std::size_t ReadKeys(std::span<char> bytes) override { return keys_.Read(bytes); }
   void StopKeys() override { keys_.End(); }
-  bool WaitKeys(int timeout_ms) override { return keys_.Wait(timeout_ms); }
+  bool WaitKeys(int timeout_ms, int stop_fd) override { return keys_.Wait(timeout_ms, stop_fd); }
 
   bool ShowsProgressLine() const override;
   void ShowProgress(std::string_view line) override;
@@ -41,7 +41,7 @@ class PlainTerminal final : public ConsoleBackend {
 
   bool Size(TerminalSize& size) override;
   std::size_t Write(std::string_view bytes) override;
-  bool WaitWritable(int timeout_ms) override;
+  bool WaitWritable(int timeout_ms, int stop_fd) override;
 
  private:
   TerminalStreams streams_;

@@ -48,10 +48,11 @@ void RawKeys::ReapplyAfterContinue() {
   if (saved_flags_ >= 0) fcntl(fd_, F_SETFL, saved_flags_ | O_NONBLOCK);
 }
 
-bool RawKeys::Wait(int timeout_ms) const {
+bool RawKeys::Wait(int timeout_ms, int stop_fd) const {
   if (!active_) return false;
-  pollfd fd{fd_, POLLIN, 0};
-  return poll(&fd, 1, timeout_ms) > 0 && (fd.revents & POLLIN) != 0;
+  pollfd fds[2] = {{fd_, POLLIN, 0}, {stop_fd, POLLIN, 0}};
+  return poll(fds, 2, timeout_ms) > 0 && (fds[1].revents & POLLIN) == 0 &&
+         (fds[0].revents & POLLIN) != 0;
 }
 
 void RawKeys::End() {

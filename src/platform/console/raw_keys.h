@@ -30,8 +30,9 @@ class RawKeys {
   // The bytes typed since the last call, as many as fit; 0 when none (or
   // when not active).
   std::size_t Read(std::span<char> bytes);
-  // Waits up to `timeout_ms` for bytes to read (false when not active).
-  bool Wait(int timeout_ms) const;
+  // Waits up to `timeout_ms` for bytes to read (false when not active, and
+  // false as soon as `stop_fd` becomes readable; -1 for none).
+  bool Wait(int timeout_ms, int stop_fd = -1) const;
 
  private:
   void ReapplyAfterContinue();

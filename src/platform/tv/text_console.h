@@ -22,7 +22,9 @@ class TextConsole final : public console::ConsoleBackend {
   bool StartKeys() override;
   std::size_t ReadKeys(std::span<char> bytes) override { return plain_.ReadKeys(bytes); }
   void StopKeys() override { plain_.StopKeys(); }
-  bool WaitKeys(int timeout_ms) override { return plain_.WaitKeys(timeout_ms); }
+  bool WaitKeys(int timeout_ms, int stop_fd) override {
+    return plain_.WaitKeys(timeout_ms, stop_fd);
+  }
 
   bool ShowsProgressLine() const override;
   void ShowProgress(std::string_view line) override;
@@ -30,7 +32,9 @@ class TextConsole final : public console::ConsoleBackend {
 
   bool Size(console::TerminalSize& size) override { return plain_.Size(size); }
   std::size_t Write(std::string_view bytes) override { return plain_.Write(bytes); }
-  bool WaitWritable(int timeout_ms) override { return plain_.WaitWritable(timeout_ms); }
+  bool WaitWritable(int timeout_ms, int stop_fd) override {
+    return plain_.WaitWritable(timeout_ms, stop_fd);
+  }
 
  private:
   bool suspended_ = false;

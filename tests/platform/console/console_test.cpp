@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/console/plain_terminal.h"
@@ -38,13 +39,13 @@ class RecordingBackend final : public ConsoleBackend {
     return 1;
   }
   void StopKeys() override { calls_.push_back("stop keys"); }
-  bool WaitKeys(int) override { return false; }
+  bool WaitKeys(int, int) override { return false; }
   bool ShowsProgressLine() const override { return true; }
   void ShowProgress(std::string_view line) override { calls_.push_back(std::string(line)); }
   void EndProgress() override { calls_.push_back("end progress"); }
   bool Size(TerminalSize&) override { return false; }
   std::size_t Write(std::string_view bytes) override { return bytes.size(); }
-  bool WaitWritable(int) override { return true; }
+  bool WaitWritable(int, int) override { return true; }
 
  private:
   std::vector<std::string>& calls_;
@@ -196,6 +197,22 @@ TEST_F(TerminalConsole, ASilentTerminalIsGivenUpOnAtTheTimeOut) {
       "\x1b[c", [](std::string_view) { return false; }, 0);
   EXPECT_EQ(reply, "");
   EXPECT_EQ(pty_.Written(), "\x1b[c");
+}
+
+// The run's stop ends the wait for a terminal that does not answer, however
+// long it was to be, whenever the stop comes (another thread asks for it).
+TEST_F(TerminalConsole, TheStopEndsTheWaitForASilentTerminal) {
+  stop::StopToken stop;
+  console_->SetStopToken(&stop);
+  ASSERT_TRUE(console_->StartKeys());
+  constexpr int kAnHourMs = 3'600'000;
+  std::thread stopper([&] { stop.Request(); });
+  const std::string reply = console_->Ask(
+      "\x1b[c", [](std::string_view) { return false; }, kAnHourMs);
+  stopper.join();
+  EXPECT_EQ(reply, "");
+  console_->StopKeys();
+  console_->SetStopToken(nullptr);
 }
 
 TEST_F(TerminalConsole, TellsTheTerminalsSizeAndSendsItsBytesAsTheyStand) {
