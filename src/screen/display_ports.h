@@ -39,12 +39,14 @@ inline std::uint16_t PageOffset(std::uint16_t x, std::uint16_t y) {
 }
 
 // Lets `ms` milliseconds of machine time pass (the run time's Delay). A stop
-// of the run cuts it short: nobody waits for a monitor to settle then.
+// of the run cuts it short after one pass, which still lets the devices and
+// the display see what just changed: nobody waits for a monitor to settle.
 inline void WaitMilliseconds(int ms) {
   pc::Machine& machine = pc::ActiveMachine();
   const pc::MachineTime until = machine.Now() + ms * pc::kNanosPerMilli;
-  while (machine.Now() < until && !machine.stop_requested())
-    machine.Idle(until - machine.Now());
+  do {
+    machine.Idle(until > machine.Now() ? until - machine.Now() : 0);
+  } while (machine.Now() < until && !machine.stop_requested());
 }
 
 }  // namespace orvex::screen_ports

@@ -61,6 +61,13 @@ Station::Station(const StationConfig& config)
       probes_{pc::DsrProbe(machine_.SerialDsrLine(1)), pc::DsrProbe(machine_.SerialDsrLine(2))} {
   machine_.SetStopToken(&stop_);
   console::TheConsole().SetStopToken(&stop_);
+  // While the stop stands: the screens are ended, and what a person sees
+  // follows the card at once (a graphics episode ended is ended on the
+  // terminal too, before the text screens come back).
+  machine_.SetStopHook([this] {
+    if (display_) display_->FollowCard();
+    stop_keys_.Press();
+  });
   pc::SetActiveMachine(&machine_);
   ResetStationState();
   // Only a station that a person works in shows its text screen in the
@@ -79,6 +86,7 @@ Station::Station(const StationConfig& config)
 Station::~Station() {
   CloseGraphics();
   DisconnectSources();
+  machine_.SetStopHook({});
   display_.reset();
   console::TheConsole().SetStopToken(nullptr);
 }

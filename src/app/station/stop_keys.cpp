@@ -12,15 +12,7 @@ constexpr pc::MachineTime kStopKeyIntervalNs = 300 * pc::kNanosPerMilli;
 
 }  // namespace
 
-StopKeys::StopKeys(pc::Machine& machine) : machine_(machine) {
-  machine_.SetStopHook([this] { OnIdle(); });
-}
-
-StopKeys::~StopKeys() {
-  machine_.SetStopHook({});
-}
-
-void StopKeys::OnIdle() {
+void StopKeys::Press() {
   // A receiving screen would take Esc for the operator's "abandon".
   if (ReceptionWatched()) return;
   const pc::MachineTime now = machine_.Now();

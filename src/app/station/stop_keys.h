@@ -13,15 +13,14 @@ namespace orvex {
 
 class StopKeys {
  public:
-  // Watches `machine`'s stop for as long as it lives (its stop hook).
-  explicit StopKeys(pc::Machine& machine);
-  ~StopKeys();
+  explicit StopKeys(pc::Machine& machine) : machine_(machine) {}
   StopKeys(const StopKeys&) = delete;
   StopKeys& operator=(const StopKeys&) = delete;
 
- private:
-  void OnIdle();
+  // One busy-wait pass while the stop stands (the machine's stop hook).
+  void Press();
 
+ private:
   pc::Machine& machine_;
   bool pressed_ = false;
   pc::MachineTime last_press_ = 0;

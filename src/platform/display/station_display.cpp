@@ -117,11 +117,15 @@ void StationDisplay::OnIdle() {
   Refresh();
 }
 
-void StationDisplay::Refresh() {
+void StationDisplay::FollowCard() {
   const bool graphics =
       card_.kind() != vga::CardKind::kNone && card_.video_mode() != vga::kModeText80x25;
   if (graphics && !in_episode_) BeginEpisode();
   if (!graphics && in_episode_) EndEpisode();
+}
+
+void StationDisplay::Refresh() {
+  FollowCard();
   if (!in_episode_) return;
   TypeTerminalKeys();
   if (window_) {

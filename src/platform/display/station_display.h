@@ -81,6 +81,9 @@ class StationDisplay {
   // shows the frame and passes on the keys. The idle hook calls it when the
   // refresh interval has passed.
   void Refresh();
+  // Only the first part of it: into or out of an episode as the card's mode
+  // is now (a stop does not wait for the next refresh to end one).
+  void FollowCard();
 
   // The status line of a headless episode; without one it says which keys
   // reach the screens.
