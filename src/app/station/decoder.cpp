@@ -2,7 +2,6 @@
 
 #include "app/station/page_picture.h"
 #include "capture/capture_run.h"
-#include "capture/capture_state.h"
 #include "capture/receiver_state.h"
 #include "capture/signal_watch.h"
 #include "decode/auto_receiver.h"

@@ -37,14 +37,15 @@ class DecoderTest : public ::testing::Test {
     params.lines_per_minute = 240;
     params.repeat = true;
     params.random_seed = 1;
-    std::string error;
+    Status error;
     auto transmitter = receiver::Transmitter::Create(params, receiver::TestChart(), error);
-    EXPECT_TRUE(transmitter) << error;
+    EXPECT_TRUE(transmitter) << error.text;
     if (!transmitter) return {};
     const double samples =
         kTransmissions * transmitter->timeline().cycle_s * transmitter->sample_rate_hz();
     const std::string path = dir_ / "two.wav";
-    EXPECT_TRUE(receiver::WriteWav(path, *transmitter, std::llround(samples), error)) << error;
+    const Status written = receiver::WriteWav(path, *transmitter, std::llround(samples));
+    EXPECT_TRUE(written) << written.text;
     return path;
   }
 
@@ -59,9 +60,9 @@ TEST_F(DecoderTest, ReceivesOneTransmissionAfterAnotherFromOneInput) {
   setup.input = recording;
   setup.progress = ProgressStyle::kQuiet;
   setup.log = nullptr;
-  std::string error;
+  Status error;
   std::unique_ptr<Decoder> decoder = Decoder::Open(station.station(), setup, error);
-  ASSERT_TRUE(decoder) << error;
+  ASSERT_TRUE(decoder) << error.text;
 
   IndexedPicture pictures[kTransmissions];
   for (int n = 0; n < kTransmissions; ++n) {
@@ -72,9 +73,11 @@ TEST_F(DecoderTest, ReceivesOneTransmissionAfterAnotherFromOneInput) {
     EXPECT_GT(report.lines, 100) << n;
     const std::string name = dir_ / ("picture" + std::to_string(n) + ".gif");
     std::optional<PendingOutput> output = PendingOutput::Create(name, ".GIF", error);
-    ASSERT_TRUE(output) << error;
-    EXPECT_EQ(decoder->Save(*output, PictureFormat::kGif, 0), "");
-    ASSERT_TRUE(ReadPictureFile(name, PictureFormat::kGif, pictures[n], error)) << error;
+    ASSERT_TRUE(output) << error.text;
+    const Status saved = decoder->Save(*output, PictureFormat::kGif, 0);
+    EXPECT_TRUE(saved) << saved.text;
+    const Status read = ReadPictureFile(name, PictureFormat::kGif, pictures[n]);
+    ASSERT_TRUE(read) << read.text;
   }
   // Each is the chart as sent, and the two alike: the same rows but for a
   // few phasing rows more or fewer at the top, where the reception begins.
@@ -104,9 +107,9 @@ TEST_F(DecoderTest, AStopEndsTheReceptionAndKeepsItsLines) {
   setup.input = recording;
   setup.progress = ProgressStyle::kQuiet;
   setup.log = nullptr;
-  std::string error;
+  Status error;
   std::unique_ptr<Decoder> decoder = Decoder::Open(station.station(), setup, error);
-  ASSERT_TRUE(decoder) << error;
+  ASSERT_TRUE(decoder) << error.text;
   stop::StopToken& stop = station.station().stop();
   constexpr std::uint16_t kLinesBeforeTheStop = 40;
   const int hook = station.machine().AddIdleHook([&] {

@@ -58,9 +58,9 @@ class FifoInput : public ::testing::Test {
 };
 
 TEST_F(FifoInput, RawPcmIsReadAsWrittenAndTheStopEndsTheWaitForMore) {
-  std::string error;
+  Status error;
   auto reader = RawPcmReader::Open(Path(), kRateHz, error, &stop_);
-  ASSERT_TRUE(reader) << error;  // no writer yet, and no wait for one
+  ASSERT_TRUE(reader) << error.text;  // no writer yet, and no wait for one
   OpenWriter();
   Write(std::string("\x00\x20\x00\xE0", 4));
   std::vector<float> samples(16);
@@ -70,7 +70,7 @@ TEST_F(FifoInput, RawPcmIsReadAsWrittenAndTheStopEndsTheWaitForMore) {
   std::thread stopper = StopSoon();
   EXPECT_EQ(reader->Read(samples), 0u);  // the writer is still there, silent
   stopper.join();
-  EXPECT_EQ(reader->error(), "");
+  EXPECT_TRUE(reader->status()) << reader->status().text;
 }
 
 // A WAV file's bytes: its header, then `samples` of silence.
@@ -102,10 +102,10 @@ TEST_F(FifoInput, AWavStreamIsReadThroughTheRelayAndTheStopEndsTheWaitForMore) {
       std::this_thread::yield();
     Write(wav.substr(0, half));
   });
-  std::string error;
+  Status error;
   auto reader = SndfileReader::Open(Path(), error, &stop_);
   writer.join();
-  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader) << error.text;
   EXPECT_EQ(reader->sample_rate_hz(), kRateHz);
   std::vector<float> samples(kSamples);
   std::size_t got = 0;
@@ -119,16 +119,16 @@ TEST_F(FifoInput, AWavStreamIsReadThroughTheRelayAndTheStopEndsTheWaitForMore) {
   std::thread stopper = StopSoon();
   EXPECT_EQ(reader->Read(samples), 0u);
   stopper.join();
-  EXPECT_EQ(reader->error(), "");
+  EXPECT_TRUE(reader->status()) << reader->status().text;
 }
 
 TEST_F(FifoInput, AStopBeforeTheWriterCameEndsTheOpenOfAWavStream) {
   std::thread stopper = StopSoon();
-  std::string error;
+  Status error;
   auto reader = SndfileReader::Open(Path(), error, &stop_);
   stopper.join();
   EXPECT_FALSE(reader);
-  EXPECT_NE(error.find("stopped"), std::string::npos) << error;
+  EXPECT_NE(error.text.find("stopped"), std::string::npos) << error.text;
 }
 
 }  // namespace
