@@ -219,6 +219,7 @@ TEST_P(SignalWhileReceiving, SavesThePictureThenEndsTheStation) {
     std::raise(GetParam());
   });
   term.Idle(tv::kIdleIntervalMs);
+  term.Key(tv::kbEnter);  // closes the box that tells what a first start assumed
   term.Key(tv::kbF4);
   term.Key(tv::kbF10);  // never reached
   term.Idle(60'000);
