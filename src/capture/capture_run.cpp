@@ -86,8 +86,7 @@ bool DrawLine(CaptureRunState& run, PixelWriter write) {
   pc::Machine& machine = pc::ActiveMachine();
   auto x = static_cast<int>(run.first_x);
   for (int column = 0; column < PixelsPerLine; ++column) {
-    while (RingEmpty())
-      machine.Idle();
+    machine.IdleUntilDone([] { return !RingEmpty(); });
     write(static_cast<std::uint16_t>(x), run.current_row, run.PendingLevel);
     const std::uint8_t level = GreyLevel();
     if (ReceptionStopped()) return false;

@@ -22,9 +22,13 @@ bool GiveUpOnSignal(pc::Machine& machine) {
   return give_up;
 }
 
+pc::MachineTime SliceEnd() {
+  return TheSignalWait.quiet_since + kSignalWaitSlice;
+}
+
 // Time to ask the hook: a slice without a sample, or a stop.
 bool SliceOver(const pc::Machine& machine) {
-  return machine.Now() - TheSignalWait.quiet_since >= kSignalWaitSlice || machine.stop_requested();
+  return machine.Now() >= SliceEnd() || machine.stop_requested();
 }
 
 }  // namespace
@@ -36,7 +40,9 @@ bool WaitForSample() {
       if (GiveUpOnSignal(machine)) return false;
       continue;
     }
-    machine.Idle(kSignalWaitSlice - (machine.Now() - TheSignalWait.quiet_since));
+    machine.IdleUntil(SliceEnd(), [&machine] {
+      return TheSampleRing.count != 0 || machine.stop_requested();
+    });
   }
   return true;
 }

@@ -26,6 +26,8 @@ class IoBus {
 
   // Unmapped ports read 0xFF and ignore writes, as an empty ISA slot does.
   std::uint8_t Read(Port port) { return devices_[port] ? devices_[port]->ReadPort(port) : 0xFF; }
+  // The device that answers the port, null for none.
+  IoDevice* DeviceAt(Port port) const { return devices_[port]; }
   void Write(Port port, std::uint8_t value) {
     if (devices_[port]) devices_[port]->WritePort(port, value);
   }

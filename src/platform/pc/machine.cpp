@@ -12,9 +12,19 @@
 #include "platform/stop/stop_wait.h"
 
 namespace orvex::pc {
-namespace {
 
-Machine* g_active_machine = nullptr;
+namespace detail {
+
+Machine* active_machine = nullptr;
+
+void NoActiveMachine() {
+  std::fprintf(stderr, "orvex: no emulated machine is active\n");
+  std::abort();
+}
+
+}  // namespace detail
+
+namespace {
 
 std::int64_t MonotonicNs() {
   timespec ts{};
@@ -40,7 +50,7 @@ Machine::Machine(TimeBase time_base)
       keyboard_(*this),
       bios_data_(*this) {
   InstallBios();
-  if (!g_active_machine) g_active_machine = this;
+  if (!detail::active_machine) detail::active_machine = this;
 }
 
 // What the BIOS leaves after the power-on self test: its own handlers on the
@@ -64,7 +74,7 @@ void Machine::UnexpectedInterrupt(void* context) {
 }
 
 Machine::~Machine() {
-  if (g_active_machine == this) g_active_machine = nullptr;
+  if (detail::active_machine == this) detail::active_machine = nullptr;
 }
 
 MachineTime Machine::HostNow() const {
@@ -75,12 +85,7 @@ void Machine::SetLiveSourceLatency(MachineTime latency) {
   host_lag_ = latency > 0 ? latency + kHostSpendSlack : 0;
 }
 
-void Machine::Spend(MachineTime cost) {
-  if (time_base_ == TimeBase::kVirtual) {
-    now_ += cost;
-    if (now_ >= next_event_) RunDueEvents();
-    return;
-  }
+void Machine::SpendOnHost(MachineTime cost) {
   // An interrupt handler runs at its event's own time, however late the
   // program noticed the event: the timer it reads must see the edge's time
   // plus what the handler spent, not the host's present.
@@ -102,16 +107,22 @@ void Machine::Spend(MachineTime cost) {
   RunDueEvents();
 }
 
+void Machine::VirtualIdlePass(MachineTime quantum) {
+  // Outside an event the cached next event time is the schedule's.
+  const MachineTime next_event = running_event_ ? NextEventTime() : next_event_;
+  const MachineTime next = std::min(next_event, now_ + quantum);
+  now_ = std::max(now_, next);
+  if (now_ > virtual_time_limit_) {
+    std::fprintf(stderr, "orvex: virtual time limit reached at %.3f s: waiting for nothing\n",
+                 static_cast<double>(now_) / kNanosPerSecond);
+    std::abort();
+  }
+  RunDueEvents();
+}
+
 void Machine::Idle(MachineTime quantum) {
   if (time_base_ == TimeBase::kVirtual) {
-    const MachineTime next = std::min(NextEventTime(), now_ + quantum);
-    now_ = std::max(now_, next);
-    if (now_ > virtual_time_limit_) {
-      std::fprintf(stderr, "orvex: virtual time limit reached at %.3f s: waiting for nothing\n",
-                   static_cast<double>(now_) / kNanosPerSecond);
-      std::abort();
-    }
-    RunDueEvents();
+    VirtualIdlePass(quantum);
   } else {
     now_ = std::max(now_, HostNow());
     const MachineTime next = NextEventTime();
@@ -147,23 +158,29 @@ void Machine::IdleUntil(MachineTime t) {
 }
 
 void Machine::AddEventSource(EventSource* source) {
+  ++sources_version_;
+  schedule_known_ = false;
   sources_.push_back({source, kNever});
   Reschedule();
 }
 
 void Machine::RemoveEventSource(EventSource* source) {
+  ++sources_version_;
+  schedule_known_ = false;
   std::erase_if(sources_, [source](const ScheduledSource& s) { return s.source == source; });
   Reschedule();
 }
 
 void Machine::Reschedule() {
   RefreshSchedule();
-  next_event_ = NextEventTime();
+  // Inside an event's handler the loop that runs events sets it on leaving.
+  if (!running_event_) next_event_ = NextEventTime();
 }
 
 void Machine::RefreshSchedule() {
   for (ScheduledSource& s : sources_)
     s.next = s.source->NextEventTime();
+  schedule_known_ = false;
 }
 
 MachineTime Machine::NextEventTime() const {
@@ -173,34 +190,65 @@ MachineTime Machine::NextEventTime() const {
   return next;
 }
 
+// The source whose event comes first (of equal times, the one added first)
+// and the first of the others: while only the first one's own time moves,
+// the next event is known without looking at them all again.
+void Machine::ScanSchedule() {
+  due_ = runner_up_ = sources_.size();
+  due_time_ = runner_up_time_ = kNever;
+  for (std::size_t i = 0; i < sources_.size(); ++i) {
+    const MachineTime t = sources_[i].next;
+    if (t < due_time_) {
+      runner_up_ = due_;
+      runner_up_time_ = due_time_;
+      due_ = i;
+      due_time_ = t;
+    } else if (t < runner_up_time_) {
+      runner_up_ = i;
+      runner_up_time_ = t;
+    }
+  }
+  schedule_known_ = true;
+}
+
 void Machine::RunDueEvents() {
   if (running_event_) return;  // no event runs inside another one's handler
   running_event_ = true;
+  // Nothing is due for Spend while a handler runs: its port accesses need
+  // not come here to be turned away.
+  next_event_ = kNever;
   if (time_base_ == TimeBase::kHost) RefreshSchedule();
   for (;;) {
-    EventSource* due = nullptr;
-    MachineTime due_time = kNever;
-    for (const ScheduledSource& s : sources_) {
-      if (s.next < due_time) {
-        due_time = s.next;
-        due = s.source;
-      }
-    }
-    if (!due || due_time > now_) {
-      next_event_ = due_time;
+    if (!schedule_known_) ScanSchedule();
+    if (due_ == sources_.size() || due_time_ > now_) {
+      next_event_ = due_time_;
       break;
     }
     // The event runs at its own time stamp, even when the program noticed it
     // late; afterwards the clock is where it was (or later, if the handler
     // spent more).
+    EventSource* const source = sources_[due_].source;
+    const std::uint64_t sources_version = sources_version_;
     const MachineTime resume = now_;
-    now_ = due_time;
-    due->RunEvent();
+    now_ = due_time_;
+    source->RunEvent();
     if (event_observer_) event_observer_();
     now_ = std::max(resume, now_);
-    // The handler may have added or removed sources: find the one that ran.
-    for (ScheduledSource& s : sources_)
-      if (s.source == due) s.next = due->NextEventTime();
+    if (sources_version != sources_version_) {
+      // The handler added or removed sources: find the one that ran.
+      for (ScheduledSource& s : sources_)
+        if (s.source == source) s.next = source->NextEventTime();
+      schedule_known_ = false;
+      continue;
+    }
+    const MachineTime next = source->NextEventTime();
+    sources_[due_].next = next;
+    if (!schedule_known_) continue;  // the handler rescheduled
+    if (next < runner_up_time_ || (next == runner_up_time_ && due_ < runner_up_)) {
+      due_time_ = next;
+    } else {
+      schedule_known_ = false;
+    }
   }
   running_event_ = false;
 }
@@ -214,45 +262,10 @@ void Machine::RemoveIdleHook(int id) {
   std::erase_if(idle_hooks_, [id](const auto& h) { return h.first == id; });
 }
 
-std::uint8_t Machine::In8(Port port) {
-  Spend(kPortAccessCost);
-  return bus_.Read(port);
-}
-
-void Machine::Out8(Port port, std::uint8_t value) {
-  Spend(kPortAccessCost);
-  bus_.Write(port, value);
-}
-
-std::uint16_t Machine::In16(Port port) {
-  Spend(kPortAccessCost);
-  const std::uint8_t low = bus_.Read(port);
-  const std::uint8_t high = bus_.Read(static_cast<Port>(port + 1));
-  return static_cast<std::uint16_t>(low | (high << 8));
-}
-
-void Machine::Out16(Port port, std::uint16_t value) {
-  Spend(kPortAccessCost);
-  bus_.Write(port, static_cast<std::uint8_t>(value & 0xFF));
-  bus_.Write(static_cast<Port>(port + 1), static_cast<std::uint8_t>(value >> 8));
-}
-
 void Machine::MapMemory(std::uint32_t first, std::uint32_t last, MemoryDevice* device) {
   for (std::uint32_t block = first >> kMemoryBlockBits;
        block <= (last >> kMemoryBlockBits) && block < memory_blocks_.size(); ++block)
     memory_blocks_[block] = device;
-}
-
-std::uint8_t Machine::ReadMemory(std::uint32_t linear) {
-  const std::uint32_t block = linear >> kMemoryBlockBits;
-  MemoryDevice* device = block < memory_blocks_.size() ? memory_blocks_[block] : nullptr;
-  return device ? device->ReadByte(linear) : 0xFF;
-}
-
-void Machine::WriteMemory(std::uint32_t linear, std::uint8_t value) {
-  const std::uint32_t block = linear >> kMemoryBlockBits;
-  MemoryDevice* device = block < memory_blocks_.size() ? memory_blocks_[block] : nullptr;
-  if (device) device->WriteByte(linear, value);
 }
 
 void Machine::EnableInterrupts() {
@@ -277,22 +290,6 @@ void Machine::SetBiosService(std::uint8_t interrupt, BiosService service) {
 
 void Machine::CallBios(std::uint8_t interrupt, CpuRegisters& regs) {
   if (bios_[interrupt]) bios_[interrupt](regs);
-}
-
-Machine& ActiveMachine() {
-  if (!g_active_machine) {
-    std::fprintf(stderr, "orvex: no emulated machine is active\n");
-    std::abort();
-  }
-  return *g_active_machine;
-}
-
-bool HasActiveMachine() {
-  return g_active_machine != nullptr;
-}
-
-void SetActiveMachine(Machine* machine) {
-  g_active_machine = machine;
 }
 
 }  // namespace orvex::pc

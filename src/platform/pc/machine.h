@@ -86,7 +86,11 @@ class Machine {
   // moves on by it too, waiting only when it runs ahead of the host clock by
   // more than a millisecond. Due events run afterwards. Inside an event's
   // handler time moves on by `cost` alone, on either clock.
-  void Spend(MachineTime cost);
+  void Spend(MachineTime cost) {
+    if (time_base_ != TimeBase::kVirtual) return SpendOnHost(cost);
+    now_ += cost;
+    if (now_ >= next_event_) RunDueEvents();
+  }
   // One pass of a busy wait: virtual time jumps to the next event (or by
   // `quantum` when none is due sooner); on the host it sleeps for `quantum`,
   // at most a millisecond, unless an event is due already, and the events
@@ -95,6 +99,33 @@ class Machine {
   void Idle(MachineTime quantum = kNanosPerMilli);
   // Busy waits until machine time reaches `t` (events run on the way).
   void IdleUntil(MachineTime t);
+  // Busy waits until `done()` holds, asking it before every pass: the same
+  // as `while (!done()) Idle(quantum);`. On virtual time with no hook to run
+  // a pass has nothing to do but run the next events, so the passes are
+  // that alone, one after another: a reception waits through thousands of
+  // signal edges a second this way.
+  template <typename Done>
+  void IdleUntilDone(Done done, MachineTime quantum = kNanosPerMilli) {
+    while (!done()) {
+      if (BareVirtualPasses()) {
+        VirtualIdlePass(quantum);
+      } else {
+        Idle(quantum);
+      }
+    }
+  }
+  // The same with a deadline: passes of Idle(t - Now()) while machine time
+  // is short of `t` and `done()` does not hold.
+  template <typename Done>
+  void IdleUntil(MachineTime t, Done done) {
+    while (now_ < t && !done()) {
+      if (BareVirtualPasses()) {
+        VirtualIdlePass(t - now_);
+      } else {
+        Idle(t - now_);
+      }
+    }
+  }
 
   // The run's stop (not owned): on the host a busy-wait pass waits on it
   // beside its sleep, so a stop wakes the machine at once, and the
@@ -127,17 +158,41 @@ class Machine {
   // instead of spinning for ever.
   void SetVirtualTimeLimit(MachineTime limit) { virtual_time_limit_ = limit; }
 
+  // Port accesses: each costs kPortAccessCost (a 16-bit one, two bytes on
+  // consecutive ports, costs it once). Inline, with the bus's table look-up:
+  // the edge interrupt and the pixel writes make millions of them.
   IoBus& bus() { return bus_; }
-  std::uint8_t In8(Port port);
-  void Out8(Port port, std::uint8_t value);
-  std::uint16_t In16(Port port);
-  void Out16(Port port, std::uint16_t value);
+  std::uint8_t In8(Port port) {
+    Spend(kPortAccessCost);
+    return ReadPortNow(port);
+  }
+  void Out8(Port port, std::uint8_t value) {
+    Spend(kPortAccessCost);
+    WritePortNow(port, value);
+  }
+  std::uint16_t In16(Port port) {
+    Spend(kPortAccessCost);
+    const std::uint8_t low = bus_.Read(port);
+    const std::uint8_t high = bus_.Read(static_cast<Port>(port + 1));
+    return static_cast<std::uint16_t>(low | (high << 8));
+  }
+  void Out16(Port port, std::uint16_t value) {
+    Spend(kPortAccessCost);
+    bus_.Write(port, static_cast<std::uint8_t>(value & 0xFF));
+    bus_.Write(static_cast<Port>(port + 1), static_cast<std::uint8_t>(value >> 8));
+  }
 
   // Maps whole 256-byte blocks first..last (inclusive; first and last + 1 on
   // a block boundary); a null device unmaps them.
   void MapMemory(std::uint32_t first, std::uint32_t last, MemoryDevice* device);
-  std::uint8_t ReadMemory(std::uint32_t linear);
-  void WriteMemory(std::uint32_t linear, std::uint8_t value);
+  // Unmapped memory reads 0xFF and ignores writes.
+  std::uint8_t ReadMemory(std::uint32_t linear) {
+    MemoryDevice* device = MemoryAt(linear);
+    return device ? device->ReadByte(linear) : 0xFF;
+  }
+  void WriteMemory(std::uint32_t linear, std::uint8_t value) {
+    if (MemoryDevice* device = MemoryAt(linear)) device->WriteByte(linear, value);
+  }
 
   // The CPU's interrupt flag and vector table.
   bool interrupts_enabled() const { return interrupt_flag_; }
@@ -167,9 +222,39 @@ class Machine {
  private:
   void InstallBios();
   static void UnexpectedInterrupt(void* context);
+  void SpendOnHost(MachineTime cost);
+  // Idle's pass on virtual time, without the idle hooks; the whole of a
+  // pass when there are none.
+  void VirtualIdlePass(MachineTime quantum);
+  // A pass with no hook to run: virtual time, no idle hook, no stop
+  // standing (a stop's hook runs in every pass once it stands).
+  bool BareVirtualPasses() const {
+    return time_base_ == TimeBase::kVirtual && idle_hooks_.empty() && !stop_requested();
+  }
   void RunDueEvents();
   MachineTime NextEventTime() const;
   MachineTime HostNow() const;
+  // A byte port access through the bus, except that the ports a signal
+  // edge's interrupt uses (the UARTs' modem status, the timer's channel 0
+  // and control word, the interrupt controller's command port) go straight
+  // to the machine's own devices while those answer them.
+  std::uint8_t ReadPortNow(Port port) {
+    IoDevice* const device = bus_.DeviceAt(port);
+    if (device == &com1_) return com1_.Read(port);
+    if (device == &com2_) return com2_.Read(port);
+    if (device == &pit_ && port == pit::kChannel0Port) return pit_.ReadCountAt(now_);
+    return device ? device->ReadPort(port) : 0xFF;
+  }
+  void WritePortNow(Port port, std::uint8_t value) {
+    IoDevice* const device = bus_.DeviceAt(port);
+    if (device == &pic_ && port == pic::kCommandPort) return pic_.WriteCommand(value);
+    if (device == &pit_ && port == pit::kControlPort) return pit_.WriteControlAt(value, now_);
+    if (device) device->WritePort(port, value);
+  }
+  MemoryDevice* MemoryAt(std::uint32_t linear) const {
+    const std::uint32_t block = linear >> kMemoryBlockBits;
+    return block < memory_blocks_.size() ? memory_blocks_[block] : nullptr;
+  }
 
   TimeBase time_base_;
   MachineTime now_ = 0;
@@ -186,6 +271,15 @@ class Machine {
     MachineTime next;
   };
   std::vector<ScheduledSource> sources_;
+  std::uint64_t sources_version_ = 0;  // moves on when a source is added or removed
+  // ScanSchedule's answer, while `schedule_known_`: indexes into sources_
+  // (sources_.size() for none) and their times.
+  bool schedule_known_ = false;
+  std::size_t due_ = 0;
+  MachineTime due_time_ = kNever;
+  std::size_t runner_up_ = 0;
+  MachineTime runner_up_time_ = kNever;
+  void ScanSchedule();
   void RefreshSchedule();
   std::vector<std::pair<int, IdleHook>> idle_hooks_;
   EventObserver event_observer_;
@@ -199,8 +293,7 @@ class Machine {
   // that answers it, so a display-memory access is one table look-up.
   static constexpr unsigned kMemoryBlockBits = 8;
   static constexpr std::uint32_t kAddressSpace = 0x110000;  // 1 MB and the HMA
-  std::vector<MemoryDevice*> memory_blocks_ =
-      std::vector<MemoryDevice*>(kAddressSpace >> kMemoryBlockBits, nullptr);
+  std::array<MemoryDevice*, (kAddressSpace >> kMemoryBlockBits)> memory_blocks_{};
 
   bool interrupt_flag_ = true;
   std::array<InterruptHandler, 256> vectors_{};
@@ -216,9 +309,22 @@ class Machine {
 };
 
 // The active machine: the one the station's code talks to. Set by the first
-// machine built, cleared when it is destroyed, or set explicitly.
-Machine& ActiveMachine();
-bool HasActiveMachine();
-void SetActiveMachine(Machine* machine);
+// machine built, cleared when it is destroyed, or set explicitly. Inline:
+// every port access of the station's code goes through it.
+namespace detail {
+extern Machine* active_machine;
+[[noreturn]] void NoActiveMachine();
+}  // namespace detail
+inline Machine& ActiveMachine() {
+  if (!detail::active_machine) [[unlikely]]
+    detail::NoActiveMachine();
+  return *detail::active_machine;
+}
+inline bool HasActiveMachine() {
+  return detail::active_machine != nullptr;
+}
+inline void SetActiveMachine(Machine* machine) {
+  detail::active_machine = machine;
+}
 
 }  // namespace orvex::pc

@@ -4,45 +4,11 @@
 
 namespace orvex::pc {
 
-namespace {
-std::uint8_t Bit(int irq) {
-  return static_cast<std::uint8_t>(1u << irq);
-}
-}  // namespace
-
 Pic8259::Pic8259(Machine& machine) : machine_(machine) {
   machine_.bus().Map(pic::kCommandPort, pic::kDataPort, this);
 }
 
-void Pic8259::RaiseIrq(int irq) {
-  state_.irr |= Bit(irq);
-  DeliverPending();
-}
-
-void Pic8259::SetIrqLine(int irq, bool high) {
-  const std::uint8_t bit = Bit(irq);
-  if (high) {
-    if (state_.lines & bit) return;  // no new edge
-    state_.lines |= bit;
-    RaiseIrq(irq);
-  } else {
-    state_.lines &= static_cast<std::uint8_t>(~bit);
-    state_.irr &= static_cast<std::uint8_t>(~bit);
-  }
-}
-
-// Fully nested: a request is served only when nothing of its own or a higher
-// priority is in service.
-int Pic8259::NextDeliverable() const {
-  for (int irq = 0; irq < pic::kIrqCount; ++irq) {
-    const std::uint8_t bit = Bit(irq);
-    if (state_.isr & bit) return -1;
-    if ((state_.irr & bit) && !(state_.imr & bit)) return irq;
-  }
-  return -1;
-}
-
-void Pic8259::DeliverPending() {
+void Pic8259::Deliver() {
   // A handler may enable interrupts and so come back here; each pass looks
   // at the state afresh.
   while (machine_.interrupts_enabled()) {
@@ -78,12 +44,8 @@ void Pic8259::WriteCommand(std::uint8_t value) {
   const std::uint8_t command = value & pic::kEoiMask;
   if (command == pic::kNonSpecificEoi) {
     ++state_.eoi_count;
-    for (int irq = 0; irq < pic::kIrqCount; ++irq) {
-      if (state_.isr & Bit(irq)) {
-        state_.isr &= static_cast<std::uint8_t>(~Bit(irq));
-        break;
-      }
-    }
+    // The highest priority in service is the lowest bit.
+    state_.isr &= static_cast<std::uint8_t>(state_.isr - 1);
   } else if (command == pic::kSpecificEoi) {
     ++state_.eoi_count;
     state_.isr &= static_cast<std::uint8_t>(~Bit(value & 0x07));

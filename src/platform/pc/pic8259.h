@@ -14,6 +14,7 @@
 // modes, level-triggered mode, and the spurious IRQ 7 of a withdrawn request.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "platform/pc/io_bus.h"
@@ -54,22 +55,49 @@ class Pic8259 : public IoDevice {
 
   // An edge on request line `irq` (the timer's output): the request is
   // latched until it is served.
-  void RaiseIrq(int irq);
+  void RaiseIrq(int irq) {
+    state_.irr |= Bit(irq);
+    DeliverPending();
+  }
   // A level request line: a rising level latches a request, a falling one
   // withdraws a request that is still waiting.
-  void SetIrqLine(int irq, bool high);
+  void SetIrqLine(int irq, bool high) {
+    const std::uint8_t bit = Bit(irq);
+    if (high) {
+      if (state_.lines & bit) return;  // no new edge
+      state_.lines |= bit;
+      RaiseIrq(irq);
+    } else {
+      state_.lines &= static_cast<std::uint8_t>(~bit);
+      state_.irr &= static_cast<std::uint8_t>(~bit);
+    }
+  }
   // Delivers what may be delivered now; the machine calls it when the CPU's
-  // interrupt flag is set again.
-  void DeliverPending();
+  // interrupt flag is set again. (Inline up to the question whether there
+  // is anything: a signal edge asks it several times.)
+  void DeliverPending() {
+    if (NextDeliverable() >= 0) Deliver();
+  }
 
   const PicState& state() const { return state_; }
 
   std::uint8_t ReadPort(Port port) override;
   void WritePort(Port port, std::uint8_t value) override;
+  // The command port's write (EOI, OCW3), as WritePort does it.
+  void WriteCommand(std::uint8_t value);
 
  private:
-  int NextDeliverable() const;
-  void WriteCommand(std::uint8_t value);
+  static std::uint8_t Bit(int irq) { return static_cast<std::uint8_t>(1u << irq); }
+  // Fully nested: a request is served only when nothing of its own or a
+  // higher priority is in service. -1 for none.
+  int NextDeliverable() const {
+    const unsigned requests = state_.irr & static_cast<std::uint8_t>(~state_.imr);
+    if (requests == 0) return -1;
+    const int irq = std::countr_zero(requests);
+    const unsigned this_or_higher = (2u << irq) - 1;
+    return (state_.isr & this_or_higher) ? -1 : irq;
+  }
+  void Deliver();
 
   Machine& machine_;
   PicState state_;

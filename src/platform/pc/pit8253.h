@@ -61,17 +61,35 @@ struct PitChannelState {
   std::uint32_t terminal_counts = 0;  // IRQ 0 edges raised
 };
 
-class Pit8253 : public IoDevice, public EventSource {
+class Pit8253 final : public IoDevice, public EventSource {
  public:
   explicit Pit8253(Machine& machine);
 
   // The count channel 0 would show at machine time `t`.
-  std::uint16_t CountAt(MachineTime t) const;
+  std::uint16_t CountAt(MachineTime t) const {
+    if (!state_.counting) return state_.held_count;
+    const std::int64_t reload = state_.reload;
+    const std::int64_t ticks = TicksBetween(state_.period_start, t);
+    std::int64_t count = 0;
+    if (state_.mode == PitMode::kSquareWave && reload >= 2) {
+      const std::int64_t half = reload / 2;
+      count = reload - 2 * (ticks % half);
+    } else {
+      count = reload - ticks % reload;
+    }
+    return static_cast<std::uint16_t>(count & 0xFFFF);
+  }
   const PitChannelState& channel0() const { return state_; }
 
   // Whole input clock ticks from `from` to `to` (0 if `to` is earlier), and
   // the machine time of the tick `ticks` after `from`.
-  static std::int64_t TicksBetween(MachineTime from, MachineTime to);
+  static std::int64_t TicksBetween(MachineTime from, MachineTime to) {
+    if (to <= from) return 0;
+    const std::int64_t d = to - from;
+    // Split so that the products stay within 64 bits for any run length.
+    return (d / kNanosPerSecond) * pit::kInputHz +
+           (d % kNanosPerSecond) * pit::kInputHz / kNanosPerSecond;
+  }
   static MachineTime TimeOfTick(MachineTime from, std::int64_t ticks);
 
   std::uint8_t ReadPort(Port port) override;
@@ -79,11 +97,50 @@ class Pit8253 : public IoDevice, public EventSource {
   MachineTime NextEventTime() const override { return next_event_; }
   void RunEvent() override;
 
+  // What ReadPort and WritePort do on their ports at machine time `now`
+  // (the machine's present): reading channel 0 and writing the control
+  // word. Inline, for the edge interrupt's latch and read.
+  std::uint8_t ReadCountAt(MachineTime now) {
+    const std::uint16_t count = state_.latched ? state_.latch : CountAt(now);
+    std::uint8_t result = 0;
+    bool done = true;
+    switch (state_.access) {
+      case PitAccess::kLowByte:
+        result = static_cast<std::uint8_t>(count & 0xFF);
+        break;
+      case PitAccess::kHighByte:
+        result = static_cast<std::uint8_t>(count >> 8);
+        break;
+      case PitAccess::kLowThenHigh:
+      case PitAccess::kLatch:
+        result = static_cast<std::uint8_t>(state_.read_high_next ? count >> 8 : count & 0xFF);
+        done = state_.read_high_next;
+        state_.read_high_next = !state_.read_high_next;
+        break;
+    }
+    if (done) state_.latched = false;
+    return result;
+  }
+  void WriteControlAt(std::uint8_t value, MachineTime now) {
+    if ((value >> kChannelShift) != 0) return;  // channels 1, 2 and read-back
+    if (static_cast<PitAccess>((value >> kAccessShift) & kTwoBits) != PitAccess::kLatch)
+      return Program(value, now);
+    if (!state_.latched) {
+      state_.latched = true;
+      state_.latch = CountAt(now);
+      state_.read_high_next = false;
+    }
+  }
+
  private:
-  void WriteControl(std::uint8_t value);
+  static constexpr std::uint8_t kChannelShift = 6;
+  static constexpr std::uint8_t kAccessShift = 4;
+  static constexpr std::uint8_t kTwoBits = 0x03;
+
+  // A control word that sets a mode and an access.
+  void Program(std::uint8_t value, MachineTime now);
   void WriteCount(std::uint8_t value);
   void LoadCount(std::uint32_t reload);
-  std::uint8_t ReadCount();
   void UpdateNextEvent();
 
   Machine& machine_;

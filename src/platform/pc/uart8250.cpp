@@ -5,8 +5,8 @@
 namespace orvex::pc {
 
 Uart8250::Uart8250(Machine& machine, Port base, int irq)
-    : machine_(machine), base_(base), irq_(irq) {
-  machine_.bus().Map(base_, static_cast<Port>(base_ + uart::kPortCount - 1), this);
+    : pic_(machine.pic()), base_(base), irq_(irq) {
+  machine.bus().Map(base_, static_cast<Port>(base_ + uart::kPortCount - 1), this);
 }
 
 void Uart8250::SetDsr(bool high, MachineTime /*t*/) {
@@ -16,17 +16,6 @@ void Uart8250::SetDsr(bool high, MachineTime /*t*/) {
   state_.msr = static_cast<std::uint8_t>((state_.msr & ~uart::kDsr) | (high ? uart::kDsr : 0) |
                                          uart::kDeltaDsr);
   UpdateInterruptLine();
-}
-
-bool Uart8250::InterruptRequested() const {
-  return (state_.ier & uart::kModemStatusInterrupt) && (state_.msr & uart::kDeltaBits);
-}
-
-void Uart8250::UpdateInterruptLine() {
-  const bool line = InterruptRequested() && (state_.mcr & uart::kOut2);
-  if (line == state_.interrupt_line) return;
-  state_.interrupt_line = line;
-  machine_.pic().SetIrqLine(irq_, line);
 }
 
 std::uint8_t Uart8250::ReadPort(Port port) {
@@ -44,12 +33,8 @@ std::uint8_t Uart8250::ReadPort(Port port) {
       return state_.mcr;
     case uart::kLineStatus:
       return uart::kTransmitHoldingEmpty | uart::kTransmitterEmpty;
-    case uart::kModemStatus: {
-      const std::uint8_t status = state_.msr;
-      state_.msr &= static_cast<std::uint8_t>(~uart::kDeltaBits);
-      UpdateInterruptLine();
-      return status;
-    }
+    case uart::kModemStatus:
+      return ReadModemStatus();
     default:
       return state_.scratch;
   }

@@ -18,6 +18,7 @@
 
 #include "platform/pc/dsr_line.h"
 #include "platform/pc/io_bus.h"
+#include "platform/pc/pic8259.h"
 
 namespace orvex::pc {
 
@@ -77,8 +78,9 @@ struct UartState {
   std::uint32_t dsr_changes = 0;
 };
 
-class Uart8250 : public IoDevice, public DsrLine {
+class Uart8250 final : public IoDevice, public DsrLine {
  public:
+  // The machine's interrupt controller must be built already.
   Uart8250(Machine& machine, Port base, int irq);
 
   // The line side: the DSR input changed at machine time `t`.
@@ -90,12 +92,31 @@ class Uart8250 : public IoDevice, public DsrLine {
 
   std::uint8_t ReadPort(Port port) override;
   void WritePort(Port port, std::uint8_t value) override;
+  // ReadPort, with the modem status register's read inline.
+  std::uint8_t Read(Port port) {
+    return port == base_ + uart::kModemStatus ? ReadModemStatus() : Uart8250::ReadPort(port);
+  }
+  // The modem status register's read, as ReadPort does it: the delta bits
+  // clear, and with them the interrupt request.
+  std::uint8_t ReadModemStatus() {
+    const std::uint8_t status = state_.msr;
+    state_.msr &= static_cast<std::uint8_t>(~uart::kDeltaBits);
+    UpdateInterruptLine();
+    return status;
+  }
 
  private:
-  bool InterruptRequested() const;
-  void UpdateInterruptLine();
+  bool InterruptRequested() const {
+    return (state_.ier & uart::kModemStatusInterrupt) && (state_.msr & uart::kDeltaBits);
+  }
+  void UpdateInterruptLine() {
+    const bool line = InterruptRequested() && (state_.mcr & uart::kOut2);
+    if (line == state_.interrupt_line) return;
+    state_.interrupt_line = line;
+    pic_.SetIrqLine(irq_, line);
+  }
 
-  Machine& machine_;
+  Pic8259& pic_;
   Port base_;
   int irq_;
   UartState state_;
