@@ -224,6 +224,7 @@ receiver::SourceOptions StationSourceOptions(const ReceiverParams& params) {
     options.interface.white_hz = params.WhiteFrequency;
   }
   if (params.LinesPerMinute > 0) options.interface.lines_per_minute = params.LinesPerMinute;
+  options.interface.rising_edges_only = !params.BothEdges;
   options.load_picture = &LoadTransmitterPicture;
   return options;
 }

@@ -19,8 +19,9 @@ constexpr double kLevelTimeConstantS = 0.010;
 
 }  // namespace
 
-EdgeComparator::EdgeComparator(double sample_rate_hz)
-    : group_coefficient_(static_cast<float>(
+EdgeComparator::EdgeComparator(double sample_rate_hz, bool locate_falling)
+    : locate_falling_(locate_falling),
+      group_coefficient_(static_cast<float>(
           1.0 -
           std::exp(-static_cast<double>(kGroupSamples) / (kLevelTimeConstantS * sample_rate_hz)))) {
   thresholds_.fill(kThresholdFloor);
@@ -109,7 +110,8 @@ void EdgeComparator::Toggle(const SampleWindow& window, std::int64_t index,
   if (crossing_index_ >= 0) {
     // An old crossing (a slow rise at a low tone) may have left the window;
     // its straight-line estimate is then good enough.
-    position = CrossingInterpolator::Reaches(window, crossing_index_)
+    const bool locate = high_ || locate_falling_;
+    position = locate && CrossingInterpolator::Reaches(window, crossing_index_)
                    ? interpolator_.Locate(window, crossing_index_)
                    : crossing_line_;
   }

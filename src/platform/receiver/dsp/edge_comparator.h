@@ -41,7 +41,11 @@ class EdgeComparator {
   // this many samples after the sample that triggers it.
   static constexpr int kDelaySamples = CrossingInterpolator::kHalfWidth - 1;
 
-  explicit EdgeComparator(double sample_rate_hz);
+  // `locate_falling`: falling edges are placed between samples as exactly as
+  // rising ones; without it they take the straight line between the two
+  // samples around their crossing, for a receiver that times rising edges
+  // only (the interpolation is most of the comparator's work).
+  explicit EdgeComparator(double sample_rate_hz, bool locate_falling = true);
   // Takes the next samples of the stream and appends the edges decided on
   // the way.
   void Process(std::span<const float> samples, std::vector<SquaredEdge>& edges);
@@ -65,6 +69,7 @@ class EdgeComparator {
                                 float threshold) const;
 
   CrossingInterpolator interpolator_;
+  bool locate_falling_ = true;
   float group_coefficient_ = 0;
   std::vector<float> buffer_;    // the kept samples, then the new block
   std::int64_t kept_ = 0;        // how many of them are kept ones

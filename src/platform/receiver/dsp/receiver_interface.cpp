@@ -57,7 +57,8 @@ std::unique_ptr<ReceiverInterface> MakeReceiverInterface(const InterfaceParams& 
   }
   return std::make_unique<Squarer>(SquarerParams{
       .sample_rate_hz = sample_rate_hz,
-      .band = params.squarer_band_pass ? FaxBand(params.black_hz, params.white_hz) : BandEdges{}});
+      .band = params.squarer_band_pass ? FaxBand(params.black_hz, params.white_hz) : BandEdges{},
+      .locate_falling = !params.rising_edges_only});
 }
 
 }  // namespace orvex::receiver

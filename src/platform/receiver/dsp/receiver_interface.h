@@ -53,6 +53,9 @@ struct InterfaceParams {
   // The station's line rate: hf and fm smooth their frequency over a few
   // of the station's pixels.
   double lines_per_minute = 120;
+  // The receiver times rising edges only (full periods): the squarer need
+  // not place the falling ones exactly.
+  bool rising_edges_only = false;
 };
 
 // The DOS station's interface box as it was: the comparator on the whole

@@ -8,7 +8,7 @@ Squarer::Squarer(const SquarerParams& params)
     : params_(params),
       dc_blocker_(params.sample_rate_hz),
       band_pass_(params.sample_rate_hz, params.band),
-      comparator_(params.sample_rate_hz),
+      comparator_(params.sample_rate_hz, params.locate_falling),
       block_(kBlockSamples) {}
 
 void Squarer::Process(std::span<const float> samples, std::vector<SquaredEdge>& edges) {

@@ -20,6 +20,8 @@ namespace orvex::receiver {
 struct SquarerParams {
   double sample_rate_hz = 11025;
   BandEdges band;  // none by default
+  // Falling edges placed as exactly as rising ones (see EdgeComparator).
+  bool locate_falling = true;
 };
 
 class Squarer : public ReceiverInterface {

@@ -182,6 +182,38 @@ TEST(SquarerTest, ResetStartsClean) {
   }
 }
 
+TEST(SquarerTest, FallingEdgesPlacedRoughlyLeaveTheRisingOnesAsTheyWere) {
+  // A receiver that times rising edges only needs the falling ones just to
+  // bring DSR down between them: without their interpolation the rising
+  // edges come out exactly as before, and each falling one stays within a
+  // sample of its exact place, between the rising edges around it.
+  for (const double rate_hz : {7119.0, 11025.0, 48000.0}) {
+    SCOPED_TRACE(rate_hz);
+    const std::vector<float> audio = WithNoise(Tone(1900, rate_hz, 0.5), 0.05, 5);
+    for (const BandEdges band : {BandEdges{}, FaxBand(1500, 2300)}) {
+      Squarer exact({.sample_rate_hz = rate_hz, .band = band});
+      Squarer rough({.sample_rate_hz = rate_hz, .band = band, .locate_falling = false});
+      std::vector<SquaredEdge> exact_edges;
+      std::vector<SquaredEdge> rough_edges;
+      exact.Process(audio, exact_edges);
+      rough.Process(audio, rough_edges);
+      ASSERT_EQ(exact_edges.size(), rough_edges.size());
+      ASSERT_GT(exact_edges.size(), 100u);
+      for (std::size_t i = 0; i < exact_edges.size(); ++i) {
+        ASSERT_EQ(exact_edges[i].high, rough_edges[i].high) << i;
+        if (exact_edges[i].high) {
+          ASSERT_EQ(exact_edges[i].sample_position, rough_edges[i].sample_position) << i;
+        } else {
+          ASSERT_NEAR(exact_edges[i].sample_position, rough_edges[i].sample_position, 1.0) << i;
+        }
+        if (i > 0) {
+          ASSERT_GT(rough_edges[i].sample_position, rough_edges[i - 1].sample_position);
+        }
+      }
+    }
+  }
+}
+
 TEST(SquarerTest, BandPassKeepsTheFaxBand) {
   // With the band-pass on, tones of the fax band still read back exactly
   // and hiss far outside it is kept away from the comparator.
