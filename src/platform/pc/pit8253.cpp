@@ -19,6 +19,14 @@ Pit8253::Pit8253(Machine& machine) : machine_(machine) {
   UpdateNextEvent();
 }
 
+std::int64_t Pit8253::TicksBetween(MachineTime from, MachineTime to) {
+  if (to <= from) return 0;
+  const std::int64_t d = to - from;
+  // Split so that the products stay within 64 bits for any run length.
+  return (d / kNanosPerSecond) * pit::kInputHz +
+         (d % kNanosPerSecond) * pit::kInputHz / kNanosPerSecond;
+}
+
 MachineTime Pit8253::TimeOfTick(MachineTime from, std::int64_t ticks) {
   const std::int64_t whole_seconds = ticks / pit::kInputHz;
   const std::int64_t rest = ticks % pit::kInputHz;

@@ -75,7 +75,7 @@ class Pit8253 final : public IoDevice, public EventSource {
       const std::int64_t half = reload / 2;
       count = reload - 2 * (ticks % half);
     } else {
-      count = reload - ticks % reload;
+      count = reload - TicksIntoCycle(ticks);
     }
     return static_cast<std::uint16_t>(count & 0xFFFF);
   }
@@ -83,13 +83,7 @@ class Pit8253 final : public IoDevice, public EventSource {
 
   // Whole input clock ticks from `from` to `to` (0 if `to` is earlier), and
   // the machine time of the tick `ticks` after `from`.
-  static std::int64_t TicksBetween(MachineTime from, MachineTime to) {
-    if (to <= from) return 0;
-    const std::int64_t d = to - from;
-    // Split so that the products stay within 64 bits for any run length.
-    return (d / kNanosPerSecond) * pit::kInputHz +
-           (d % kNanosPerSecond) * pit::kInputHz / kNanosPerSecond;
-  }
+  static std::int64_t TicksBetween(MachineTime from, MachineTime to);
   static MachineTime TimeOfTick(MachineTime from, std::int64_t ticks);
 
   std::uint8_t ReadPort(Port port) override;
@@ -137,6 +131,25 @@ class Pit8253 final : public IoDevice, public EventSource {
   static constexpr std::uint8_t kAccessShift = 4;
   static constexpr std::uint8_t kTwoBits = 0x03;
 
+  // `ticks` (since the period began) modulo the reload. The timer is read
+  // at every signal edge, a few hundred ticks apart within a reload of
+  // 65535: the cycle the last read fell in is kept, which spares the
+  // division nearly always.
+  std::int64_t TicksIntoCycle(std::int64_t ticks) const {
+    const std::int64_t reload = state_.reload;
+    if (cycle_reload_ != reload || cycle_period_start_ != state_.period_start) {
+      cycle_reload_ = reload;
+      cycle_period_start_ = state_.period_start;
+      cycle_first_tick_ = 0;
+    }
+    std::int64_t into = ticks - cycle_first_tick_;
+    if (into < 0 || into >= reload) {
+      into = ticks % reload;
+      cycle_first_tick_ = ticks - into;
+    }
+    return into;
+  }
+
   // A control word that sets a mode and an access.
   void Program(std::uint8_t value, MachineTime now);
   void WriteCount(std::uint8_t value);
@@ -146,6 +159,11 @@ class Pit8253 final : public IoDevice, public EventSource {
   Machine& machine_;
   PitChannelState state_;
   MachineTime next_event_ = kNever;
+  // TicksIntoCycle's cycle: for this reload and period start, the tick at
+  // which it began.
+  mutable std::int64_t cycle_reload_ = 0;
+  mutable MachineTime cycle_period_start_ = 0;
+  mutable std::int64_t cycle_first_tick_ = 0;
 };
 
 }  // namespace orvex::pc

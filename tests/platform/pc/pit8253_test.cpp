@@ -51,6 +51,28 @@ TEST(Pit8253, RateGeneratorCountsDownFromTheReloadAtMachineTime) {
   EXPECT_EQ(count, 65535 - Ticks(latched_at - start) % 65535);
 }
 
+// The count is the same function of time however the reads are spread:
+// close together, whole periods apart, or back in time (a second machine
+// reading an edge it noticed late), and after a new reload.
+TEST(Pit8253, CountAtAnyTimeInAnyOrder) {
+  Machine m(TimeBase::kVirtual);
+  for (const std::uint16_t reload : {std::uint16_t{65535}, std::uint16_t{1000}}) {
+    SCOPED_TRACE(reload);
+    ProgramRateGenerator(m, static_cast<std::uint8_t>(reload & 0xFF),
+                         static_cast<std::uint8_t>(reload >> 8));
+    const MachineTime start = m.pit().channel0().period_start;
+    const MachineTime times[] = {
+        start + 500'000,          start + 500'900,    start + 56'000'000, start + 3'000,
+        start + 901'000'000,      start + 54'900'000, start + 54'925'000, start,
+        start + 3'600'000'000'000};
+    for (const MachineTime t : times) {
+      const std::int64_t ticks = Pit8253::TicksBetween(start, t);
+      EXPECT_EQ(m.pit().CountAt(t), static_cast<std::uint16_t>(reload - ticks % reload)) << t;
+    }
+    m.Spend(kNanosPerMilli);
+  }
+}
+
 TEST(Pit8253, LatchHoldsTheCountUntilBothBytesAreRead) {
   Machine m(TimeBase::kVirtual);
   ProgramRateGenerator(m, 0xFF, 0xFF);

@@ -54,23 +54,40 @@ void EdgeComparator::Process(std::span<const float> samples, std::vector<Squared
   for (; (next_group_ + 1) * kGroupSamples <= received_; ++next_group_)
     FollowLevel(window, next_group_);
   // The decisions, sample by sample; this loop is the squarer's hot path,
-  // so everything rare (an edge, a lobe to look into) is a call out of it.
+  // so everything rare (a toggle, a lobe to look into) is a call out of it.
+  // Each sample uses the level of the last whole group before its own (the
+  // group of the sample itself may not be complete yet), taken once for
+  // the samples of a group.
   const std::int64_t end = received_ - kDelaySamples;
   float before = previous_;
-  for (std::int64_t index = std::max<std::int64_t>(first_new - kDelaySamples, 0); index < end;
-       ++index) {
-    const float x = window.At(index);
-    // The level of the last whole group before this sample (the group of
-    // the sample itself may not be complete yet).
+  std::int64_t index = std::max<std::int64_t>(first_new - kDelaySamples, 0);
+  while (index < end) {
     const std::int64_t group = index / kGroupSamples - 1;
     const float threshold = group < 0
                                 ? kThresholdFloor
                                 : thresholds_[static_cast<std::size_t>(group) % kThresholdSlots];
-    const bool rising = before <= 0 && x > 0;
-    const bool falling = before >= 0 && x < 0;
-    if ((rising || falling) && index > 0) Crossing(window, index, before, rising, threshold, edges);
-    if (high_ ? x < -threshold : x > threshold) Toggle(window, index, edges);
-    before = x;
+    const std::int64_t group_end = std::min(end, (group + 2) * kGroupSamples);
+    const float* x_at = window.From(index);
+    for (; index < group_end; ++index) {
+      const float x = *x_at++;
+      const bool rising = before <= 0 && x > 0;
+      const bool falling = before >= 0 && x < 0;
+      if ((rising || falling) && index > 0) {
+        // A lobe towards the other state ends here without a sample past
+        // the threshold: it may still have passed it between its samples.
+        if (rising == high_ && crossing_index_ >= 0) LobeEnds(window, index, threshold, edges);
+        // The last crossing towards the other state before the threshold
+        // is passed is the edge.
+        if (rising != high_) {
+          crossing_index_ = index;
+          crossing_line_ = static_cast<double>(index - 1) + before / (before - x);
+        }
+      }
+      // Past the threshold on the other side: high and below -threshold, or
+      // low and above +threshold.
+      if ((high_ ? -x : x) > threshold) Toggle(window, index, edges);
+      before = x;
+    }
   }
   previous_ = before;
 
@@ -88,19 +105,9 @@ void EdgeComparator::FollowLevel(const SampleWindow& window, std::int64_t group)
       std::max(kThresholdOfLevel * level_, kThresholdFloor);
 }
 
-void EdgeComparator::Crossing(const SampleWindow& window, std::int64_t index, float before,
-                              bool rising, float threshold, std::vector<SquaredEdge>& edges) {
-  // A lobe towards the other state ends here without a sample past the
-  // threshold: it may still have passed it between its samples.
-  if (rising == high_ && crossing_index_ >= 0 && LobePassesBetweenSamples(window, index, threshold))
-    Toggle(window, index, edges);
-  // The last crossing towards the other state before the threshold is
-  // passed is the edge.
-  if (rising != high_) {
-    crossing_index_ = index;
-    const float x = window.At(index);
-    crossing_line_ = static_cast<double>(index - 1) + before / (before - x);
-  }
+void EdgeComparator::LobeEnds(const SampleWindow& window, std::int64_t index, float threshold,
+                              std::vector<SquaredEdge>& edges) {
+  if (LobePassesBetweenSamples(window, index, threshold)) Toggle(window, index, edges);
 }
 
 void EdgeComparator::Toggle(const SampleWindow& window, std::int64_t index,

@@ -61,9 +61,10 @@ class EdgeComparator {
   static constexpr std::size_t kThresholdSlots = 16;
 
   void FollowLevel(const SampleWindow& window, std::int64_t group);
-  // A zero crossing between samples index - 1 (`before`) and index.
-  void Crossing(const SampleWindow& window, std::int64_t index, float before, bool rising,
-                float threshold, std::vector<SquaredEdge>& edges);
+  // A lobe towards the other state ends at sample `index` (a zero crossing
+  // back): it toggles the output if it passed the threshold unseen.
+  void LobeEnds(const SampleWindow& window, std::int64_t index, float threshold,
+                std::vector<SquaredEdge>& edges);
   void Toggle(const SampleWindow& window, std::int64_t index, std::vector<SquaredEdge>& edges);
   bool LobePassesBetweenSamples(const SampleWindow& window, std::int64_t end_index,
                                 float threshold) const;

@@ -25,13 +25,18 @@ void ReplaySource::SetInterface(const InterfaceParams& interface) {
 void ReplaySource::Start(pc::MachineTime start) {
   start_ =
       start - static_cast<pc::MachineTime>(std::llround(delivered_position_ * nanos_per_sample_));
+  TimeEdges();  // edges still waiting from before go on at the new start
   Refill();
 }
 
-pc::MachineTime ReplaySource::EdgeTime(const SquaredEdge& edge) const {
-  // Positions are never negative, so adding a half rounds (std::llround is
-  // a library call, and this runs for every edge).
-  return start_ + static_cast<pc::MachineTime>(edge.sample_position * nanos_per_sample_ + 0.5);
+void ReplaySource::TimeEdges() {
+  edge_times_.resize(edges_.size());
+  for (std::size_t i = 0; i < edges_.size(); ++i) {
+    // Positions are never negative, so adding a half rounds (std::llround
+    // is a library call, and this runs for every edge).
+    edge_times_[i] =
+        start_ + static_cast<pc::MachineTime>(edges_[i].sample_position * nanos_per_sample_ + 0.5);
+  }
 }
 
 pc::MachineTime ReplaySource::NextEventTime() const {
@@ -52,7 +57,7 @@ void ReplaySource::RunEvent() {
 
 void ReplaySource::Refill() {
   if (next_edge_ < edges_.size()) {
-    next_time_ = EdgeTime(edges_[next_edge_]);
+    next_time_ = edge_times_[next_edge_];
     return;
   }
   next_time_ = pc::kNever;
@@ -71,7 +76,8 @@ void ReplaySource::Refill() {
       for (std::size_t i = first_new; i < edges_.size(); ++i)
         edges_[i].sample_position += interface_start_;
   }
-  if (!edges_.empty()) next_time_ = EdgeTime(edges_.front());
+  TimeEdges();
+  if (!edges_.empty()) next_time_ = edge_times_.front();
 }
 
 }  // namespace orvex::receiver

@@ -43,7 +43,9 @@ class ReplaySource : public SignalSource {
   // Moves on to the next edge, reading and converting blocks until one is
   // waiting or the stream ends.
   void Refill();
-  pc::MachineTime EdgeTime(const SquaredEdge& edge) const;
+  // The machine times of the edges of a block, all at once: the machine
+  // then finds each one waiting.
+  void TimeEdges();
 
   std::unique_ptr<SampleReader> reader_;
   std::unique_ptr<ReceiverInterface> interface_;
@@ -51,6 +53,7 @@ class ReplaySource : public SignalSource {
   pc::MachineTime start_ = 0;
   std::vector<float> block_;
   std::vector<SquaredEdge> edges_;
+  std::vector<pc::MachineTime> edge_times_;  // of edges_, one each
   std::size_t next_edge_ = 0;
   pc::MachineTime next_time_ = pc::kNever;  // of edges_[next_edge_]
   double delivered_position_ = 0;           // sample position of the last edge delivered
