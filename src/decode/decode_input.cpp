@@ -15,25 +15,6 @@
 
 namespace orvex {
 
-// Counts the samples that the replay takes from the reader below it.
-class CountingReader final : public receiver::SampleReader {
- public:
-  explicit CountingReader(std::unique_ptr<receiver::SampleReader> reader)
-      : reader_(std::move(reader)) {}
-  double sample_rate_hz() const override { return reader_->sample_rate_hz(); }
-  std::size_t Read(std::span<float> out) override {
-    const std::size_t got = reader_->Read(out);
-    samples_ += static_cast<std::int64_t>(got);
-    return got;
-  }
-  const Status& status() const override { return reader_->status(); }
-  std::int64_t samples() const { return samples_; }
-
- private:
-  std::unique_ptr<receiver::SampleReader> reader_;
-  std::int64_t samples_ = 0;
-};
-
 namespace {
 
 constexpr double kBytesPerRawSample = 2;
@@ -81,6 +62,11 @@ double AudioFileSeconds(const std::string& path) {
   return info.samplerate > 0 ? static_cast<double>(info.frames) / info.samplerate : 0;
 }
 
+bool RegularFile(const std::string& path) {
+  struct stat info {};
+  return path != "-" && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 double RawFileSeconds(const std::string& path, double rate_hz) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
@@ -92,8 +78,8 @@ double RawFileSeconds(const std::string& path, double rate_hz) {
 DecodeInput::~DecodeInput() = default;
 
 double DecodeInput::ConsumedSeconds() const {
-  if (!counter_) return 0;
-  return static_cast<double>(counter_->samples()) / counter_->sample_rate_hz();
+  if (!replay_) return 0;
+  return static_cast<double>(replay_->samples_taken()) / sample_rate_hz_;
 }
 
 void DecodeInput::SetInterface(const receiver::InterfaceParams& interface) {
@@ -166,13 +152,16 @@ std::unique_ptr<DecodeInput> DecodeInput::Open(const std::string& text,
   }
 
   if (reader) {
+    input.sample_rate_hz_ = reader->sample_rate_hz();
     auto look_ahead = std::make_unique<receiver::LookAheadReader>(std::move(reader));
     input.look_ahead_ = look_ahead.get();
-    auto counter = std::make_unique<CountingReader>(std::move(look_ahead));
-    input.counter_ = counter.get();
     auto replay = std::make_unique<receiver::ReplaySource>(
-        standard_input ? "standard input" : "audio file " + input.label_, std::move(counter),
+        standard_input ? "standard input" : "audio file " + input.label_, std::move(look_ahead),
         receiver::InterfaceFor(spec, options));
+    // A file never keeps a read waiting: its samples are read and turned
+    // into edges beside the reception. (A pipe's are read when the
+    // reception needs them, so that its end never waits on a writer.)
+    if (RegularFile(spec.path)) replay->ConvertAhead();
     input.replay_ = replay.get();
     input.source_ = std::move(replay);
     return made;

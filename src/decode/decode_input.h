@@ -23,8 +23,6 @@
 
 namespace orvex {
 
-class CountingReader;
-
 class DecodeInput {
  public:
   // `text` is the INPUT word: "-" (standard input, which needs a rate), a
@@ -65,8 +63,8 @@ class DecodeInput {
   std::string label_;
   bool live_ = false;
   double total_s_ = 0;
+  double sample_rate_hz_ = 0;  // of a recording
   // The parts of a recording's chain inside source_, which owns them.
-  const CountingReader* counter_ = nullptr;
   receiver::ReplaySource* replay_ = nullptr;
   receiver::LookAheadReader* look_ahead_ = nullptr;
 };

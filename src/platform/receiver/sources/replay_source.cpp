@@ -17,6 +17,19 @@ ReplaySource::~ReplaySource() {
 }
 
 void ReplaySource::SetInterface(const InterfaceParams& interface) {
+  if (pipeline_) {
+    // What the old interface converted ahead is delivered as it found it,
+    // and the new one reads on after it: no sample is lost or read twice.
+    pipeline_->Halt();
+    std::vector<SquaredEdge> converted;
+    samples_processed_ = pipeline_base_ + pipeline_->TakeQueued(converted);
+    for (SquaredEdge& edge : converted)
+      edge.sample_position += interface_start_;
+    edges_.insert(edges_.end(), converted.begin(), converted.end());
+    TimeEdges();
+    if (next_edge_ < edges_.size()) next_time_ = edge_times_[next_edge_];
+    pipeline_.reset();
+  }
   interface_ = MakeReceiverInterface(interface, reader_->sample_rate_hz());
   // Its edges count samples from its own start.
   interface_start_ = static_cast<double>(samples_processed_);
@@ -25,8 +38,19 @@ void ReplaySource::SetInterface(const InterfaceParams& interface) {
 void ReplaySource::Start(pc::MachineTime start) {
   start_ =
       start - static_cast<pc::MachineTime>(std::llround(delivered_position_ * nanos_per_sample_));
+  if (convert_ahead_) {
+    if (!pipeline_) {
+      pipeline_ = std::make_unique<EdgePipeline>(*reader_, *interface_, kBlockSamples);
+      pipeline_base_ = samples_processed_;
+    }
+    pipeline_->Run();
+  }
   TimeEdges();  // edges still waiting from before go on at the new start
   Refill();
+}
+
+void ReplaySource::Stop() {
+  if (pipeline_) pipeline_->Halt();
 }
 
 void ReplaySource::TimeEdges() {
@@ -64,17 +88,23 @@ void ReplaySource::Refill() {
   edges_.clear();
   next_edge_ = 0;
   while (edges_.empty() && !reader_ended_) {
-    const std::size_t got = reader_->Read(block_);
-    if (got == 0) {
-      reader_ended_ = true;
-      break;
+    if (pipeline_) {
+      pipeline_->Next(piped_);
+      samples_processed_ = pipeline_base_ + piped_.samples_read;
+      reader_ended_ = piped_.last;
+      std::swap(edges_, piped_.edges);
+    } else {
+      const std::size_t got = reader_->Read(block_);
+      if (got == 0) {
+        reader_ended_ = true;
+        break;
+      }
+      interface_->Process(std::span<const float>(block_.data(), got), edges_);
+      samples_processed_ += static_cast<std::int64_t>(got);
     }
-    const std::size_t first_new = edges_.size();
-    interface_->Process(std::span<const float>(block_.data(), got), edges_);
-    samples_processed_ += static_cast<std::int64_t>(got);
     if (interface_start_ != 0)
-      for (std::size_t i = first_new; i < edges_.size(); ++i)
-        edges_[i].sample_position += interface_start_;
+      for (SquaredEdge& edge : edges_)
+        edge.sample_position += interface_start_;
   }
   TimeEdges();
   if (!edges_.empty()) next_time_ = edge_times_.front();

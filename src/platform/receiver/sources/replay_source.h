@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/receiver/dsp/receiver_interface.h"
+#include "platform/receiver/sources/edge_pipeline.h"
 #include "platform/receiver/sources/sample_reader.h"
 #include "platform/receiver/sources/signal_source.h"
 
@@ -27,15 +28,24 @@ class ReplaySource : public SignalSource {
   // receives. The new one takes the samples from where the old one stopped
   // reading; the edges the old one found are still delivered.
   void SetInterface(const InterfaceParams& interface);
+  // Reading and converting on a thread of their own, ahead of the machine,
+  // while the replay is connected (EdgePipeline): for a reader that never
+  // keeps a read waiting, such as a file's. The same edges come out.
+  void ConvertAhead() { convert_ahead_ = true; }
+  // Samples taken from the reader so far, up to the end of the block whose
+  // edges are being delivered.
+  std::int64_t samples_taken() const { return samples_processed_; }
 
   pc::MachineTime NextEventTime() const override;
   void RunEvent() override;
   bool Ended() const override { return reader_ended_ && next_edge_ == edges_.size(); }
   // Why the stream ended early, if it did (a read error); success otherwise.
+  // Not while connected with ConvertAhead.
   const Status& status() const { return reader_->status(); }
 
  protected:
   void Start(pc::MachineTime start) override;
+  void Stop() override;
 
  private:
   static constexpr std::size_t kBlockSamples = 4096;
@@ -60,6 +70,12 @@ class ReplaySource : public SignalSource {
   std::int64_t samples_processed_ = 0;      // read and given to an interface so far
   double interface_start_ = 0;              // where the present interface began
   bool reader_ended_ = false;
+  bool convert_ahead_ = false;
+  // With ConvertAhead, from the first Start; destroyed before the reader
+  // and the interface it uses.
+  std::unique_ptr<EdgePipeline> pipeline_;
+  std::int64_t pipeline_base_ = 0;  // samples_processed_ when the pipeline began
+  EdgePipeline::Block piped_;
 };
 
 }  // namespace orvex::receiver

@@ -11,6 +11,7 @@
 
 #include "platform/pc/machine.h"
 #include "platform/receiver/edge_timing.h"
+#include "platform/receiver/sources/edge_pipeline.h"
 #include "platform/receiver/sources/open_source.h"
 #include "platform/receiver/sources/raw_pcm_reader.h"
 #include "platform/receiver/sources/sndfile_reader.h"
@@ -244,6 +245,80 @@ TEST(ReplaySourceTest, ReconnectGoesOnFromTheLastEdge) {
   ASSERT_GT(line.edges.size(), before);
   EXPECT_GE(line.edges[before].time, 3 * pc::kNanosPerSecond);
   EXPECT_NE(line.edges[before].high, line.edges[before - 1].high);
+}
+
+// Converting ahead on a thread of its own changes nothing the machine sees:
+// the same edges at the same times, the same samples taken as each block's
+// edges are delivered, and a replay that is disconnected and connected
+// again goes on where it was.
+TEST(ReplaySourceTest, ConvertingAheadGivesTheSameEdgesAndTimes) {
+  auto replay = [](bool ahead, bool reconnect) {
+    pc::Machine machine(pc::TimeBase::kVirtual);
+    RecordingDsrLine line;
+    ReplaySource source("test", MakeTransmitter(), InterfaceParams{});
+    if (ahead) source.ConvertAhead();
+    std::vector<std::int64_t> taken;
+    machine.SetEventObserver([&] { taken.push_back(source.samples_taken()); });
+    source.Connect(machine, line);
+    if (reconnect) {
+      machine.IdleUntil(pc::kNanosPerSecond + 7);
+      source.Disconnect();
+      machine.IdleUntil(2 * pc::kNanosPerSecond);
+      source.Connect(machine, line);
+    }
+    while (!source.Ended())
+      machine.Idle(100 * pc::kNanosPerMilli);
+    source.Disconnect();
+    machine.SetEventObserver({});
+    return std::pair{line.edges, taken};
+  };
+  for (const bool reconnect : {false, true}) {
+    SCOPED_TRACE(reconnect ? "reconnected" : "connected once");
+    const auto [edges, taken] = replay(false, reconnect);
+    const auto [ahead_edges, ahead_taken] = replay(true, reconnect);
+    ASSERT_GT(edges.size(), 10000u);
+    ExpectSameEdges(ahead_edges, edges, 0);
+    EXPECT_EQ(ahead_taken, taken);
+  }
+}
+
+// The pipeline's blocks are the ones reading and converting one block at a
+// time give, whether its thread runs, is halted half-way or never starts.
+TEST(EdgePipelineTest, BlocksComeInOrderWhetherOrNotTheThreadRuns) {
+  constexpr std::size_t kBlock = 4096;
+  auto blocks = [](int halt_after) {
+    auto reader = MakeTransmitter();
+    const auto interface = MakeReceiverInterface({}, reader->sample_rate_hz());
+    std::vector<EdgePipeline::Block> out;
+    EdgePipeline pipeline(*reader, *interface, kBlock);
+    if (halt_after != 0) pipeline.Run();
+    EdgePipeline::Block block;
+    for (int n = 0; !block.last; ++n) {
+      if (n == halt_after) pipeline.Halt();
+      if (n == 2 * halt_after) pipeline.Run();
+      pipeline.Next(block);
+      out.push_back(block);
+    }
+    pipeline.Next(block);  // after the last one, the last one again
+    EXPECT_TRUE(block.last);
+    return out;
+  };
+  const std::vector<EdgePipeline::Block> inline_blocks = blocks(0);
+  ASSERT_GT(inline_blocks.size(), 10u);
+  for (const int halt_after : {5, 1000}) {
+    SCOPED_TRACE(halt_after);
+    const std::vector<EdgePipeline::Block> threaded = blocks(halt_after);
+    ASSERT_EQ(threaded.size(), inline_blocks.size());
+    for (std::size_t i = 0; i < threaded.size(); ++i) {
+      ASSERT_EQ(threaded[i].samples_read, inline_blocks[i].samples_read) << i;
+      ASSERT_EQ(threaded[i].last, inline_blocks[i].last) << i;
+      ASSERT_EQ(threaded[i].edges.size(), inline_blocks[i].edges.size()) << i;
+      for (std::size_t k = 0; k < threaded[i].edges.size(); ++k) {
+        ASSERT_EQ(threaded[i].edges[k].sample_position, inline_blocks[i].edges[k].sample_position);
+        ASSERT_EQ(threaded[i].edges[k].high, inline_blocks[i].edges[k].high);
+      }
+    }
+  }
 }
 
 struct BadFileCase {
