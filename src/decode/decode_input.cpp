@@ -9,6 +9,7 @@
 
 #include "capture/result_text.h"
 #include "platform/dos/dos_file.h"
+#include "platform/receiver/sources/decimating_reader.h"
 #include "platform/receiver/sources/raw_pcm_reader.h"
 #include "platform/receiver/sources/sndfile_reader.h"
 #include "platform/receiver/wiring/source_spec.h"
@@ -152,6 +153,11 @@ std::unique_ptr<DecodeInput> DecodeInput::Open(const std::string& text,
   }
 
   if (reader) {
+    // A high rate is brought down first: the look-ahead and the receiver
+    // interface then work on a quarter of a 48 kHz file's samples.
+    if (const int factor = receiver::DecimatingReader::FactorFor(reader->sample_rate_hz());
+        factor > 1)
+      reader = std::make_unique<receiver::DecimatingReader>(std::move(reader), factor);
     input.sample_rate_hz_ = reader->sample_rate_hz();
     auto look_ahead = std::make_unique<receiver::LookAheadReader>(std::move(reader));
     input.look_ahead_ = look_ahead.get();
