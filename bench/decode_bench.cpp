@@ -3,23 +3,30 @@
 // preset so that the page takes every line): opening the file, the capture
 // on virtual time, saving the GIF, through the squarer, fm and hf.
 // Target: under 0.5 s and 64 MB, fm no more than 0.1 s slower than the
-// squarer, hf (the HF default) no more than 0.05 s. The same
-// decode with no receiver options (auto), and its look-ahead alone (the
-// first seconds read, squared and surveyed): target under 20% of the auto
-// decode. Beside them, only reading the same file through libsndfile, which
-// is what `sox FILE -n` does.
+// squarer, hf (the HF default) no more than 0.05 s. The same decode with no
+// receiver options (auto), at 11025 Hz and from the same transmission
+// recorded at 48 kHz, and its look-ahead alone (the first seconds read,
+// squared and surveyed): target under 20% of the auto decode. Beside them,
+// as yardsticks on the same machine, only reading the same file through
+// libsndfile (what `sox FILE -n` does), and the least work a decoder can do
+// (mixing, a low-pass and a phase step every 4th sample): the auto decode
+// at 11025 Hz is to take at most twice as long.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "app/cli/subcommands.h"
 #include "decode/look_ahead.h"
 #include "platform/receiver/dsp/band_pass.h"
+#include "platform/receiver/dsp/complex_low_pass.h"
+#include "platform/receiver/dsp/complex_mixer.h"
 #include "platform/receiver/dsp/receiver_interface.h"
 #include "platform/receiver/sources/look_ahead_reader.h"
 #include "platform/receiver/sources/sndfile_reader.h"
@@ -33,8 +40,9 @@ constexpr std::size_t kPictureRows = 1120;  // 560 s of picture, 40 s of tones a
 
 class Recording {
  public:
-  Recording() {
-    dir_ = std::filesystem::temp_directory_path() / "orvex_decode_bench";
+  explicit Recording(double sample_rate_hz) {
+    const std::string rate = std::to_string(static_cast<int>(sample_rate_hz));
+    dir_ = std::filesystem::temp_directory_path() / ("orvex_decode_bench_" + rate);
     std::filesystem::create_directories(dir_);
     setenv("ORVEX_HOME", dir_.c_str(), 1);
     receiver::FaxPicture picture = receiver::TestChart();
@@ -44,6 +52,7 @@ class Recording {
     receiver::TransmitterParams params;
     params.stop_tone = receiver::StopTone::k200Hz;
     params.random_seed = 1;
+    params.sample_rate_hz = sample_rate_hz;
     if (const Status written = receiver::WriteTransmissionWav(wav(), params, picture); !written)
       std::fprintf(stderr, "decode bench: %s\n", written.text.c_str());
   }
@@ -58,9 +67,14 @@ class Recording {
   std::filesystem::path dir_;
 };
 
-const Recording& TheRecording() {
-  static const Recording recording;
-  return recording;
+// The recordings at 11025 Hz and at 48 kHz, each made once.
+constexpr double kRatesHz[] = {11025, 48000};
+
+const Recording& TheRecording(double sample_rate_hz = kRatesHz[0]) {
+  static const Recording at_11025(kRatesHz[0]);
+  if (sample_rate_hz == kRatesHz[0]) return at_11025;
+  static const Recording at_48000(kRatesHz[1]);
+  return at_48000;
 }
 
 double PeakMegabytes() {
@@ -102,8 +116,12 @@ BENCHMARK(BM_DecodeTenMinutes)
     ->UseRealTime()
     ->Iterations(5);
 
+// `orvex decode FILE -o OUT` as a new user runs it, at 11025 Hz (0) and at
+// 48 kHz (1).
 void BM_DecodeTenMinutesAuto(benchmark::State& state) {
-  const Recording& recording = TheRecording();
+  const double rate_hz = kRatesHz[state.range(0)];
+  const Recording& recording = TheRecording(rate_hz);
+  state.SetLabel(std::to_string(static_cast<int>(rate_hz)) + " Hz");
   std::vector<std::string> words{recording.wav(), "-o", recording.gif(), "-q"};
   std::vector<char*> args;
   for (std::string& word : words)
@@ -111,8 +129,60 @@ void BM_DecodeTenMinutesAuto(benchmark::State& state) {
   for (auto _ : state) {
     if (RunDecode(args) != 0) state.SkipWithError("the decode failed");
   }
+  state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_DecodeTenMinutesAuto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DecodeTenMinutesAuto)
+    ->ArgName("rate")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+// The least work a decoder of the same recording can do, as a yardstick
+// for the decode on the same machine: read the file, mix the audio down
+// to complex baseband at the fax band's centre, low-pass it (the third
+// order that keeps the mixer's image out) and take one phase step (the
+// angle between a sample and the one four samples before) every 4th
+// sample.
+void BM_MinimalLoopTenMinutes(benchmark::State& state) {
+  const double rate_hz = kRatesHz[state.range(0)];
+  const Recording& recording = TheRecording(rate_hz);
+  state.SetLabel(std::to_string(static_cast<int>(rate_hz)) + " Hz");
+  constexpr double kCentreHz = 1900;
+  constexpr double kCornerHz = 600;
+  constexpr std::size_t kBlock = 4096;
+  constexpr std::size_t kStep = 4;
+  std::vector<float> block(kBlock);
+  std::vector<receiver::IqSample> baseband(kBlock);
+  for (auto _ : state) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(recording.wav().c_str(), SFM_READ, &info);
+    receiver::ComplexMixer mixer(kCentreHz, rate_hz);
+    receiver::ComplexLowPass low_pass(kCornerHz, rate_hz);
+    receiver::IqSample before{1, 0};
+    float steps = 0;
+    while (const sf_count_t got = sf_readf_float(file, block.data(), kBlock)) {
+      const auto n = static_cast<std::size_t>(got);
+      const std::span<receiver::IqSample> z(baseband.data(), n);
+      mixer.Process(std::span<const float>(block.data(), n), z);
+      low_pass.Process(z);
+      for (std::size_t k = 0; k < n; k += kStep) {
+        steps += std::atan2(z[k].q * before.i - z[k].i * before.q,
+                            z[k].i * before.i + z[k].q * before.q);
+        before = z[k];
+      }
+    }
+    sf_close(file);
+    benchmark::DoNotOptimize(steps);
+  }
+}
+BENCHMARK(BM_MinimalLoopTenMinutes)
+    ->ArgName("rate")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same settings as auto settles them, given: what the auto decode costs
 // beyond its look-ahead is the settings', not the looking.

@@ -275,15 +275,6 @@ void Machine::EnableInterrupts() {
   pic_.DeliverPending();
 }
 
-void Machine::RunInterrupt(std::uint8_t number) {
-  const InterruptHandler handler = vectors_[number];
-  if (!handler.function) return;
-  const bool saved_flag = interrupt_flag_;
-  interrupt_flag_ = false;
-  handler.function(handler.context);
-  interrupt_flag_ = saved_flag;  // IRET restores the flags
-}
-
 void Machine::SetBiosService(std::uint8_t interrupt, BiosService service) {
   bios_[interrupt] = std::move(service);
 }

@@ -89,6 +89,7 @@ class Machine {
   void Spend(MachineTime cost) {
     if (time_base_ != TimeBase::kVirtual) return SpendOnHost(cost);
     now_ += cost;
+    // (While an event runs nothing is due: next_event_ is kNever.)
     if (now_ >= next_event_) RunDueEvents();
   }
   // One pass of a busy wait: virtual time jumps to the next event (or by
@@ -202,7 +203,14 @@ class Machine {
   void SetVector(std::uint8_t number, InterruptHandler handler) { vectors_[number] = handler; }
   // Runs the vector's handler as the CPU does for a hardware interrupt: with
   // the interrupt flag clear, restored on return.
-  void RunInterrupt(std::uint8_t number);
+  void RunInterrupt(std::uint8_t number) {
+    const InterruptHandler handler = vectors_[number];
+    if (!handler.function) return;
+    const bool saved_flag = interrupt_flag_;
+    interrupt_flag_ = false;
+    handler.function(handler.context);
+    interrupt_flag_ = saved_flag;  // IRET restores the flags
+  }
   void SetBiosService(std::uint8_t interrupt, BiosService service);
   // A software interrupt (int 10h, int 16h, ...); an unset service leaves the
   // registers as they are.
