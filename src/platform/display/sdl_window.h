@@ -24,10 +24,15 @@
 
 struct SDL_Window;
 
+namespace orvex::sdl {
+struct Library;
+}  // namespace orvex::sdl
+
 namespace orvex::display {
 
-// SDL's video subsystem for the lifetime of the object; false from ok() when
-// there is no display to open windows on.
+// SDL's video subsystem for the lifetime of the object (SDL2 is loaded
+// then: platform/sdl); false from ok() when there is no display to open
+// windows on, or no SDL2.
 class SdlVideo {
  public:
   SdlVideo();
@@ -38,8 +43,9 @@ class SdlVideo {
   const Status& status() const { return status_; }
 
  private:
-  bool ok_ = false;
   Status status_;
+  const sdl::Library* sdl_;  // null when SDL2 cannot be loaded
+  bool ok_ = false;
 };
 
 class SdlWindow {
@@ -63,8 +69,9 @@ class SdlWindow {
   void ReleaseHeldKeys(pc::KeyboardController& keyboard);
 
  private:
-  SdlWindow() = default;
+  explicit SdlWindow(const sdl::Library& sdl) : sdl_(sdl) {}
 
+  const sdl::Library& sdl_;
   SDL_Window* window_ = nullptr;
   std::vector<pc::PcKey> held_;
   WindowImage image_;  // what the window shows

@@ -1,6 +1,7 @@
 #include "platform/receiver/sources/sound_card_source.h"
 
-#include <SDL.h>
+#include "platform/sdl/sdl_library.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -84,8 +85,13 @@ SoundCardSource::SoundCardSource(std::string description, const InterfaceParams&
 
 bool SoundCardSource::OpenDevice(const std::string& device, Status& error) {
   const LibraryQuiet quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = Status::Failed("no sound card for " + description() + ": " + SDL_GetError());
+  sdl_ = sdl::Load(error);
+  if (!sdl_) {
+    error = Status::Failed("no sound card for " + description() + ": " + error.text);
+    return false;
+  }
+  if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = Status::Failed("no sound card for " + description() + ": " + sdl_->GetError());
     return false;
   }
   audio_initialised_ = true;
@@ -99,10 +105,11 @@ bool SoundCardSource::OpenDevice(const std::string& device, Status& error) {
   SDL_AudioSpec have{};
   // A device opens paused: the callback runs only after Start, when the
   // interface for the rate the card gave exists.
-  device_ = SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 1, &want, &have,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  device_ =
+      sdl_->OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 1, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device_ == 0) {
-    error = Status::Failed("cannot open " + description() + ": " + SDL_GetError());
+    error = Status::Failed("cannot open " + description() + ": " + sdl_->GetError());
     return false;
   }
   channels_ = std::max<int>(have.channels, 1);
@@ -116,8 +123,8 @@ bool SoundCardSource::OpenDevice(const std::string& device, Status& error) {
 SoundCardSource::~SoundCardSource() {
   Disconnect();
   const LibraryQuiet quiet;
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (audio_initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (device_ != 0) sdl_->CloseAudioDevice(device_);
+  if (audio_initialised_) sdl_->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SoundCardSource::Callback(void* context, std::uint8_t* stream, int length) {
@@ -151,19 +158,20 @@ void SoundCardSource::OnAudio(const float* frames, std::size_t frame_count) {
 }
 
 void SoundCardSource::Start(pc::MachineTime) {
-  SDL_LockAudioDevice(device_);
+  if (device_ == 0) return;
+  sdl_->LockAudioDevice(device_);
   interface_->Reset();
   clock_->Reset();
   received_ = 0;
   last_pushed_ns_ = 0;
   flowing_ = false;
   queue_.Clear();
-  SDL_UnlockAudioDevice(device_);
-  SDL_PauseAudioDevice(device_, 0);
+  sdl_->UnlockAudioDevice(device_);
+  sdl_->PauseAudioDevice(device_, 0);
 }
 
 void SoundCardSource::Stop() {
-  SDL_PauseAudioDevice(device_, 1);
+  if (device_ != 0) sdl_->PauseAudioDevice(device_, 1);
 }
 
 pc::MachineTime SoundCardSource::NextEventTime() const {
@@ -185,7 +193,8 @@ pc::MachineTime SoundCardSource::Latency() const {
 }
 
 bool SoundCardSource::Ended() const {
-  return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED && !queue_.Front();
+  const bool stopped = device_ == 0 || sdl_->GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
+  return stopped && !queue_.Front();
 }
 
 }  // namespace orvex::receiver

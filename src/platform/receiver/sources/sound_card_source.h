@@ -17,6 +17,10 @@
 #include "platform/receiver/sources/signal_source.h"
 #include "platform/status/status.h"
 
+namespace orvex::sdl {
+struct Library;
+}  // namespace orvex::sdl
+
 namespace orvex::receiver {
 
 // Ties a stream's sample positions to the host clock. Each block of audio
@@ -94,7 +98,8 @@ class SoundCardSource : public SignalSource {
   InterfaceParams interface_params_;
   double sample_rate_hz_ = 0;
   bool audio_initialised_ = false;
-  std::uint32_t device_ = 0;  // SDL_AudioDeviceID
+  const sdl::Library* sdl_ = nullptr;  // loaded by OpenDevice
+  std::uint32_t device_ = 0;           // SDL_AudioDeviceID
   int channels_ = 1;
   int block_frames_ = 0;
   // Used on the audio thread only (and under the device lock when reset).
