@@ -53,18 +53,21 @@ LookAheadResult LookAhead(receiver::LookAheadReader& reader, const LookAheadSetu
     interface.kind = result.interface;
     edges.emplace(interface, result.sample_rate_hz, setup.both_edges);
     edges->Take(reader.ahead());
+    // What was taken need not stay in memory if the input can be read
+    // again: a file's is, once the reception begins.
+    reader.Forget();
   };
   if (setup.interface_given) start_edges();
   const auto keep_reading = [&] { return setup.stop == nullptr || !setup.stop->stopped(); };
-  while (reader.ahead().size() < most && !reader.ended() && keep_reading()) {
+  while (reader.ahead_count() < most && !reader.ended() && keep_reading()) {
     const std::span<const float> samples =
-        reader.ReadAhead(std::min(block, most - reader.ahead().size()));
+        reader.ReadAhead(std::min(block, most - reader.ahead_count()));
     if (!edges) {
       // Each block is heard on its own until one is am or fm (a recording
       // may begin with silence); the edges then start from the first sample.
       const receiver::InterfaceHearing hearing =
           receiver::ClassifyInterface(samples, result.sample_rate_hz);
-      const bool last = reader.ended() || reader.ahead().size() >= most;
+      const bool last = reader.ended() || reader.ahead_count() >= most;
       if (!hearing.kind && !last) continue;
       result.interface = InterfaceFor(hearing);
       result.heard = receiver::DescribeHearing(hearing);

@@ -3,7 +3,7 @@
 // byte to port + 1, as the EGA/VGA index/data pairs expect.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace orvex::pc {
@@ -20,6 +20,9 @@ class IoDevice {
 class IoBus {
  public:
   IoBus();
+  ~IoBus();
+  IoBus(const IoBus&) = delete;
+  IoBus& operator=(const IoBus&) = delete;
   // Maps ports first..last (inclusive) to the device; a later mapping wins.
   void Map(Port first, Port last, IoDevice* device);
   void Unmap(Port first, Port last);
@@ -33,7 +36,11 @@ class IoBus {
   }
 
  private:
-  std::array<IoDevice*, 65536> devices_{};
+  static constexpr std::size_t kPorts = 65536;
+  // A device for every port, null for none: half a megabyte of which a PC
+  // maps a few pages. Zeroed pages of their own (calloc), so that the
+  // unmapped ones never take memory.
+  IoDevice** devices_;
 };
 
 }  // namespace orvex::pc

@@ -170,6 +170,21 @@ int DecimatingReader::FactorFor(double sample_rate_hz) {
 
 DecimatingReader::DecimatingReader(std::unique_ptr<SampleReader> reader, int factor)
     : reader_(std::move(reader)), factor_(std::max(1, factor)) {
+  Build();
+}
+
+bool DecimatingReader::Rewind() {
+  if (!reader_->Rewind()) return false;
+  Build();
+  return true;
+}
+
+void DecimatingReader::Build() {
+  halvings_.clear();
+  rest_input_.clear();
+  ready_.clear();
+  next_ready_ = 0;
+  ended_ = false;
   // Halvings as long as the factor is even, then the rest in one filter.
   double rate = reader_->sample_rate_hz();
   int rest = factor_;

@@ -31,10 +31,15 @@ class DecimatingReader final : public SampleReader {
   double sample_rate_hz() const override { return reader_->sample_rate_hz() / factor_; }
   std::size_t Read(std::span<float> out) override;
   const Status& status() const override { return reader_->status(); }
+  bool CanRewind() const override { return reader_->CanRewind(); }
+  // From the first sample again, as if new: the same samples come out.
+  bool Rewind() override;
 
  private:
   class HalfBand;
 
+  // The filters, as new.
+  void Build();
   void RestFilter(std::span<const float> in, std::vector<float>& out);
   // One output of the rest's filter from the window starting at `window`.
   float Output(const float* window) const;

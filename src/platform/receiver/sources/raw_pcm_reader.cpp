@@ -1,6 +1,7 @@
 #include "platform/receiver/sources/raw_pcm_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,7 +40,22 @@ RawPcmReader::RawPcmReader(int fd, bool owned, double sample_rate_hz, std::strin
       owned_(owned),
       sample_rate_hz_(sample_rate_hz),
       path_(std::move(path)),
-      stop_(stop) {}
+      stop_(stop) {
+  struct stat info {};
+  rewindable_ = owned_ && fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool RawPcmReader::Rewind() {
+  if (!rewindable_ || !status_) return false;
+  if (lseek(fd_, 0, SEEK_SET) != 0) {
+    status_ = Status::FromErrno(errno, "reading raw audio \"" + path_ + "\" again");
+    return false;
+  }
+  // A stop that came stays final.
+  ended_ = stop_ != nullptr && stop_->stopped();
+  odd_byte_pending_ = false;
+  return true;
+}
 
 RawPcmReader::~RawPcmReader() {
   if (owned_) close(fd_);

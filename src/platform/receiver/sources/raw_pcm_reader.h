@@ -29,6 +29,9 @@ class RawPcmReader : public SampleReader {
   // 0 at the end of the input, on a read error, and once the stop came.
   std::size_t Read(std::span<float> out) override;
   const Status& status() const override { return status_; }
+  // A regular file can be read again; standard input and pipes cannot.
+  bool CanRewind() const override { return rewindable_; }
+  bool Rewind() override;
 
  private:
   RawPcmReader(int fd, bool owned, double sample_rate_hz, std::string path,
@@ -36,6 +39,7 @@ class RawPcmReader : public SampleReader {
 
   int fd_;
   bool owned_;  // standard input is not closed
+  bool rewindable_ = false;
   double sample_rate_hz_;
   std::string path_;
   const stop::StopToken* stop_;

@@ -18,6 +18,11 @@ class SampleReader {
   virtual std::size_t Read(std::span<float> out) = 0;
   // Success while all is well; the reason once reading failed.
   virtual const Status& status() const = 0;
+  // Whether the stream can be read again from its first sample (a file
+  // can, a pipe cannot), and doing so: Rewind is false, with the reason in
+  // status(), when it fails.
+  virtual bool CanRewind() const { return false; }
+  virtual bool Rewind() { return false; }
 };
 
 }  // namespace orvex::receiver

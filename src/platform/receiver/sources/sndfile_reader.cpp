@@ -37,6 +37,23 @@ SNDFILE* OpenStream(const std::string& path, SF_INFO& info, const stop::StopToke
   return file;
 }
 
+// Samples stored as they are, which a second reading gives bit for bit (a
+// compressed stream's decoder might start a little differently).
+bool PlainSamples(int format) {
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool IsStreamPath(const std::string& path) {
@@ -67,17 +84,27 @@ std::unique_ptr<SndfileReader> SndfileReader::Open(const std::string& path, Stat
   }
   // Integer samples read as floats scaled to -1..1.
   sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
-  return std::unique_ptr<SndfileReader>(
-      new SndfileReader(file, info.samplerate, info.channels, path, std::move(relay)));
+  const bool rewindable = !relay && info.seekable && PlainSamples(info.format);
+  return std::unique_ptr<SndfileReader>(new SndfileReader(file, info.samplerate, info.channels,
+                                                          path, std::move(relay), rewindable));
 }
 
 SndfileReader::SndfileReader(void* file, double sample_rate_hz, int channels, std::string path,
-                             std::unique_ptr<StreamRelay> relay)
+                             std::unique_ptr<StreamRelay> relay, bool rewindable)
     : file_(file),
       sample_rate_hz_(sample_rate_hz),
       channels_(channels),
+      rewindable_(rewindable),
       path_(std::move(path)),
       relay_(std::move(relay)) {}
+
+bool SndfileReader::Rewind() {
+  if (!rewindable_ || !status_) return false;
+  if (sf_seek(AsFile(file_), 0, SEEK_SET) == 0) return true;
+  status_ =
+      Status::Failed("reading audio file \"" + path_ + "\" again: " + sf_strerror(AsFile(file_)));
+  return false;
+}
 
 SndfileReader::~SndfileReader() {
   // The reading end first, so that the relay's thread is not left writing.

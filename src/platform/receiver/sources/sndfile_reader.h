@@ -28,14 +28,18 @@ class SndfileReader : public SampleReader {
   double sample_rate_hz() const override { return sample_rate_hz_; }
   std::size_t Read(std::span<float> out) override;
   const Status& status() const override { return status_; }
+  // Files of plain samples (integers, floats), which read the same again.
+  bool CanRewind() const override { return rewindable_; }
+  bool Rewind() override;
 
  private:
   SndfileReader(void* file, double sample_rate_hz, int channels, std::string path,
-                std::unique_ptr<StreamRelay> relay);
+                std::unique_ptr<StreamRelay> relay, bool rewindable);
 
   void* file_;  // SNDFILE*
   double sample_rate_hz_;
   int channels_;
+  bool rewindable_;
   std::string path_;
   Status status_;
   std::vector<float> frames_;           // interleaved frames of a multi-channel file
