@@ -40,9 +40,8 @@ bool WaitForSample() {
       if (GiveUpOnSignal(machine)) return false;
       continue;
     }
-    machine.IdleUntil(SliceEnd(), [&machine] {
-      return TheSampleRing.count != 0 || machine.stop_requested();
-    });
+    machine.IdleUntil(SliceEnd(),
+                      [&machine] { return TheSampleRing.count != 0 || machine.stop_requested(); });
   }
   return true;
 }

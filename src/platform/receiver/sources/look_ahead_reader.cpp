@@ -42,7 +42,7 @@ bool LookAheadReader::Forget() {
 void LookAheadReader::Skip(std::size_t samples) {
   const std::size_t to = std::min(ahead_count_, next_ + samples);
   // Reading again, the stream itself is at next_.
-  if (forgotten_ && read_again_ && !Discard(to - next_)) return;
+  if (forgotten_ && read_again_ && !Discard(static_cast<std::int64_t>(to - next_))) return;
   next_ = to;
   // All of them: the stream stands where the look-ahead left it.
   if (next_ == ahead_count_) EndWindow();

@@ -33,7 +33,8 @@ class LookAheadReader final : public SampleReader {
   // What was read ahead and not yet handed on; after Forget only the last
   // block read ahead.
   std::span<const float> ahead() const {
-    return forgotten_ ? std::span<const float>(ahead_) : std::span<const float>(ahead_).subspan(next_);
+    return forgotten_ ? std::span<const float>(ahead_)
+                      : std::span<const float>(ahead_).subspan(next_);
   }
   // How many samples were read ahead and not yet handed on.
   std::size_t ahead_count() const { return ahead_count_ - next_; }

@@ -36,11 +36,7 @@ std::unique_ptr<RawPcmReader> RawPcmReader::Open(const std::string& path, double
 
 RawPcmReader::RawPcmReader(int fd, bool owned, double sample_rate_hz, std::string path,
                            const stop::StopToken* stop)
-    : fd_(fd),
-      owned_(owned),
-      sample_rate_hz_(sample_rate_hz),
-      path_(std::move(path)),
-      stop_(stop) {
+    : fd_(fd), owned_(owned), sample_rate_hz_(sample_rate_hz), path_(std::move(path)), stop_(stop) {
   struct stat info {};
   rewindable_ = owned_ && fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
 }

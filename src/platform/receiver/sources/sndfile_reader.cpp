@@ -85,8 +85,8 @@ std::unique_ptr<SndfileReader> SndfileReader::Open(const std::string& path, Stat
   // Integer samples read as floats scaled to -1..1.
   sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
   const bool rewindable = !relay && info.seekable && PlainSamples(info.format);
-  return std::unique_ptr<SndfileReader>(new SndfileReader(file, info.samplerate, info.channels,
-                                                          path, std::move(relay), rewindable));
+  return std::unique_ptr<SndfileReader>(
+      new SndfileReader(file, info.samplerate, info.channels, path, std::move(relay), rewindable));
 }
 
 SndfileReader::SndfileReader(void* file, double sample_rate_hz, int channels, std::string path,

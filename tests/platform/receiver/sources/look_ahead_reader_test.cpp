@@ -104,6 +104,69 @@ TEST(LookAheadReaderTest, AFileReadAgainGivesTheSameSamplesInTheSamePieces) {
   }
 }
 
+// Reads `samples` in pieces of at most `piece`.
+void Receive(SampleReader& reader, std::size_t samples, std::size_t piece, Pieces& out) {
+  std::vector<float> buffer(piece);
+  while (samples > 0) {
+    const std::size_t n = reader.Read(std::span<float>(buffer).first(std::min(piece, samples)));
+    if (n == 0) return;
+    out.samples.insert(out.samples.end(), buffer.begin(),
+                       buffer.begin() + static_cast<std::ptrdiff_t>(n));
+    out.sizes.push_back(n);
+    samples -= n;
+  }
+}
+
+// A long recording: a look-ahead, part of a reception, a second look-ahead
+// from where the reading stands (before or after the first one's samples
+// are all handed on), and the rest. Forgetting changes nothing of what the
+// reception gets, and the samples are the file's with the skipped ones
+// left out.
+TEST(LookAheadReaderTest, ALookAheadAgainFromWhereTheReadingStands) {
+  const std::string wav = WriteWav("look_ahead_again.wav");
+  Status error;
+  const Pieces whole = ReadAll(*SndfileReader::Open(wav, error));
+  ASSERT_EQ(whole.samples.size(), 30000u);
+  struct Case {
+    std::size_t received;  // of the first reception, after its skip
+    std::size_t skipped;   // of the second look-ahead
+  };
+  for (const Case c : {Case{1000, 300}, Case{3000, 100}, Case{2266, 0}, Case{1000, 5000}}) {
+    SCOPED_TRACE(c.received);
+    std::vector<Pieces> got;
+    for (const bool forget : {false, true}) {
+      LookAheadReader look_ahead(SndfileReader::Open(wav, error));
+      look_ahead.ReadAhead(1500);
+      if (forget) {
+        EXPECT_TRUE(look_ahead.Forget());
+      }
+      look_ahead.ReadAhead(2000);
+      look_ahead.Skip(1234);
+      Pieces pieces;
+      Receive(look_ahead, c.received, 700, pieces);
+      const std::size_t more = look_ahead.ahead_count();
+      EXPECT_EQ(look_ahead.ReadAhead(2500).size(), 2500u);
+      if (forget) look_ahead.Forget();
+      look_ahead.ReadAhead(1000);
+      EXPECT_EQ(look_ahead.ahead_count(), more + 3500);
+      look_ahead.Skip(c.skipped);
+      const Pieces rest = ReadAll(look_ahead, 4096);
+      pieces.samples.insert(pieces.samples.end(), rest.samples.begin(), rest.samples.end());
+      pieces.sizes.insert(pieces.sizes.end(), rest.sizes.begin(), rest.sizes.end());
+      EXPECT_TRUE(look_ahead.status());
+      got.push_back(pieces);
+    }
+    EXPECT_EQ(got[1], got[0]);
+    std::vector<float> expected(whole.samples.begin() + 1234, whole.samples.end());
+    // A skip goes no further than what was read ahead.
+    const std::size_t left_of_first = c.received < 2266 ? 2266 - c.received : 0;
+    const std::size_t second_skip = std::min(c.skipped, left_of_first + 3500);
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(c.received),
+                   expected.begin() + static_cast<std::ptrdiff_t>(c.received + second_skip));
+    EXPECT_EQ(got[0].samples, expected);
+  }
+}
+
 TEST(LookAheadReaderTest, OnlyPlainSamplesInAFileCanBeReadAgain) {
   Status error;
   EXPECT_TRUE(SndfileReader::Open(WriteWav("plain.wav"), error)->CanRewind());

@@ -1,6 +1,7 @@
 #include "platform/receiver/sources/replay_source.h"
 
 #include <gtest/gtest.h>
+
 #include <sndfile.h>
 
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "platform/pc/machine.h"
 #include "platform/receiver/edge_timing.h"
@@ -280,6 +282,41 @@ TEST(ReplaySourceTest, ConvertingAheadGivesTheSameEdgesAndTimes) {
     ExpectSameEdges(ahead_edges, edges, 0);
     EXPECT_EQ(ahead_taken, taken);
   }
+}
+
+// An interface chosen anew half-way, while blocks wait converted ahead:
+// those are delivered as the old interface found them and the new one
+// reads on after them, so every sample is taken once and the edges go on
+// in time.
+TEST(ReplaySourceTest, ANewInterfaceWhileConvertingAheadLosesNoSample) {
+  auto replay = [](bool ahead) {
+    pc::Machine machine(pc::TimeBase::kVirtual);
+    RecordingDsrLine line;
+    ReplaySource source("test", MakeTransmitter(), InterfaceParams{});
+    if (ahead) source.ConvertAhead();
+    source.Connect(machine, line);
+    machine.IdleUntil(pc::kNanosPerSecond);
+    source.Disconnect();
+    source.SetInterface(InterfaceParams{});
+    const std::size_t before = line.edges.size();
+    source.Connect(machine, line);
+    while (!source.Ended())
+      machine.Idle(100 * pc::kNanosPerMilli);
+    source.Disconnect();
+    return std::tuple{line.edges, before, source.samples_taken()};
+  };
+  const auto [edges, before, taken] = replay(false);
+  const auto [ahead_edges, ahead_before, ahead_taken] = replay(true);
+  EXPECT_EQ(ahead_taken, taken);
+  ASSERT_EQ(ahead_before, before);
+  ASSERT_GT(ahead_edges.size(), before + 1000);
+  for (std::size_t i = 0; i < before; ++i)
+    EXPECT_EQ(ahead_edges[i].time, edges[i].time);
+  for (std::size_t i = 1; i < ahead_edges.size(); ++i)
+    ASSERT_GE(ahead_edges[i].time, ahead_edges[i - 1].time) << i;
+  // The same transmission, found by one interface or two.
+  EXPECT_NEAR(static_cast<double>(ahead_edges.size()), static_cast<double>(edges.size()),
+              0.001 * static_cast<double>(edges.size()));
 }
 
 // The pipeline's blocks are the ones reading and converting one block at a
