@@ -1,9 +1,7 @@
 // The schedule's "Insert": the clock dialog with the title "Insert" and the
 // help contexts from 1200 on, which besides the clock dialog's own checks
 // refuses a year the packed reception time cannot hold (before 1980 or
-// after 2107; a two-digit year below 80 is such a year, being 19xx): OK
-// then keeps the dialog open on the date line, as for a date that does not
-// parse.
+// after 2107): OK then says so and keeps the dialog open on the date line.
 #pragma once
 
 #include "app/dialogs/time_date_dialog.h"

@@ -4,9 +4,22 @@ namespace orvex {
 namespace {
 
 constexpr std::uint16_t kDecimalBase = 10;
-// A year below this is a year of the 1900s typed short: 94 is 1994.
+// A year typed with one or two digits is the nearest one the clock and the
+// packed schedule times hold: 80 to 99 are 1980 to 1999, 00 to 79 are 2000
+// to 2079. Three digits are counted from 1900 (105 is 2005); from 1000 on
+// a year stands as typed.
+constexpr std::uint16_t kShortYearsBelow = 100;
+constexpr std::uint16_t kFirstShortYearOf1900s = 80;
 constexpr std::uint16_t kFullYearFrom = 1000;
-constexpr std::uint16_t kCenturyAdded = 1900;
+constexpr std::uint16_t k1900 = 1900;
+constexpr std::uint16_t k2000 = 2000;
+
+std::uint16_t FullYear(std::uint16_t typed) {
+  if (typed >= kFullYearFrom) return typed;
+  if (typed < kShortYearsBelow && typed < kFirstShortYearOf1900s)
+    return static_cast<std::uint16_t>(typed + k2000);
+  return static_cast<std::uint16_t>(typed + k1900);
+}
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -60,7 +73,7 @@ ParsedDate ParseDate(std::string_view text) {
   ++position;
   date.year = ReadNumber(text, position);
   if (position == 0) return date;
-  if (date.year < kFullYearFrom) date.year = static_cast<std::uint16_t>(date.year + kCenturyAdded);
+  date.year = FullYear(date.year);
   date.well_formed = true;
   return date;
 }

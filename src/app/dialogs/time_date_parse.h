@@ -1,7 +1,7 @@
 // Reading a time ("hh:mm") and a date ("dd-mm-yy" or "dd/mm/yyyy") from the
 // text of the clock dialog's lines, as the DOS program did: numbers in
 // 16-bit unsigned arithmetic, a 1-based position that becomes 0 on failure,
-// two-digit years in the 1900s, and anything after the last number ignored.
+// two-digit years from 1980 to 2079, and anything after the last number ignored.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,7 @@ struct ParsedTime {
 struct ParsedDate {
   std::uint16_t day = 0;
   std::uint16_t month = 0;
-  std::uint16_t year = 0;    // the full year: 94 is 1994
+  std::uint16_t year = 0;    // the full year: 94 is 1994, 27 is 2027
   bool well_formed = false;  // three numbers, separated by "-" or "/"
 };
 

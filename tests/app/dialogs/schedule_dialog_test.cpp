@@ -197,25 +197,40 @@ TEST_F(ScheduleDialogTest, InsertOpensOnEmptyLinesWithItsHintsAndTheInsKeyOpensI
   EXPECT_EQ(schedule.Count(), 0u);
 }
 
-TEST_F(ScheduleDialogTest, AYearThePackedTimeCannotHoldKeepsTheInsertOpenOnTheDate) {
+TEST_F(ScheduleDialogTest, AYearThePackedTimeCannotHoldIsRefusedWithItsReasonOnTheDate) {
   OpenSchedule();
-  for (const char* date : {"1-2-79", "1-2-1979", "1-2-2108"}) {
-    InsertTyped("10:00", date);
-    term.Then([&, date] {
-      EXPECT_TRUE(InsertOpen()) << date << "\n" << ScreenText();
-      EXPECT_EQ(Hint(), "A new date (dd-mm-yy)") << date;  // the focus on the date line
+  struct Refused {
+    const char* date;
+    const char* reason;
+  };
+  const char* const kHolds = "The schedule keeps no such time: it holds the years 1980 to 2107, ";
+  for (const Refused r : {Refused{"1-2-1979", "not 1979."}, Refused{"1-2-2108", "not 2108."}}) {
+    InsertTyped("10:00", r.date);
+    term.Then([&, r] {
+      EXPECT_TRUE(ScreenHas(" Error ")) << r.date << "\n" << ScreenText();
+      EXPECT_NE(DialogText().find(std::string(kHolds) + r.reason), std::string::npos)
+          << ScreenText();
+    });
+    term.Key(tv::kbEnter);  // the message's OK
+    term.Then([&, r] {
+      EXPECT_TRUE(InsertOpen()) << r.date << "\n" << ScreenText();
+      EXPECT_EQ(Hint(), "A new date (dd-mm-yy)") << r.date;  // the focus on the date line
     });
     term.Key(tv::kbEsc);
   }
-  // The first and last years it holds.
+  // The first and last years it holds, and two-digit years on either side
+  // of the turn of the century.
   InsertTyped("10:00", "1-2-80");
   InsertTyped("10:00", "1-2-2107");
+  InsertTyped("10:00", "1-2-79");
+  InsertTyped("10:00", "5-1-27");
   term.Then([&] {
     EXPECT_EQ(ShownRows(),
-              (std::vector<std::string>{"10:00   01 Feb 1980", "10:00   01 Feb 2107"}));
+              (std::vector<std::string>{"10:00   01 Feb 1980", "10:00   05 Jan 2027",
+                                        "10:00   01 Feb 2079", "10:00   01 Feb 2107"}));
   });
   LeaveAndRun();
-  EXPECT_EQ(schedule.Count(), 2u);
+  EXPECT_EQ(schedule.Count(), 4u);
 }
 
 }  // namespace

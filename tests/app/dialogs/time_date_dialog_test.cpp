@@ -76,14 +76,17 @@ struct DateCase {
   bool valid;
 };
 
-TEST(DateLine, ReadsDayMonthAndYearWithTwoDigitYearsIn1900s) {
+TEST(DateLine, ReadsDayMonthAndYearWithTwoDigitYearsFrom1980To2079) {
   const std::vector<DateCase> cases = {
       {"1-2-94", true, 1, 2, 1994, true},   {"01-02-1994", true, 1, 2, 1994, true},
-      {"2-3-1995", true, 2, 3, 1995, true}, {"5/6/07", true, 5, 6, 1907, true},
+      {"2-3-1995", true, 2, 3, 1995, true}, {"5/6/07", true, 5, 6, 2007, true},
+      {"05-01-27", true, 5, 1, 2027, true}, {"1-1-79", true, 1, 1, 2079, true},
+      {"1-1-80", true, 1, 1, 1980, true},   {"1-1-99", true, 1, 1, 1999, true},
+      {"1-1-00", true, 1, 1, 2000, true},   {"1-1-105", true, 1, 1, 2005, true},
       {"31-2-94", true, 31, 2, 1994, true}, {"31-13-94", true, 31, 13, 1994, false},
       {"0-1-94", true, 0, 1, 1994, false},  {"32-1-94", true, 32, 1, 1994, false},
       {"1-0-94", true, 1, 0, 1994, false},  {"1-1-999", true, 1, 1, 2899, true},
-      {"1-1-0", true, 1, 1, 1900, true},    {"1-2", false, 1, 2, 0, false},
+      {"1-1-0", true, 1, 1, 2000, true},    {"1-2", false, 1, 2, 0, false},
       {"1-2-", false, 1, 2, 0, false},      {"", false, 0, 0, 0, false},
       {"1-2-94 x", true, 1, 2, 1994, true},
   };
@@ -262,18 +265,68 @@ TEST_F(TimeDateDialogTest, AnImproperTimeOrDateKeepsTheDialogOpenWithoutAWord) {
   EXPECT_EQ(Offset(), 0);
 }
 
-TEST_F(TimeDateDialogTest, ADateDosCannotHoldIsRefusedSilentlyAndTheTimeIsStillSet) {
-  for (const std::string_view date : {"31-2-94", "1-1-79", "1-1-2100"}) {
+TEST_F(TimeDateDialogTest, ADateDosCannotHoldIsRefusedWithItsReasonAndTheTimeIsStillSet) {
+  struct Refusal {
+    std::string_view date;
+    std::string_view reason;
+  };
+  const std::vector<Refusal> refusals = {
+      {"31-2-94", "The clock keeps its date: February 1994 has no day 31."},
+      {"29-2-2027", "The clock keeps its date: February 2027 has no day 29."},
+      {"1-1-1979", "The clock keeps its date: it holds the years 1980 to 2099, not 1979."},
+      {"1-1-2100", "The clock keeps its date: it holds the years 1980 to 2099, not 2100."},
+  };
+  for (const Refusal& r : refusals) {
     OpenSetClock();
     term.Type("13:14");
     term.Key(tv::kbTab);
-    term.Type(date);
+    term.Type(r.date);
     term.Key(tv::kbEnter);
-    term.Then([&, date] {
-      EXPECT_FALSE(ScreenHas(" Set clock ")) << date;
-      EXPECT_EQ(dos::GetDate(), (dos::DosDate{2027, 1, 5, 2})) << date;
-      EXPECT_EQ(dos::GetTime().hour, 13) << date;
-      EXPECT_EQ(dos::GetTime().minute, 14) << date;
+    term.Then([&, r] {
+      EXPECT_FALSE(ScreenHas(" Set clock ")) << r.date;
+      EXPECT_TRUE(ScreenHas(" Error ")) << r.date << "\n" << ScreenText();
+      EXPECT_NE(DialogText().find(r.reason), std::string::npos) << ScreenText();
+      EXPECT_EQ(dos::GetDate(), (dos::DosDate{2027, 1, 5, 2})) << r.date;
+      EXPECT_EQ(dos::GetTime().hour, 13) << r.date;
+      EXPECT_EQ(dos::GetTime().minute, 14) << r.date;
+    });
+    term.Key(tv::kbEnter);
+    term.Then([&] { EXPECT_FALSE(ScreenHas(" Error ")); });
+  }
+  term.Key(tv::kbAltX);
+  RunApp();
+  EXPECT_FALSE(term.ran_out());
+}
+
+TEST_F(TimeDateDialogTest, ATwoDigitYearIsTheNearestTheClockHolds) {
+  struct Typed {
+    std::string_view date;
+    dos::DosDate set;
+    std::string_view shown;
+  };
+  const std::vector<Typed> typed = {
+      {"05-01-27", {2027, 1, 5, 2}, " 5 Jan 2027"},
+      {"1-2-79", {2079, 2, 1, 3}, " 1 Feb 2079"},
+      {"31-12-80", {1980, 12, 31, 3}, "31 Dec 1980"},
+      {"1-6-00", {2000, 6, 1, 4}, " 1 Jun 2000"},
+  };
+  for (const Typed& t : typed) {
+    // Another day first, so that the date view has a change to show.
+    ASSERT_TRUE(dos::SetDate({1999, 9, 9}));
+    term.Idle(1000);
+    OpenSetClock();
+    term.Type("10:00");
+    term.Key(tv::kbTab);
+    term.Type(t.date);
+    term.Key(tv::kbEnter);
+    term.Then([&, t] {
+      EXPECT_FALSE(ScreenHas(" Error ")) << t.date << "\n" << ScreenText();
+      EXPECT_EQ(dos::GetDate(), t.set) << t.date;
+    });
+    term.Idle(1000);
+    term.Then([&, t] {
+      EXPECT_EQ(term.Text(57, kStatusRow, 23).substr(0, 11), t.shown) << StatusRow();
+      if (t.date == "05-01-27") SaveScreen("shell_set_clock_two_digit_year");
     });
   }
   term.Key(tv::kbAltX);
