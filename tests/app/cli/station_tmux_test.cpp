@@ -110,20 +110,25 @@ TEST_F(StationTmuxTest, EveryMenuItsHintsAboutSetClockAndAltX) {
   EXPECT_TRUE(StatusHas(tmux, " ESC Cancel │ The new system time (hh:mm)"));
   tmux.SendText("10:00");
   tmux.SendKeys({"Tab"});
-  // 27 is 1927, a year DOS cannot hold: the date stays, the time is set.
-  tmux.SendText("1-2-27");
+  // A day February does not have: the date stays, the time is set, and a
+  // message says why.
+  tmux.SendText("31-2-27");
   Keep(tmux, "station_set_clock");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForGone("Set clock"));
+  ASSERT_TRUE(tmux.WaitFor("2027 has no day 31.")) << tmux.ScreenText();
+  Keep(tmux, "station_set_clock_refused");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForGone("no day 31"));
   EXPECT_TRUE(StatusHas(tmux, "   10:00:0")) << tmux.ScreenText();
-  EXPECT_EQ(tmux.Screen()[kStatusRow].find("1927"), std::string::npos);
+  // A two-digit year is this century's.
   tmux.SendKeys({"M-o", "Enter"});
   ASSERT_TRUE(tmux.WaitFor("Set clock"));
   tmux.SendText("10:00");
   tmux.SendKeys({"Tab"});
-  tmux.SendText("1-2-2027");
+  tmux.SendText("05-01-27");
   tmux.SendKeys({"Enter"});
-  EXPECT_TRUE(StatusHas(tmux, " 1 Feb 2027   10:0")) << tmux.ScreenText();
+  EXPECT_TRUE(StatusHas(tmux, " 5 Jan 2027   10:0")) << tmux.ScreenText();
+  EXPECT_EQ(tmux.Screen()[kStatusRow].find("1927"), std::string::npos);
   Keep(tmux, "station_clock_set");
 
   tmux.SendKeys({"M-x"});
