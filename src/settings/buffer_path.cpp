@@ -7,11 +7,6 @@
 namespace orvex {
 namespace {
 
-// ASCII only, whatever the locale says.
-bool EndsADirectoryName(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.';
-}
-
 bool IsDirectory(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -52,7 +47,7 @@ BufferPlace BufferPlaceFor(std::string_view buffer_path) {
 
 std::string NormaliseBufferPath(std::string_view path) {
   std::string result(path);
-  if (!result.empty() && EndsADirectoryName(result.back())) result += '/';
+  if (!result.empty() && result.back() != '/') result += '/';
   return result;
 }
 

@@ -1,7 +1,8 @@
-// The buffer-path rule of the preferences dialog: a path that ends in a
-// letter, a digit or "." is a directory name and gets its "/", so that a file
-// name can be put straight after it. An empty path (the current directory)
-// and one that already ends in "/" stay as they are, as does any other ending.
+// The buffer-path rule of the preferences dialog: a path that does not end
+// in "/" is a directory name and gets its "/", so that a file name can be
+// put straight after it (whatever its last character: "/tmp/fax_" and
+// "/srv/fax-1" are directories as much as "/var/fax"). An empty path (the
+// current directory) and one that already ends in "/" stay as they are.
 #pragma once
 
 #include <string>

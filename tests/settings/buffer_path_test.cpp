@@ -9,7 +9,7 @@
 namespace orvex {
 namespace {
 
-TEST(NormaliseBufferPath, AppendsASlashAfterALetterDigitOrDot) {
+TEST(NormaliseBufferPath, AppendsASlashAfterAnyLastCharacterButASlash) {
   const struct {
     const char* typed;
     const char* stored;
@@ -20,8 +20,11 @@ TEST(NormaliseBufferPath, AppendsASlashAfterALetterDigitOrDot) {
       {"scratch2", "scratch2/"},
       {"..", "../"},
       {"/", "/"},
-      {"C:", "C:"},
-      {"/tmp/fax_", "/tmp/fax_"},
+      {"C:", "C:/"},
+      {"/tmp/fax_", "/tmp/fax_/"},
+      {"/srv/fax-1", "/srv/fax-1/"},
+      {"/srv/fax~", "/srv/fax~/"},
+      {"/srv/bänder", "/srv/bänder/"},
       {"FAX", "FAX/"},
   };
   for (const auto& c : cases)

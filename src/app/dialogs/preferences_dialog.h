@@ -15,9 +15,9 @@ namespace orvex {
 std::unique_ptr<tv::Dialog> MakePreferencesDialog();
 
 // Runs the dialog on the desktop over `settings`' slice: anything but cancel
-// copies the controls back and gives an accepted path ending in a letter, a
-// digit or "." its "/" (NormaliseBufferPath; a path of full length stays as
-// it is); cancel leaves the record as it was. Returns how the dialog ended.
+// copies the controls back and gives an accepted path that does not end in
+// "/" its "/" (NormaliseBufferPath; a path of full length stays as it is);
+// cancel leaves the record as it was. Returns how the dialog ended.
 tv::Command ExecutePreferencesDialog(tv::Program& app, SettingsRecord& settings);
 
 }  // namespace orvex

@@ -44,9 +44,9 @@ TEST_F(PreferencesDialogTest, AnAcceptedPathFollowsTheBufferPathRule) {
     std::string stored;
   };
   const std::vector<Case> cases = {
-      {"PICS", "PICS/"},   {"PICS/", "PICS/"}, {"", ""},     {"/srv/fax.d", "/srv/fax.d/"},
-      {"pics.", "pics./"}, {"cam9", "cam9/"},  {"C:", "C:"}, {"a-", "a-"},
-      {full, full}};
+      {"PICS", "PICS/"},   {"PICS/", "PICS/"}, {"", ""},      {"/srv/fax.d", "/srv/fax.d/"},
+      {"pics.", "pics./"}, {"cam9", "cam9/"},  {"C:", "C:/"}, {"a-", "a-/"},
+      {"fax_", "fax_/"},   {full, full}};
   std::vector<SettingsRecord> records(cases.size(), DefaultSettings());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SetBufferPath(records[i], "old");
