@@ -31,8 +31,13 @@ std::string FileInfoPane::EntryText() const {
   const unsigned minute = (time >> 5) & 0x3F;
   const std::string bytes = entry->directory ? "Directory" : std::to_string(entry->size);
   std::array<char, 64> details{};
-  std::snprintf(details.data(), details.size(), "%10s  %s %02u, %4u  %02u:%02u", bytes.c_str(),
-                month >= 1 && month <= 12 ? kMonths[month - 1] : "???", day, year, hour, minute);
+  // An entry without a date (time 0: none could be had) shows none.
+  if (month >= 1 && month <= 12 && day >= 1) {
+    std::snprintf(details.data(), details.size(), "%10s  %s %02u, %4u  %02u:%02u", bytes.c_str(),
+                  kMonths[month - 1], day, year, hour, minute);
+  } else {
+    std::snprintf(details.data(), details.size(), "%10s", bytes.c_str());
+  }
   // The name at the left, the details at the right of the row.
   const std::string right = details.data();
   const auto width = static_cast<std::size_t>(std::max(size.x - 2, 0));

@@ -1,5 +1,7 @@
 #include "platform/tv/file_list.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -55,6 +57,11 @@ void FileList::ReadDirectory(std::string_view directory, std::string_view wild_c
     parent.name = std::string(kParent);
     parent.attr = dos::kDirectory;
     parent.directory = true;
+    // The parent's own date, as for every other directory; none when it
+    // cannot be looked at.
+    struct stat info {};
+    if (stat((directory_ + parent.name).c_str(), &info) == 0)
+      parent.time = dos::PackDosDateTime(info.st_mtime);
     dirs.push_back(parent);
   }
   std::sort(dirs.begin(), dirs.end(), NameBefore);

@@ -5,8 +5,12 @@
 // dialog.
 #include "platform/tv/file_dialog.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <filesystem>
 #include <fstream>
@@ -143,6 +147,39 @@ TEST_F(FileDialogTest, ADirectoryChosenInTheListIsEnteredAndRefused) {
   });
   term.Key(kbEnter);  // on "..": back up
   term.Then([&] { EXPECT_EQ(raw->directory, dir_.path()); });
+  term.Key(kbEsc);
+  EXPECT_EQ(app.desktop->ExecView(d), cmCancel);
+}
+
+TEST_F(FileDialogTest, TheParentEntryShowsTheParentDirectorysOwnDate) {
+  // The directory above "sub" last changed on 5 January 2027 at 14:05,
+  // local time.
+  std::tm local{};
+  local.tm_year = 2027 - 1900;
+  local.tm_mon = 0;
+  local.tm_mday = 5;
+  local.tm_hour = 14;
+  local.tm_min = 5;
+  local.tm_isdst = -1;
+  const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, dir_.path().c_str(), times, 0), 0);
+  HeadlessTerminal term;
+  ScopedTerminal use(term);
+  TestApp app;
+  auto d = std::make_unique<FileDialog>("*.FIG", "Open", "~N~ame", fdOpenButton, 100);
+  FileDialog* raw = d.get();
+  term.Key(kbTab);
+  term.Type("su");
+  term.Key(kbEnter);  // into "sub", the focus on ".."
+  term.Then([&] {
+    ASSERT_EQ(raw->directory, dir_.path() + "sub/");
+    ASSERT_NE(raw->file_list->FocusedEntry(), nullptr);
+    EXPECT_EQ(raw->file_list->FocusedEntry()->name, "..");
+    const std::string screen = ScreenText(term);
+    EXPECT_NE(screen.find("Directory  Jan 05, 2027  14:05"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("???"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("1980"), std::string::npos) << screen;
+  });
   term.Key(kbEsc);
   EXPECT_EQ(app.desktop->ExecView(d), cmCancel);
 }
