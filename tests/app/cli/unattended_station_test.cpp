@@ -163,7 +163,7 @@ TEST_F(UnattendedStationTest, AfterTheDosShellEveryPartOfTheScreenIsDrawnAgain) 
   Keep(tmux, "dos_shell_before");
 
   tmux.SendKeys({"M-f", "Down", "Down", "Enter"});
-  ASSERT_TRUE(tmux.WaitFor("Type EXIT to return to FAX program...shell$")) << tmux.ScreenText();
+  ASSERT_TRUE(tmux.WaitFor("Type exit to return to FAX program...shell$")) << tmux.ScreenText();
   EXPECT_EQ(tmux.ScreenText().find("Alt-X Exit"), std::string::npos);
   Keep(tmux, "dos_shell");
   tmux.SendText("echo in-the-shell");
