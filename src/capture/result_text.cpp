@@ -35,6 +35,7 @@ constexpr std::string_view kFileIoProblemText = "File I/O problem, in graphics e
 constexpr std::string_view kInternalErrorText = "Internal error, please report this error.";
 constexpr std::string_view kImageTooSmallText = "Image too small to save.";
 constexpr std::string_view kTimeOutText = "Time out reading radio signal.";
+constexpr std::string_view kUnknownExtensionText = "File extension not FIG, GIF or TIF.";
 
 constexpr std::uint16_t kLastIoCode = 255;
 
@@ -49,11 +50,14 @@ std::string_view ResultMessage(ResultTable table, std::uint16_t code) {
       if (code == kStatusNoSignal) return kTimeOutText;
       return kInternalErrorText;
     case ResultTable::kShowImage:
-      // The show command's table gives an unknown extension the too-small text.
-      if (code == kStatusUnknownExtension || code == kStatusImageTooSmall)
-        return kImageTooSmallText;
+      if (code == kStatusUnknownExtension) return kUnknownExtensionText;
+      if (code == kStatusImageTooSmall) return kImageTooSmallText;
       return kInternalErrorText;
     case ResultTable::kScheduledCapture:
+      // The schedule's capture is a capture: its picture can be too small,
+      // its receiver silent.
+      if (code == kStatusImageTooSmall) return kImageTooSmallText;
+      if (code == kStatusNoSignal) return kTimeOutText;
       return kInternalErrorText;
   }
   return kInternalErrorText;

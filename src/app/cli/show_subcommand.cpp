@@ -70,6 +70,7 @@ constexpr OptionSpec kShowOptions[] = {
 
 constexpr std::string_view kIoProblemText = "File I/O problem, in graphics environment.";
 constexpr std::string_view kTooSmallText = "Image too small to save.";
+constexpr std::string_view kUnknownExtensionText = "File extension not FIG, GIF or TIF.";
 constexpr std::string_view kInternalErrorText = "Internal error, please report this error.";
 constexpr std::uint16_t kLastIoCode = 255;
 
@@ -149,8 +150,8 @@ std::string StatusText(std::uint16_t status) {
     return std::string(kIoProblemText) + " The scratch copy of the page in \"" +
            BufferPlaceFor(TheReceiverParams.BufferDir).directory + std::string(kScratchFileName) +
            "\" could not be written: " + ResultText(status);
-  if (status == kStatusUnknownExtension || status == kStatusImageTooSmall)
-    return std::string(kTooSmallText);
+  if (status == kStatusUnknownExtension) return std::string(kUnknownExtensionText);
+  if (status == kStatusImageTooSmall) return std::string(kTooSmallText);
   return std::string(kInternalErrorText) + " (" + std::to_string(status) + ")";
 }
 

@@ -189,7 +189,9 @@ TEST_F(ScheduleWaitTest, AFailedCaptureIsToldAndItsEntryStays) {
     std::string text;
   } cases[] = {
       {101, "File I/O problem, in graphics environment."},
-      {kStatusNoSignal, "Internal error, please report this error."},
+      {kStatusNoSignal, "Time out reading radio signal."},
+      {kStatusImageTooSmall, "Image too small to save."},
+      {kStatusCalibrationEqual, "Internal error, please report this error."},
   };
   SetClockStart({2027, 1, 5, 9, 8, 55});
   Add(At(9, 9));
@@ -210,7 +212,7 @@ TEST_F(ScheduleWaitTest, AFailedCaptureIsToldAndItsEntryStays) {
   }
   term.Key(tv::kbAltX);
   RunApp();
-  EXPECT_EQ(recorder.calls.size(), 2u);
+  EXPECT_EQ(recorder.calls.size(), std::size(cases));
   EXPECT_EQ(schedule.Count(), 2u);
   EXPECT_FALSE(term.ran_out());
 }

@@ -27,6 +27,7 @@ constexpr std::string_view kIoText = "File I/O problem, in graphics environment.
 constexpr std::string_view kTooSmallText = "Image too small to save.";
 constexpr std::string_view kTimeOutText = "Time out reading radio signal.";
 constexpr std::string_view kInternalText = "Internal error, please report this error.";
+constexpr std::string_view kExtensionText = "File extension not FIG, GIF or TIF.";
 
 struct ResultCase {
   std::uint16_t code;
@@ -42,10 +43,10 @@ TEST(ResultMessage, EachCommandKindHasItsTable) {
       {101, kIoText, kIoText, kIoText},
       {255, kIoText, kIoText, kIoText},
       {256, kInternalText, kInternalText, kInternalText},
-      {1024, kInternalText, kTooSmallText, kInternalText},
+      {1024, kInternalText, kExtensionText, kInternalText},
       {1025, kInternalText, kInternalText, kInternalText},
-      {1026, kTooSmallText, kTooSmallText, kInternalText},
-      {1028, kTimeOutText, kInternalText, kInternalText},
+      {1026, kTooSmallText, kTooSmallText, kTooSmallText},
+      {1028, kTimeOutText, kInternalText, kTimeOutText},
       {0xFFFF, kInternalText, kInternalText, kInternalText},
   };
   for (const ResultCase& c : cases) {
@@ -110,13 +111,13 @@ TEST_F(CommandDispatchTest, F4CapturesFromTheTransmitterAndATooSmallPictureIsTol
   EXPECT_FALSE(station.station().source(1).connected());
 }
 
-TEST_F(CommandDispatchTest, ShowingAFileOfAnotherKindSaysImageTooSmall) {
+TEST_F(CommandDispatchTest, ShowingAFileOfAnotherKindSaysItsExtensionIsNotAPictures) {
   std::uint16_t result = 0;
   RunAsCommand([&] {
     result = RunGraphicsCommand(app(), ResultTable::kShowImage,
                                 [] { return ShowImageFile("chart.bmp"); });
   });
-  ExpectBox(kTooSmallText);
+  ExpectBox(kExtensionText);
   term.Key(tv::kbEnter);
   term.Key(tv::kbAltX);
   RunApp();
@@ -152,9 +153,11 @@ TEST_F(CommandDispatchTest, ResultsAreReportedByTheirCommandsTables) {
   };
   const std::vector<Reported> reported = {
       {ResultTable::kReceiverCommand, kStatusImageTooSmall, kTooSmallText},
-      {ResultTable::kShowImage, kStatusUnknownExtension, kTooSmallText},
+      {ResultTable::kShowImage, kStatusUnknownExtension, kExtensionText},
       {ResultTable::kShowImage, kStatusNoSignal, kInternalText},
       {ResultTable::kScheduledCapture, 101, kIoText},
+      {ResultTable::kScheduledCapture, kStatusImageTooSmall, kTooSmallText},
+      {ResultTable::kScheduledCapture, kStatusNoSignal, kTimeOutText},
   };
   for (const Reported& r : reported) {
     RunAsCommand([&, r] { ReportResult(r.table, r.code); });

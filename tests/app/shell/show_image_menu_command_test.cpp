@@ -99,14 +99,16 @@ TEST_F(ShowImageCommandTest, ATifFileChosenWhileFigIsOnIsShownAsTif) {
   EXPECT_FALSE(term.ran_out());
 }
 
-TEST_F(ShowImageCommandTest, AFileOfAnotherKindSaysImageTooSmall) {
+TEST_F(ShowImageCommandTest, AFileOfAnotherKindSaysItsExtensionIsNotAPictures) {
   std::ofstream(home / "chart.BMP") << "BM";
   term.Key(tv::kbF3);
   term.Type("chart.BMP");
   term.Key(tv::kbEnter);
   term.Then([&] {
     EXPECT_TRUE(ScreenHas(" Error ")) << ScreenText();
-    EXPECT_NE(DialogText().find("Image too small to save."), std::string::npos);
+    EXPECT_NE(DialogText().find("File extension not FIG, GIF or TIF."), std::string::npos)
+        << ScreenText();
+    EXPECT_EQ(DialogText().find("Image too small to save."), std::string::npos);
   });
   term.Key(tv::kbEnter);
   term.Key(tv::kbAltX);
