@@ -10,6 +10,7 @@
 #include "platform/graph/graph.h"
 #include "screen/display_driver.h"
 #include "screen/image_viewer.h"
+#include "screen/screen_state.h"
 #include "settings/receiver_params.h"
 
 namespace orvex {
@@ -34,6 +35,7 @@ std::uint16_t ShowImageFile(std::string_view name) {
   const std::optional<std::uint8_t> format = FormatOfName(taken);
   if (!format) return kStatusUnknownExtension;
 
+  ViewerLoadResult = 0;
   SuspendTextInterface();
   DeriveReceiverParams();
   std::uint16_t status = kStatusDone;

@@ -1,16 +1,22 @@
 #include "capture/receiver_commands.h"
 
+#include <string>
+#include <string_view>
+
 #include "capture/calibration.h"
 #include "capture/capture_run.h"
 #include "capture/capture_state.h"
 #include "capture/receiver_hardware.h"
 #include "capture/sample_stream.h"
+#include "capture/save_report.h"
 #include "capture/signal_watch.h"
 #include "capture/text_interface.h"
 #include "capture/tone_detector.h"
 #include "capture/tone_wait.h"
 #include "files/image_load_save.h"
+#include "platform/dos/station_dir.h"
 #include "platform/graph/graph.h"
+#include "platform/pc/machine.h"
 #include "screen/display_driver.h"
 #include "screen/display_window.h"
 #include "screen/image_file_hooks.h"
@@ -24,6 +30,17 @@ namespace orvex {
 namespace {
 
 constexpr std::uint8_t kKeySave = 'S';
+constexpr std::uint16_t kLastIoCode = 255;
+// What the operator may do about a save that failed, with the picture still
+// on screen.
+constexpr std::string_view kPanAfterFailure = "~S~ again, ~Esc~ Abort";
+constexpr std::string_view kWaitAfterFailure = "~S~ again, ~Esc~ to exit";
+
+// A save refused by the file system (no access, a full disk, ...), which
+// the operator can mend and try again; not a picture too small to save.
+bool IsIoFailure(std::uint16_t status) {
+  return status >= 1 && status <= kLastIoCode;
+}
 
 using CommandWork = std::uint16_t (*)();
 
@@ -66,10 +83,20 @@ bool StoppedWithoutAPicture() {
   return LastReceptionEnd() == ReceptionEnd::kStopped && ImageLines <= ImageTop;
 }
 
+// After a stop nobody is left to mend a directory nor to press S again: a
+// save that fails then ends the command with its failure.
+bool RunStopped() {
+  return pc::ActiveMachine().stop_requested() || LastReceptionEnd() == ReceptionEnd::kStopped;
+}
+
+// Nobody is there to mend a directory that refuses the picture: it goes
+// into the station directory instead, and the shell says where.
 std::uint16_t ScheduledWork() {
   std::uint16_t pan_x = ImageLeft;
   if (Capture(pan_x, CaptureAspect) == kKeyEsc || StoppedWithoutAPicture()) return kStatusDone;
-  return SaveFigImage("", pan_x, CurrentPalette);
+  const std::uint16_t status = SaveFigImage("", pan_x, CurrentPalette);
+  if (!IsIoFailure(status) || dos::EnsureStationDir() != 0) return status;
+  return SaveFigImage(dos::StationDir(), pan_x, CurrentPalette) == 0 ? kStatusDone : status;
 }
 
 // Listens for the next start tone with the receiver started only for that,
@@ -86,6 +113,9 @@ std::uint8_t WaitForNextImage() {
   return key;
 }
 
+// A save that the file system refuses keeps the picture on show with the
+// waiting line telling why, so that "S" can save it once the cause is
+// mended; the next start tone still starts the next capture.
 std::uint16_t FreeShowWork() {
   std::uint16_t status = kStatusDone;
   bool done = false;
@@ -96,14 +126,26 @@ std::uint16_t FreeShowWork() {
     if (Capture(pan_x, CaptureAspect) == kKeyEsc) break;
     // The capture left the split on: the line shows under the picture.
     DrawKeyMenu(0, 0, kWaitingForNextImageText);
-    std::uint8_t key = WaitForNextImage();
-    // A stop keeps the picture on show, as "S" does, and then ends.
-    if (LastReceptionEnd() == ReceptionEnd::kStopped)
-      key = ImageLines > ImageTop ? kKeySave : kKeyEsc;
-    if (key == kKeySave) {
-      status = SaveFigImage("", pan_x, CurrentPalette);
-    } else if (key == kKeyEsc) {
-      done = true;
+    std::uint16_t unsaved = kStatusDone;  // the picture on show could not be saved
+    for (;;) {
+      std::uint8_t key = WaitForNextImage();
+      // A stop keeps the picture on show, as "S" does, and then ends.
+      const bool stopped = LastReceptionEnd() == ReceptionEnd::kStopped;
+      if (stopped) key = ImageLines > ImageTop ? kKeySave : kKeyEsc;
+      if (key == kKeySave) {
+        status = SaveFigImage("", pan_x, CurrentPalette);
+        if (IsIoFailure(status) && !stopped) {
+          unsaved = status;
+          status = kStatusDone;
+          DrawKeyMenu(0, 0, LastSaveNote(unsaved, kWaitAfterFailure));
+          continue;
+        }
+        unsaved = kStatusDone;
+      } else if (key == kKeyEsc) {
+        done = true;
+        status = unsaved;
+      }
+      break;
     }
     graph::ClearDevice();
   } while (!done && status == kStatusDone);
@@ -135,21 +177,35 @@ std::uint16_t CalibrateWork() {
 
 }  // namespace
 
+// A save that the file system refuses keeps the picture on screen with the
+// pan menu, its line telling why until the next key: "S" again once the
+// cause is mended, or Esc, which gives the picture up and returns the
+// failure.
 std::uint16_t CaptureAndView() {
   for (;;) {
     std::uint16_t pan_x = ImageLeft;
     if (Capture(pan_x, CaptureAspect) == kKeyEsc || StoppedWithoutAPicture()) return kStatusDone;
     // A capture that a stop of the run ended keeps its picture: saved as
     // "S" saves it, without waiting in the pan menu for a key.
-    std::uint8_t menu_key = kKeySave;
-    if (LastReceptionEnd() != ReceptionEnd::kStopped) {
-      TheCaptureStage = CaptureStage::kPanMenu;
-      menu_key = PanMenu(pan_x);
-      TheCaptureStage = CaptureStage::kReceiving;
-    }
-    if (menu_key == kKeyEsc) return kStatusDone;
-    if (menu_key != kKeyF4)
+    if (LastReceptionEnd() == ReceptionEnd::kStopped)
       return SaveImageFile(TheReceiverParams.SaveFormat, "", pan_x, CurrentPalette);
+    std::uint16_t unsaved = kStatusDone;
+    std::string note;
+    std::uint8_t menu_key = 0;
+    for (;;) {
+      TheCaptureStage = CaptureStage::kPanMenu;
+      menu_key = PanMenu(pan_x, note);
+      TheCaptureStage = CaptureStage::kReceiving;
+      if (menu_key != kKeySave) break;
+      const std::uint16_t status =
+          SaveImageFile(TheReceiverParams.SaveFormat, "", pan_x, CurrentPalette);
+      if (!IsIoFailure(status) || RunStopped()) return status;
+      unsaved = status;
+      note = LastSaveNote(status, kPanAfterFailure);
+      // "S" leaves the split as it was; the note is to be seen.
+      SetSplitLine(SplitLine);
+    }
+    if (menu_key == kKeyEsc) return unsaved;
     // F4: a new capture on an empty page.
     SetSplitLine(kSplitOff);
     graph::ClearDevice();

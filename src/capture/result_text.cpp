@@ -4,10 +4,16 @@
 #include <string_view>
 
 #include "capture/receiver_commands.h"
+#include "capture/save_report.h"
 #include "files/file_driver.h"
+#include "files/files_state.h"
 #include "files/gif_reader.h"
 #include "files/tif_format.h"
 #include "platform/dos/dos_file.h"
+#include "platform/dos/dos_path.h"
+#include "screen/image_viewer.h"
+#include "screen/screen_state.h"
+#include "settings/settings_state.h"
 
 namespace orvex {
 namespace {
@@ -78,6 +84,33 @@ std::string GifLoadResultText(std::uint16_t code) {
   const std::uint32_t bad_codes = (kWordRange - code) / kBadCodeUnit;
   return "damaged GIF data, " + std::to_string(bad_codes) + " undefined code" +
          (bad_codes == 1 ? "" : "s") + " (" + std::to_string(code) + ")";
+}
+
+}  // namespace orvex
+
+namespace orvex {
+
+std::string ResultReport(ResultTable table, std::uint16_t code) {
+  std::string text(ResultMessage(table, code));
+  if (code >= 1 && code <= kLastIoCode && table != ResultTable::kShowImage) {
+    if (const std::string failed = FailedSavesText(PictureSaves); !failed.empty())
+      text += "\n" + failed;
+  }
+  return text;
+}
+
+std::string ShowImageReport(std::string_view name, std::uint16_t code) {
+  if (code == 0) return {};
+  if (ViewerLoadResult != 0 && code == ViewerLoadResult) {
+    const bool gif = dos::FSplit(dos::UpperCase(name)).ext == ".GIF";
+    return std::string(kFileIoProblemText) + "\n" + dos::FExpand(name) + ": " +
+           (gif ? GifLoadResultText(code) : ResultText(code));
+  }
+  std::string text(ResultMessage(ResultTable::kShowImage, code));
+  if (code <= kLastIoCode)
+    text += "\n" + dos::FExpand(TheReceiverParams.BufferDir + std::string(kScratchFileName)) +
+            " (the copy of the page): " + ResultText(code);
+  return text;
 }
 
 }  // namespace orvex

@@ -26,4 +26,13 @@ enum class ResultTable {
 };
 std::string_view ResultMessage(ResultTable table, std::uint16_t code);
 
+// The message with what the operator needs to act on it, one line after
+// another: for a capture whose save failed, each file that could not be
+// written and why (the saves of PictureSaves); empty for 0.
+std::string ResultReport(ResultTable table, std::uint16_t code);
+// The same for showing the picture file `name`: a file that could not be
+// read, with its name and why; the viewer's copy of the page that could
+// not be written, with its name and why.
+std::string ShowImageReport(std::string_view name, std::uint16_t code);
+
 }  // namespace orvex

@@ -6,6 +6,7 @@
 #include "files/files_state.h"
 #include "files/image_file.h"
 #include "files/image_name.h"
+#include "platform/dos/numbered_name.h"
 #include "platform/graph/graph.h"
 #include "screen/display_driver.h"
 #include "screen/display_window.h"
@@ -151,30 +152,56 @@ std::uint16_t RunSaveFrame(std::string_view name, std::string_view extension, st
   TheLineTransfer.x2 = static_cast<std::uint16_t>(offset + kPictureWidth - 1);
   DrawKeyMenu(0, 0, std::string(kSaveMenu) + Field3(ImageLines));
 
-  if (file_name.empty()) file_name = MakeDefaultImageName();
-  file_name = TakeImageName(file_name + std::string(extension));
-  LastImageName = file_name;
+  // An empty name, or a directory, is the date and time there; that name
+  // never replaces a file, it takes the next free one instead.
+  const bool dated = file_name.empty() || file_name.back() == '/';
+  const std::string stem = dated ? file_name + MakeDefaultImageName() : file_name;
+  file_name = TakeImageName(dos::NumberedName(stem, 1, extension));
+  LastImageName = FullImageName(file_name);
 
-  if (const std::uint16_t code = steps.Prepare(); code != 0) return code;
   dos::DosFile file;
-  if (const std::uint16_t code = OpenImageFile(file, file_name, kCreateImageFile); code != 0)
+  bool replaced = false;
+  // Every way out of a named save is told in PictureSaves.
+  const auto finish = [&](std::uint16_t code) {
+    PictureSaves.push_back({.name = LastImageName, .result = code, .replaced = replaced});
     return code;
-  ImageFileSink sink(file);
-  if (const std::uint16_t code = steps.HeaderStep(sink, count, palette); code != 0) {
+  };
+  // A step that fails discards the new file: no partial one is left, and
+  // a file of the name stays as it was.
+  const auto failed = [&](std::uint16_t code) {
     DiscardImageFile(file);
-    return code;
+    return finish(code);
+  };
+  if (const std::uint16_t code = steps.Prepare(); code != 0) return finish(code);
+  if (!dated) replaced = ImageFileExists(file_name);
+  if (const std::uint16_t code =
+          OpenImageFile(file, file_name, dated ? kCreateNewImageFile : kCreateImageFile);
+      code != 0) {
+    replaced = false;
+    return finish(code);
   }
+  ImageFileSink sink(file);
+  if (const std::uint16_t code = steps.HeaderStep(sink, count, palette); code != 0)
+    return failed(code);
   SetProgressColours();
   PageLineSource source;
-  if (const std::uint16_t code = steps.LineLoop(sink, source, count); code != 0) {
-    DiscardImageFile(file);
-    return code;
+  if (const std::uint16_t code = steps.LineLoop(sink, source, count); code != 0)
+    return failed(code);
+  if (const std::uint16_t code = steps.ClosingStep(sink); code != 0) return failed(code);
+  // The whole picture takes its name only now; a dated one whose name has
+  // been taken meanwhile takes the next free one.
+  std::uint16_t closed = CloseImageFile(file);
+  for (unsigned number = 2; dated && closed == dos::kIoFileExists &&
+                            number <= dos::kMostNumberedNames;
+       ++number) {
+    const std::string next = TakeImageName(dos::NumberedName(stem, number, extension));
+    if (next == file_name) break;  // the number was cut off: no other name to try
+    file_name = next;
+    LastImageName = FullImageName(file_name);
+    closed = CloseImageFileAs(file, file_name);
   }
-  if (const std::uint16_t code = steps.ClosingStep(sink); code != 0) {
-    DiscardImageFile(file);
-    return code;
-  }
-  return CloseImageFile(file);
+  if (closed != 0) return failed(closed);
+  return finish(closed);
 }
 
 }  // namespace orvex

@@ -1,5 +1,7 @@
 #include "files/image_file.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace orvex {
@@ -12,7 +14,23 @@ constexpr std::uint16_t kByteRecords = 1;
 
 std::uint16_t OpenImageFile(dos::DosFile& file, std::string_view name, std::uint16_t mode) {
   file.Assign(std::string(name));
-  return mode == kCreateImageFile ? file.Rewrite(kByteRecords) : file.Reset(kByteRecords);
+  switch (mode) {
+    case kCreateImageFile:
+      return file.Rewrite(kByteRecords);
+    case kCreateNewImageFile:
+      return file.RewriteNew(kByteRecords);
+    default:
+      return file.Reset(kByteRecords);
+  }
+}
+
+std::uint16_t CloseImageFileAs(dos::DosFile& file, std::string_view name) {
+  return file.CloseAs(std::string(name));
+}
+
+bool ImageFileExists(std::string_view name) {
+  struct stat info {};
+  return lstat(std::string(name).c_str(), &info) == 0;
 }
 
 std::uint16_t CloseImageFile(dos::DosFile& file) {

@@ -12,6 +12,9 @@ namespace orvex {
 
 inline constexpr std::uint16_t kCreateImageFile = 0;  // create, or replace an existing file
 inline constexpr std::uint16_t kOpenImageFile = 1;    // open an existing file
+// Create a file that takes its name at the close only when nothing has it
+// (80 from the close when something has; CloseImageFileAs another name).
+inline constexpr std::uint16_t kCreateNewImageFile = 2;
 
 std::uint16_t OpenImageFile(dos::DosFile& file, std::string_view name, std::uint16_t mode);
 // Closing a created file gives it its name (an older file of that name is
@@ -19,6 +22,10 @@ std::uint16_t OpenImageFile(dos::DosFile& file, std::string_view name, std::uint
 // file stays as it was and no partial file is left.
 std::uint16_t CloseImageFile(dos::DosFile& file);
 void DiscardImageFile(dos::DosFile& file);
+// After a close of a kCreateNewImageFile file that gave 80: another name.
+std::uint16_t CloseImageFileAs(dos::DosFile& file, std::string_view name);
+// Whether a file (or anything else) has the name.
+bool ImageFileExists(std::string_view name);
 
 class ImageFileSink final : public ImageByteSink {
  public:

@@ -4,6 +4,7 @@
 
 #include "files/files_state.h"
 #include "platform/dos/dos_clock.h"
+#include "platform/dos/dos_path.h"
 
 namespace orvex {
 
@@ -18,6 +19,16 @@ std::string MakeDefaultImageName() {
 
 std::string TakeImageName(std::string_view name) {
   return std::string(name.substr(0, kMaxImageNameLength));
+}
+
+}  // namespace orvex
+
+namespace orvex {
+
+std::string FullImageName(std::string_view name) {
+  std::string full = dos::FExpand(name);
+  if (full.size() > kMaxImageNameLength) return std::string(name);
+  return full;
 }
 
 }  // namespace orvex

@@ -12,5 +12,8 @@ namespace orvex {
 std::string MakeDefaultImageName();
 // A name as the file driver takes it: cut to 79 characters.
 std::string TakeImageName(std::string_view name);
+// The full name of a file the driver saves (from "/"), or the name as it
+// is when its full form is longer than a name may be.
+std::string FullImageName(std::string_view name);
 
 }  // namespace orvex

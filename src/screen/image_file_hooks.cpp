@@ -21,3 +21,12 @@ std::uint16_t SaveImageFile(std::uint8_t format, std::string_view name, std::uin
 }
 
 }  // namespace orvex
+
+namespace orvex {
+
+std::string SaveNote(std::uint16_t result) {
+  if (!InstalledImageFiles.save_note) return {};
+  return InstalledImageFiles.save_note(result);
+}
+
+}  // namespace orvex

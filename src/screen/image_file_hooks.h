@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "settings/rgb_palette.h"
@@ -19,9 +20,15 @@ using ImageLoader = std::uint16_t (*)(std::string_view name, std::uint8_t applyP
 using ImageSaver = std::uint16_t (*)(std::string_view name, std::uint16_t offset,
                                      const RgbPalette& palette);
 
+// The key-menu line that tells the operator what the save that just ended
+// with `result` wrote, or why it wrote nothing.
+using ImageSaveNote = std::string (*)(std::uint16_t result);
+
 struct ImageFileProcs {
   std::array<ImageLoader, kImageFormats> load{};
   std::array<ImageSaver, kImageFormats> save{};
+  ImageSaveNote save_note = nullptr;
+
   bool operator==(const ImageFileProcs&) const = default;
 };
 
@@ -35,5 +42,7 @@ std::uint16_t LoadImageFile(std::uint8_t format, std::string_view name, std::uin
                             RgbPalette& palette);
 std::uint16_t SaveImageFile(std::uint8_t format, std::string_view name, std::uint16_t offset,
                             const RgbPalette& palette);
+// Empty when no note procedure is installed.
+std::string SaveNote(std::uint16_t result);
 
 }  // namespace orvex

@@ -14,6 +14,7 @@
 #include "screen/hard_copy_hook.h"
 #include "screen/image_file_hooks.h"
 #include "screen/key_read.h"
+#include "screen/key_menu.h"
 #include "screen/keyboard_flags.h"
 #include "screen/page_copy.h"
 #include "screen/palette_editor.h"
@@ -42,6 +43,8 @@ struct Viewer {
   bool done = false;
   bool scratch_saved = false;
   std::uint16_t result = 0;
+  // The key-menu line tells what the last "S" wrote, until the next key.
+  bool save_note_shown = false;
 };
 
 // The scratch file is made exclusively, never through a link, in the
@@ -74,10 +77,19 @@ void ShowOrigin(const Viewer& v) {
   SetDisplayOrigin(v.origin_x, v.origin_y);
 }
 
+// The saver writes the shown file's directory and name with the extension
+// of the saving format, in capitals: over the shown file itself when that
+// is its extension. The key-menu line then says which file was written, or
+// why none was, until the next key brings the menu back.
 void Save(Viewer& v) {
   v.file_name = SaveNameFromPath(v.file_name);
-  SaveImageFile(TheReceiverParams.SaveFormat, v.file_name, v.origin_x, CurrentPalette);
+  const std::uint16_t result =
+      SaveImageFile(TheReceiverParams.SaveFormat, v.file_name, v.origin_x, CurrentPalette);
+  const std::string note = SaveNote(result);
+  if (note.empty()) return ShowViewMenu();
   ShowViewMenu();
+  DrawKeyMenu(0, 0, note);
+  v.save_note_shown = true;
 }
 
 void Zoom(Viewer& v) {
@@ -253,18 +265,25 @@ std::uint16_t ImageViewer(std::string_view file_name, std::uint8_t format) {
   const std::uint8_t flags = KeyboardFlags();
   TheReceiverParams.DownToUp = false;
 
-  LoadImageFile(v.format, v.file_name, kApplyPalette, CurrentPalette);
-  ShowViewMenu();
+  // A picture that could not be read is not shown as if it were: the
+  // viewer ends at once with the load's result, and nothing can be saved.
+  ViewerLoadResult = LoadImageFile(v.format, v.file_name, kApplyPalette, CurrentPalette);
+  if (ViewerLoadResult != 0) v.done = true;
+  if (!v.done) ShowViewMenu();
   while (!v.done) {
     SetNumLock();
     const std::uint8_t key = UpperKey(ReadKeyCode());
+    if (v.save_note_shown) {
+      ShowViewMenu();
+      v.save_note_shown = false;
+    }
     EndShiftFor(key);
     ActOnKey(v, key);
   }
 
   TheReceiverParams.DownToUp = down_to_up;
   PutKeyboardFlags(flags);
-  return v.result;
+  return ViewerLoadResult != 0 ? ViewerLoadResult : v.result;
 }
 
 bool PaletteEquals(const RgbPalette& a, const RgbPalette& b) {

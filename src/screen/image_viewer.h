@@ -15,7 +15,9 @@ namespace orvex {
 
 // Runs the viewer on the file, loaded with the loader of `format` (0 GIF,
 // 1 FIG, 2 TIF); returns the I/O result of the last scratch-file save (0
-// when none failed or none was made).
+// when none failed or none was made). A file that cannot be read ends the
+// viewer at once: it returns the load's result, which ViewerLoadResult
+// keeps (so that it is not taken for the scratch file's).
 std::uint16_t ImageViewer(std::string_view file_name, std::uint8_t format);
 
 // Whether the entries for colours 0 to MaxColour agree.

@@ -52,18 +52,23 @@ std::uint16_t PanOriginRow() {
   return MaxOriginY;
 }
 
-std::uint8_t PanMenu(std::uint16_t& offset) {
+std::uint8_t PanMenu(std::uint16_t& offset, std::string_view note) {
   PanState pan;
   pan.entry_offset = offset;
   pan.n = offset;
   pan.y = PanOriginRow();
   SetDisplayOrigin(pan.n, pan.y);
-  DrawKeyMenu(0, 0, kPanMenuText);
+  DrawKeyMenu(0, 0, note.empty() ? std::string_view(kPanMenuText) : note);
+  bool note_shown = !note.empty();
 
   std::uint8_t key = 0;
   bool done = false;
   while (!done) {
     key = UpperKey(ReadKeyCode());
+    if (note_shown) {
+      DrawKeyMenu(0, 0, kPanMenuText);
+      note_shown = false;
+    }
     FollowSplit(pan, key);
     switch (key) {
       case kKeySave:

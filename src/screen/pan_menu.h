@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace orvex {
 
@@ -19,7 +20,9 @@ std::uint16_t PanOriginRow();
 
 // Runs the pan menu on the open screen image, entered with the split on (as
 // the capture leaves it). Returns the key that ended it: "S" (83), Esc (27)
-// or F4 (190); `offset` holds the chosen shift, 0 to 640.
-std::uint8_t PanMenu(std::uint16_t& offset);
+// or F4 (190); `offset` holds the chosen shift, 0 to 640. A `note` (what
+// became of a save that failed) stands in the key-menu line instead of the
+// pan menu until the first key, which then acts as always.
+std::uint8_t PanMenu(std::uint16_t& offset, std::string_view note = {});
 
 }  // namespace orvex

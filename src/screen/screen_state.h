@@ -45,6 +45,9 @@ struct ScreenState {
   bool HardCopyDither = true;
   // The loaders and savers the viewer calls; none at program start.
   ImageFileProcs InstalledImageFiles;
+  // The result of the viewer's last load: 0, or why the picture file could
+  // not be read (the viewer then ended at once).
+  std::uint16_t ViewerLoadResult = 0;
   // The run time's random generator (the palette editor's "R"); 0 at
   // program start, so a run's random palettes come in the same order every
   // time.
@@ -75,6 +78,7 @@ inline constexpr HardCopyHook& InstalledHardCopy = TheScreenState.InstalledHardC
 inline constexpr bool& PageOverwritten = TheScreenState.PageOverwritten;
 inline constexpr bool& HardCopyDither = TheScreenState.HardCopyDither;
 inline constexpr ImageFileProcs& InstalledImageFiles = TheScreenState.InstalledImageFiles;
+inline constexpr std::uint16_t& ViewerLoadResult = TheScreenState.ViewerLoadResult;
 inline constexpr std::uint32_t& RandSeed = TheScreenState.RandSeed;
 inline constexpr std::string& ShownKeyMenu = TheScreenState.ShownKeyMenu;
 

@@ -17,6 +17,9 @@
 #include "capture/tone_detector.h"
 #include "command_fixture.h"
 #include "fake_edge_source.h"
+#include "file_size_limit.h"
+#include "files/files_state.h"
+#include "platform/dos/dos_file.h"
 #include "ring_feeder.h"
 #include "screen/screen_state.h"
 
@@ -47,7 +50,7 @@ struct FreeShowCase {
   bool saved;
 };
 
-class FreeShow : public test::CommandTest, public ::testing::WithParamInterface<FreeShowCase> {
+class FreeShowTest : public test::CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();
@@ -79,6 +82,8 @@ class FreeShow : public test::CommandTest, public ::testing::WithParamInterface<
   std::unique_ptr<testing::FakeEdgeSource> check_signal_;
   std::unique_ptr<test::RingFeeder> feeder_;
 };
+
+class FreeShow : public FreeShowTest, public ::testing::WithParamInterface<FreeShowCase> {};
 
 TEST_P(FreeShow, EndsTheWaitOnSEscOrADetection) {
   const FreeShowCase& c = GetParam();
@@ -124,6 +129,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FreeShowCase>& param) {
       return std::string(param.param.name);
     });
+
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+
+TEST_F(FreeShowTest, ARefusedSaveKeepsThePictureOnShowAndSAgainSavesIt) {
+  const FreeShowCase c{
+      "refused", {{40, keys::kEnter}, {50, keys::kS}, {60, keys::kS}, {80, keys::kEsc}}, {}, {}, 0,
+      true};
+  FeedSignal(c);
+  test::FileSizeLimit full_disk(0);
+  std::uint16_t lines_at_refusal = 0;
+  std::uint16_t lines_after_mend = 0;
+  const pc::MachineTime refused_at = feeder_->TimeOfSample(55 * PixelsPerLine);
+  const pc::MachineTime saved_at = feeder_->TimeOfSample(62 * PixelsPerLine);
+  const int hook = station_.machine().AddIdleHook([&] {
+    const pc::MachineTime now = station_.machine().Now();
+    if (lines_at_refusal == 0 && now >= refused_at) {
+      full_disk.Lift();
+      lines_at_refusal = ImageLines;
+      test::WriteTestPng(station_.Frame(), "free_show_save_refused");
+    }
+    if (lines_after_mend == 0 && now >= saved_at) lines_after_mend = ImageLines;
+  });
+  EXPECT_EQ(FreeShowCommand(), kStatusDone);
+  station_.machine().RemoveIdleHook(hook);
+  // The picture stayed on show while the save was refused; the second "S"
+  // saved it, and the next capture began.
+  EXPECT_GT(lines_at_refusal, 10);
+  const std::vector<std::string> files = SavedFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(IsDefaultName(files[0], ".FIG"));
+  ASSERT_EQ(PictureSaves.size(), 2u);
+  EXPECT_EQ(PictureSaves[0].result, dos::kIoDiskFull);
+  EXPECT_EQ(PictureSaves[1].result, 0);
+  EXPECT_LT(lines_after_mend, lines_at_refusal);
+}
 
 }  // namespace
 }  // namespace orvex

@@ -64,7 +64,7 @@ TEST_F(CommandTest, CaptureEndedByEnterThenF4CapturesAgainOnAClearedPageAndSSave
   const std::vector<std::string> files = SavedFiles();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_TRUE(IsDefaultName(files[0], ".GIF"));
-  EXPECT_EQ(LastImageName, files[0]);
+  EXPECT_EQ(LastImageName, station_dir() + files[0]);
   EXPECT_EQ(TextInterfaceSuspensions(), 1u);
   EXPECT_FALSE(TextInterfaceSuspended());
   EXPECT_EQ(station_.card().video_mode(), vga::kModeText80x25);

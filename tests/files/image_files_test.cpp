@@ -254,20 +254,93 @@ TEST_P(EveryFormat, EmptyNameIsTheDateAndTimeInTheCurrentDirectory) {
   SetDosClock(3, 3, 9, 7);
   station_.FillPage(Pattern);
   ImageLines = 20;
+  PictureSaves.clear();
   const std::uint16_t first = ops.save("", 0, CurrentPalette);
-  const std::string name = std::string("03030907") + ops.extension;
-  const bool made = std::filesystem::exists(name);
-  const auto first_size = made ? std::filesystem::file_size(name) : 0;
-  // A second save within the minute replaces the first.
-  ImageLines = 30;
-  const std::uint16_t second = ops.save("", 0, CurrentPalette);
-  const auto second_size = made ? std::filesystem::file_size(name) : 0;
   std::filesystem::current_path(previous);
+  const std::string name = std::string("03030907") + ops.extension;
   EXPECT_EQ(first, 0);
-  EXPECT_EQ(second, 0);
-  EXPECT_TRUE(made);
-  EXPECT_EQ(LastImageName, name);
-  EXPECT_GT(second_size, first_size);
+  EXPECT_TRUE(std::filesystem::exists(dir_ + name));
+  // The name is kept whole, so that it still leads to the file from
+  // another directory.
+  EXPECT_EQ(LastImageName, dir_ + name);
+  ASSERT_EQ(PictureSaves.size(), 1u);
+  EXPECT_EQ(PictureSaves[0].name, dir_ + name);
+  EXPECT_EQ(PictureSaves[0].result, 0);
+  EXPECT_FALSE(PictureSaves[0].replaced);
+}
+
+TEST_P(EveryFormat, ADatedNameTakenTakesTheNextFreeOneAndReplacesNothing) {
+  const FormatOps ops = GetParam();
+  const std::string ext = ops.extension;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  SetDosClock(3, 3, 9, 7);
+  station_.FillPage(Pattern);
+  // A file of the third name that no save made.
+  WriteBytes(dir_ + "03030907_3" + ext, {1, 2, 3});
+  PictureSaves.clear();
+  std::vector<std::uint16_t> results;
+  for (const std::uint16_t lines : {std::uint16_t{20}, std::uint16_t{30}, std::uint16_t{40}}) {
+    ImageLines = lines;
+    results.push_back(ops.save("", 0, CurrentPalette));
+  }
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(results, (std::vector<std::uint16_t>{0, 0, 0}));
+  // Each picture in its own file: the first one still holds its 20 lines.
+  RgbPalette palette{};
+  for (const auto& [file, lines] : std::vector<std::pair<std::string, int>>{
+           {"03030907" + ext, 20}, {"03030907_2" + ext, 30}, {"03030907_4" + ext, 40}}) {
+    ASSERT_EQ(ops.load(dir_ + file, 0, palette), 0) << file;
+    EXPECT_EQ(ImageLines, lines) << file;
+  }
+  EXPECT_EQ(ReadBytes(dir_ + "03030907_3" + ext), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(LastImageName, dir_ + "03030907_4" + ext);
+  ASSERT_EQ(PictureSaves.size(), 3u);
+  EXPECT_EQ(PictureSaves[1].name, dir_ + "03030907_2" + ext);
+  EXPECT_EQ(PictureSaves[2].name, dir_ + "03030907_4" + ext);
+}
+
+TEST_P(EveryFormat, ADirectoryNameIsTheDateAndTimeInThatDirectory) {
+  const FormatOps ops = GetParam();
+  std::filesystem::create_directory(dir_ + "archive");
+  SetDosClock(12, 21, 14, 5);
+  station_.FillPage(Pattern);
+  ImageLines = 20;
+  ASSERT_EQ(ops.save(dir_ + "archive/", 0, CurrentPalette), 0);
+  ASSERT_EQ(ops.save(dir_ + "archive/", 0, CurrentPalette), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "archive/21121405" + ops.extension));
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "archive/21121405_2" + ops.extension));
+  EXPECT_EQ(LastImageName, dir_ + "archive/21121405_2" + ops.extension);
+}
+
+TEST_P(EveryFormat, ANamedSaveReplacesItsFileAndSaysSo) {
+  const FormatOps ops = GetParam();
+  station_.FillPage(Pattern);
+  ImageLines = 20;
+  PictureSaves.clear();
+  ASSERT_EQ(ops.save(dir_ + "chart", 0, CurrentPalette), 0);
+  ImageLines = 30;
+  ASSERT_EQ(ops.save(dir_ + "chart", 0, CurrentPalette), 0);
+  ASSERT_EQ(PictureSaves.size(), 2u);
+  EXPECT_FALSE(PictureSaves[0].replaced);
+  EXPECT_TRUE(PictureSaves[1].replaced);
+  RgbPalette palette{};
+  ASSERT_EQ(ops.load(dir_ + "chart" + ops.extension, 0, palette), 0);
+  EXPECT_EQ(ImageLines, 30);
+}
+
+TEST_P(EveryFormat, ARelativeNameIsKeptWhole) {
+  const FormatOps ops = GetParam();
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::create_directory(dir_ + "sub");
+  std::filesystem::current_path(dir_ + "sub");
+  station_.FillPage(Pattern);
+  ImageLines = 20;
+  const std::uint16_t saved = ops.save("../chart", 0, CurrentPalette);
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(LastImageName, dir_ + "chart" + ops.extension);
+  EXPECT_TRUE(std::filesystem::exists(LastImageName));
 }
 
 TEST_P(EveryFormat, LastImageNameIsSetEvenWhenTheFileCannotBeMade) {

@@ -310,6 +310,97 @@ TEST_F(ImageViewerTest, SaveWritesTheShiftedRowsInTheSaveFormatBesideTheFile) {
               }));
 }
 
+struct SaveNoteCase {
+  const char* name;
+  std::uint8_t save_format;
+  const char* written;  // the file "S" writes beside CHART.FIG
+  const char* note;     // the key-menu line after it, the directory left out
+};
+
+void PrintTo(const SaveNoteCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ViewerSaveNote : public ImageViewerTest, public testing::WithParamInterface<SaveNoteCase> {};
+
+TEST_P(ViewerSaveNote, SaysWhichFileItWroteUntilTheNextKey) {
+  const SaveNoteCase& c = GetParam();
+  TheReceiverParams.SaveFormat = c.save_format;
+  const std::string dir = station_.TempDir();
+  const MenuRows note = MenuRowsOf(station_, std::string("~Saved~ ") + dir + c.written + c.note);
+  const MenuRows menu = MenuRowsOf(station_, kVgaMenu);
+  bool note_shown = false;
+  bool menu_back = false;
+  LookAt after_save(station_.machine(), 10 * kSecond,
+                    [&] { note_shown = ReadMenuRows(station_) == note; });
+  LookAt after_key(station_.machine(), 20 * kSecond,
+                   [&] { menu_back = ReadMenuRows(station_) == menu; });
+  station_.TypeText("S");
+  station_.TypeKeyAt(15 * kSecond, keys::kHome);
+  station_.TypeKeyAt(25 * kSecond, keys::kEnter);
+  EXPECT_EQ(View(), 0);
+  EXPECT_TRUE(note_shown);
+  EXPECT_TRUE(menu_back);
+  EXPECT_TRUE(std::filesystem::exists(dir + c.written));
+  EXPECT_TRUE(std::filesystem::exists(dir + "CHART.FIG"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ViewerSaveNote,
+                         testing::Values(SaveNoteCase{"fig_over_the_file", kFig, "CHART.FIG",
+                                                      ", over the file of that name"},
+                                         SaveNoteCase{"gif_beside_it", 0, "CHART.GIF", ""},
+                                         SaveNoteCase{"tif_beside_it", 2, "CHART.TIF", ""}),
+                         [](const testing::TestParamInfo<SaveNoteCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+TEST_F(ImageViewerTest, ASaveThatFailsSaysWhyAndLeavesThePictureOnShow) {
+  TheReceiverParams.SaveFormat = 0;
+  // A directory where the GIF is to go: the save cannot make the file.
+  const std::string dir = station_.TempDir();
+  std::filesystem::create_directory(dir + "CHART.GIF");
+  const MenuRows note = MenuRowsOf(station_, "~Not saved~ access denied (5): " + dir + "CHART.GIF");
+  bool note_shown = false;
+  LookAt after_save(station_.machine(), 10 * kSecond,
+                    [&] { note_shown = ReadMenuRows(station_) == note; });
+  station_.TypeText("S");
+  station_.TypeKeyAt(15 * kSecond, keys::kEnter);
+  EXPECT_EQ(View(), 0);
+  EXPECT_TRUE(note_shown);
+  EXPECT_TRUE(Picture(600) == Expected(600, PictureColour));
+}
+
+TEST_F(ImageViewerTest, AFileThatCannotBeReadEndsTheViewerWithTheLoadsResult) {
+  struct Damaged {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::uint16_t result;
+  };
+  std::vector<std::uint8_t> cut(812, 0);
+  cut[40] = kPageWidth & 0xFF;
+  cut[41] = kPageWidth >> 8;
+  cut[42] = 100;  // 100 lines said, none there
+  const std::vector<Damaged> files = {
+      {"EMPTY.FIG", {}, 100},
+      {"CUT.FIG", cut, 100},
+  };
+  TheReceiverParams.SaveFormat = kFig;
+  for (const Damaged& d : files) {
+    const std::string path = station_.TempDir() + d.name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(d.bytes.data()),
+               static_cast<std::streamsize>(d.bytes.size()));
+    ImageLines = 600;  // the picture before
+    // Keys that would save it, had the viewer run on.
+    station_.TypeText("S");
+    EXPECT_EQ(ImageViewer(path, kFig), d.result) << d.name;
+    EXPECT_EQ(ViewerLoadResult, d.result) << d.name;
+    EXPECT_EQ(std::filesystem::file_size(path), d.bytes.size()) << d.name;
+    EXPECT_EQ(ReadKeyCode(), 'S') << d.name;  // never read by the viewer
+  }
+  EXPECT_FALSE(std::filesystem::exists(station_.TempDir() + std::string(kScratchFileName)));
+}
+
 TEST_F(ImageViewerTest, LeftThenUpBringsTheMenuLineBackAndScrolls) {
   const MenuRows menu = MenuRowsOf(station_, kVgaMenu);
   Press(keys::kEnd);

@@ -1,5 +1,6 @@
 #include "app/cli/receiver_subcommand.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "app/station/station.h"
 #include "app/station/station_defaults.h"
 #include "capture/capture_run.h"
+#include "capture/save_report.h"
 #include "capture/signal_watch.h"
 #include "decode/auto_memory.h"
 #include "decode/live_auto.h"
@@ -164,7 +166,7 @@ int RunOnStation(const CommandInfo& command, StationRequest request, EntryPoint 
     SetLiveStart(&*live);
   }
 
-  const std::string last_name = LastImageName;
+  PictureSaves.clear();
   std::uint16_t status = 0;
   {
     const TimingLog timing(station.machine());
@@ -179,13 +181,19 @@ int RunOnStation(const CommandInfo& command, StationRequest request, EntryPoint 
         FirstRunText(request.wiring, ProgramDir, "--preset, or the station's Options > Receiver")
             .c_str());
 
+  // What was saved first, one line each, then what went wrong.
+  if (const std::string saved = SavedPicturesText(PictureSaves); !saved.empty())
+    std::printf("%s\n", saved.c_str());
   if (status != 0) {
     std::string detail = ResultText(status);
-    if (status <= UINT8_MAX && !LastImageName.empty())
-      detail = "\"" + LastImageName + "\": " + detail;
+    if (status <= UINT8_MAX) {
+      if (const std::string failed = FailedSavesText(PictureSaves); !failed.empty()) {
+        detail = failed;
+        std::replace(detail.begin(), detail.end(), '\n', ';');
+      }
+    }
     return Failure(command, std::string(ResultMessage(table, status)) + " (" + detail + ")");
   }
-  if (LastImageName != last_name) std::printf("Saved %s\n", LastImageName.c_str());
   return kExitSuccess;
 }
 

@@ -3,6 +3,7 @@
 // the show-image command's: ShowImageFile opens the screen image, runs the
 // viewer and closes it again.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "screen/display_driver.h"
 #include "screen/image_viewer.h"
 #include "settings/buffer_path.h"
+#include "screen/screen_state.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 
@@ -68,11 +70,7 @@ constexpr OptionSpec kShowOptions[] = {
     {"lpt1", 0, true},    {"help", 'h', false},
 };
 
-constexpr std::string_view kIoProblemText = "File I/O problem, in graphics environment.";
-constexpr std::string_view kTooSmallText = "Image too small to save.";
-constexpr std::string_view kUnknownExtensionText = "File extension not FIG, GIF or TIF.";
 constexpr std::string_view kInternalErrorText = "Internal error, please report this error.";
-constexpr std::uint16_t kLastIoCode = 255;
 
 struct ShowRequest {
   std::string file;
@@ -144,15 +142,15 @@ class NoKeysWatch {
 };
 
 // What the show-image command says about its result, as the shell's message
-// box does, with the code in words for the command line.
-std::string StatusText(std::uint16_t status) {
-  if (status >= 1 && status <= kLastIoCode)
-    return std::string(kIoProblemText) + " The scratch copy of the page in \"" +
-           BufferPlaceFor(TheReceiverParams.BufferDir).directory + std::string(kScratchFileName) +
-           "\" could not be written: " + ResultText(status);
-  if (status == kStatusUnknownExtension) return std::string(kUnknownExtensionText);
-  if (status == kStatusImageTooSmall) return std::string(kTooSmallText);
-  return std::string(kInternalErrorText) + " (" + std::to_string(status) + ")";
+// box does, on one line: the file that could not be read or written and
+// why, with the code in words.
+std::string StatusText(const std::string& file, std::uint16_t status) {
+  std::string text = ShowImageReport(file, status);
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  if (ResultMessage(ResultTable::kShowImage, status) == kInternalErrorText &&
+      ViewerLoadResult != status)
+    text += " (" + std::to_string(status) + ")";
+  return text;
 }
 
 }  // namespace
@@ -211,7 +209,7 @@ int RunShow(std::span<char* const> args) {
       return Failure(kShowCommand, "the saved palette could not be written to the settings: " +
                                        ResultText(saved));
   }
-  if (status != kStatusDone) return Failure(kShowCommand, StatusText(status));
+  if (status != kStatusDone) return Failure(kShowCommand, StatusText(request.file, status));
   // The viewer goes on after a hard copy the printer did not take, as on
   // the PC; the command says so and fails.
   if (!printer_failure.empty()) return Failure(kShowCommand, printer_failure);

@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/dialogs/wait_dialog.h"
 #include "app/shell/fax_application.h"
 #include "app/shell/picture_command_runner.h"
 #include "app/shell/schedule.h"
+#include "files/files_state.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/message_box.h"
 #include "settings/settings_state.h"
@@ -40,18 +42,24 @@ void WaitForScheduledImages(FaxApplication& app, const std::function<std::uint16
     tv::MessageBox(kScheduleEmptyText, tv::mfWarning | tv::mfOKButton);
     return;
   }
+  // The pictures saved are told once the wait ends, however it ends: a
+  // message between two captures would hold up the next one.
+  std::vector<PictureSave> saves;
   while (entry) {
     // Asked again before every entry: without the start tone the capture
     // begins with whatever is on the air at the scheduled time.
     if (TheSettings.StartToneIndex == kStartToneDisabled &&
         tv::MessageBox(kStartDetectionDisabledText, tv::mfConfirmation | tv::mfOKCancel) !=
             tv::cmOK)
-      return;
-    if (WaitFor(app, *entry) == tv::cmCancel) return;
-    if (RunReceiverCommand(app, ResultTable::kScheduledCapture, capture) != 0) return;
+      break;
+    if (WaitFor(app, *entry) == tv::cmCancel) break;
+    const std::uint16_t result = RunReceiverCommand(app, ResultTable::kScheduledCapture, capture);
+    saves.insert(saves.end(), PictureSaves.begin(), PictureSaves.end());
+    if (result != 0) break;
     if (const auto index = schedule.IndexOf(*entry)) schedule.FreeAt(*index);
     entry = NextDueEntry(schedule);
   }
+  ReportSaved(saves);
 }
 
 }  // namespace orvex

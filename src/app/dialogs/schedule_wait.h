@@ -18,7 +18,8 @@ inline constexpr char kStartDetectionDisabledText[] = "\r\x03Start detection is 
 
 // Command 112. `capture` is the scheduled capture (ScheduledCapture); it
 // runs as the receiver commands do, with the wired source connected, and
-// its result is reported from the scheduled capture's table.
+// its result is reported from the scheduled capture's table. The pictures
+// saved are told once the wait ends, however it ends.
 void WaitForScheduledImages(FaxApplication& app, const std::function<std::uint16_t()>& capture);
 
 }  // namespace orvex

@@ -23,7 +23,8 @@ void ShowImageCommand(FaxApplication& app) {
   if (!dialog) return;
   if (app.desktop->ExecView(dialog) == tv::cmCancel) return;
   const std::string name = dialog->GetFileName();
-  RunGraphicsCommand(app, ResultTable::kShowImage, [&] { return ShowImageFile(name); });
+  RunGraphicsCommand(
+      app, ResultTable::kShowImage, [&] { return ShowImageFile(name); }, name);
 }
 
 }  // namespace orvex

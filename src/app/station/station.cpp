@@ -9,6 +9,7 @@
 #include "capture/capture_state.h"
 #include "capture/receiver_model.h"
 #include "capture/receiver_state.h"
+#include "capture/save_report.h"
 #include "files/files_state.h"
 #include "files/image_file_table.h"
 #include "platform/console/console.h"
@@ -78,7 +79,9 @@ Station::Station(const StationConfig& config)
     display_->SetStatusSource([this] { return status_.Line(); });
   }
   driver_result_ = RegisterDisplayDriver();
-  InstallImageFiles(ImageFileTable());
+  ImageFileProcs files = ImageFileTable();
+  files.save_note = [](std::uint16_t result) { return LastSaveNote(result); };
+  InstallImageFiles(files);
   for (int port = 1; port <= 2; ++port)
     SetSource(port, nullptr);
 }

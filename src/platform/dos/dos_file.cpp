@@ -131,11 +131,30 @@ std::uint16_t DosFile::Reset(std::uint16_t record_size) {
 std::uint16_t DosFile::Rewrite(std::uint16_t record_size) {
   if (is_open()) Close();
   record_size_ = record_size == 0 ? 1 : record_size;
+  new_name_ = false;
   const std::uint16_t result = replacement_.Open(name_);
   if (result != kIoOk) return result;
   fd_ = replacement_.fd();
   writable_ = true;
   return kIoOk;
+}
+
+std::uint16_t DosFile::RewriteNew(std::uint16_t record_size) {
+  if (is_open()) Close();
+  replacement_.Abandon();
+  record_size_ = record_size == 0 ? 1 : record_size;
+  new_name_ = true;
+  const std::uint16_t result = replacement_.OpenNew(name_);
+  if (result != kIoOk) return result;
+  fd_ = replacement_.fd();
+  writable_ = true;
+  return kIoOk;
+}
+
+std::uint16_t DosFile::CloseAs(std::string name) {
+  if (!new_name_ || !replacement_.is_waiting()) return kIoFileNotOpen;
+  name_ = std::move(name);
+  return replacement_.CommitAsNew(name_);
 }
 
 std::uint16_t DosFile::BlockRead(void* buffer, std::uint32_t count, std::uint32_t* records_done) {
@@ -211,12 +230,14 @@ std::uint16_t DosFile::Close() {
   const int fd = fd_;
   fd_ = -1;
   writable_ = false;
-  if (replacement_.is_open()) return replacement_.Commit();
+  if (replacement_.is_open())
+    return new_name_ ? replacement_.CommitAsNew(name_) : replacement_.Commit();
   const int result = close(fd);  // the descriptor is gone even when close reports an error
   return result == 0 ? kIoOk : IoCodeFromErrno(errno);
 }
 
 void DosFile::Discard() {
+  if (replacement_.is_waiting()) replacement_.Abandon();
   if (!is_open()) return;
   if (replacement_.is_open()) {
     replacement_.Abandon();

@@ -24,6 +24,7 @@ inline constexpr std::uint16_t kIoTooManyOpenFiles = 4;
 inline constexpr std::uint16_t kIoAccessDenied = 5;
 inline constexpr std::uint16_t kIoInvalidHandle = 6;
 inline constexpr std::uint16_t kIoInvalidAccessCode = 12;
+inline constexpr std::uint16_t kIoFileExists = 80;
 inline constexpr std::uint16_t kIoReadPastEnd = 100;
 inline constexpr std::uint16_t kIoDiskFull = 101;
 inline constexpr std::uint16_t kIoNotAssigned = 102;
@@ -64,6 +65,11 @@ class DosFile {
   // replaced whole at Close, and stays as it was until then; a device is
   // written into.
   std::uint16_t Rewrite(std::uint16_t record_size = 128);
+  // Creates a new file that takes the name at Close only when nothing has
+  // it by then (file_replace.h, CommitAsNew): nothing that has the name is
+  // written into or replaced. Close then gives 80 when the name is taken,
+  // and the content waits for CloseAs with another name, or Discard.
+  std::uint16_t RewriteNew(std::uint16_t record_size = 128);
   // Reads `count` records. With `records_done`, a short read is not an error
   // and reports how many whole records came; without it, a short read is 100.
   // The bytes that did come are in `buffer` either way.
@@ -81,6 +87,9 @@ class DosFile {
   // Closes the file; after a Rewrite this is when the new content takes
   // the name (its code says whether it did).
   std::uint16_t Close();
+  // After RewriteNew and a Close that gave 80: gives the content `name`
+  // instead (in the same directory), on the same terms.
+  std::uint16_t CloseAs(std::string name);
   // Closes a file opened with Rewrite without giving it the name: the old
   // file stays as it was. Any other file is closed. A file that is
   // destroyed open is discarded so.
@@ -94,6 +103,7 @@ class DosFile {
 
   std::string name_;
   FileReplacement replacement_;  // a Rewrite's new content
+  bool new_name_ = false;        // it takes only a name that nothing has
   int fd_ = -1;
   bool writable_ = false;
   std::uint16_t record_size_ = 128;

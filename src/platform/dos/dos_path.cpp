@@ -1,5 +1,10 @@
 #include "platform/dos/dos_path.h"
 
+#include <limits.h>
+#include <unistd.h>
+
+#include <vector>
+
 namespace orvex::dos {
 
 PathParts FSplit(std::string_view path) {
@@ -16,6 +21,34 @@ PathParts FSplit(std::string_view path) {
     parts.ext = std::string(file.substr(dot));
   }
   return parts;
+}
+
+std::string FExpand(std::string_view path) {
+  std::string whole(path);
+  if (whole.empty() || whole.front() != '/') {
+    std::vector<char> buffer(PATH_MAX);
+    const std::string current = getcwd(buffer.data(), buffer.size()) ? buffer.data() : "/";
+    whole = current + "/" + whole;
+  }
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= whole.size()) {
+    std::size_t end = whole.find('/', start);
+    if (end == std::string::npos) end = whole.size();
+    const std::string part = whole.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string full = "/";
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    full += parts[i] + (i + 1 < parts.size() ? "/" : "");
+  const bool trailing = whole.back() == '/' || whole.ends_with("/.") || whole.ends_with("/..");
+  if (trailing && full.back() != '/') full += '/';
+  return full;
 }
 
 std::string UpperCase(std::string_view text) {

@@ -16,6 +16,12 @@ struct PathParts {
 // "." and ".." are names without an extension.
 PathParts FSplit(std::string_view path);
 
+// The full name of `path`, as the run time's FExpand gives it: a name not
+// starting with "/" is taken from the current directory, and "." and ".."
+// parts are worked out (without looking at the disk, so a name that does
+// not exist yet has one too). A trailing "/" stays.
+std::string FExpand(std::string_view path);
+
 // ASCII upper case, for comparing names and extensions (".fig" is a ".FIG"
 // file); a name that is opened or created keeps its own spelling.
 std::string UpperCase(std::string_view text);

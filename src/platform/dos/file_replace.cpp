@@ -11,6 +11,7 @@
 
 #include "platform/dos/dos_file.h"
 #include "platform/dos/new_name.h"
+#include "platform/dos/numbered_name.h"
 
 namespace orvex::dos {
 namespace {
@@ -120,8 +121,10 @@ FileReplacement::FileReplacement(FileReplacement&& other) noexcept
     : target_(std::move(other.target_)),
       write_path_(std::move(other.write_path_)),
       kind_(other.kind_),
-      fd_(other.fd_) {
+      fd_(other.fd_),
+      waiting_(other.waiting_) {
   other.fd_ = -1;
+  other.waiting_ = false;
 }
 
 FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
@@ -131,7 +134,9 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
     write_path_ = std::move(other.write_path_);
     kind_ = other.kind_;
     fd_ = other.fd_;
+    waiting_ = other.waiting_;
     other.fd_ = -1;
+    other.waiting_ = false;
   }
   return *this;
 }
@@ -157,6 +162,15 @@ std::uint16_t FileReplacement::Open(const std::string& name, std::string_view su
   } else if (found.exists) {
     fchmod(fd_, found.mode);
   }
+  return kIoOk;
+}
+
+std::uint16_t FileReplacement::OpenNew(const std::string& name, std::string_view suffix) {
+  Abandon();
+  target_ = name;
+  kind_ = OutputKind::kFile;
+  fd_ = CreateBeside(target_, suffix, write_path_);
+  if (fd_ < 0) return errno == ENOENT ? kIoPathNotFound : IoCodeFromErrno(errno);
   return kIoOk;
 }
 
@@ -201,7 +215,32 @@ std::uint16_t FileReplacement::Commit() {
   return result;
 }
 
+std::uint16_t FileReplacement::CommitAsNew(const std::string& name) {
+  if (writes_into()) return kIoAccessDenied;
+  if (is_open()) {
+    std::uint16_t result = FlushFailed(fd_) ? IoCodeFromErrno(errno) : kIoOk;
+    if (close(fd_) != 0 && result == kIoOk) result = IoCodeFromErrno(errno);
+    fd_ = -1;
+    if (result != kIoOk) {
+      unlink(write_path_.c_str());
+      return result;
+    }
+    waiting_ = true;
+  }
+  if (!waiting_) return kIoFileNotOpen;
+  const std::uint16_t result = RenameNoReplace(write_path_, name);
+  if (result == kIoFileExists) return result;
+  waiting_ = false;
+  if (result != kIoOk) unlink(write_path_.c_str());
+  target_ = name;
+  return result;
+}
+
 void FileReplacement::Abandon() {
+  if (waiting_) {
+    waiting_ = false;
+    unlink(write_path_.c_str());
+  }
   if (!is_open()) return;
   close(fd_);
   fd_ = -1;

@@ -68,7 +68,14 @@ class FileReplacement {
   static constexpr mode_t kKeepMode = static_cast<mode_t>(-1);
   std::uint16_t Open(const std::string& name, std::string_view suffix = {},
                      mode_t mode = kKeepMode);
+  // A new file beside `name`, to take a name that nothing has at the end
+  // (CommitAsNew): whatever has the name (a file, a link, a device) is
+  // never written into nor replaced. 0 or the code.
+  std::uint16_t OpenNew(const std::string& name, std::string_view suffix = {});
   bool is_open() const { return fd_ >= 0; }
+  // The new file is complete and closed, waiting for a name (CommitAsNew
+  // found its name taken).
+  bool is_waiting() const { return waiting_; }
   int fd() const { return fd_; }
   // A device: the bytes go straight into it, and there is no new file.
   bool writes_into() const { return kind_ == OutputKind::kDevice; }
@@ -89,6 +96,12 @@ class FileReplacement {
   // device: closes it). 0 or the code of the step that failed, in which
   // case the old file is as it was.
   std::uint16_t Commit();
+  // Flushes and closes the new file (when still open) and gives it the name
+  // `name` in its directory only when nothing has that name: 0; 80 when
+  // something has, and the new file then waits (is_waiting) for another
+  // name or Abandon; or the code of the step that failed, and the new file
+  // is gone.
+  std::uint16_t CommitAsNew(const std::string& name);
   // Closes and removes the new file; the old one stays as it was.
   void Abandon();
 
@@ -97,6 +110,7 @@ class FileReplacement {
   std::string write_path_;
   OutputKind kind_ = OutputKind::kFile;
   int fd_ = -1;
+  bool waiting_ = false;
 };
 
 // Writes `bytes` as the whole content of `path` by the rule above.

@@ -124,9 +124,14 @@ TEST_F(UnattendedStationTest, AnEntryAMinuteAheadIsCapturedSavedAndTakenOut) {
       TmuxSession::WaitUntil([&] { return std::filesystem::exists(saved); }, kCaptureDeadlineMs))
       << tmux.ScreenText();
   ASSERT_TRUE(tmux.WaitFor("Alt-X Exit", kCaptureDeadlineMs)) << tmux.ScreenText();
+  // Once the wait has run out of entries, it says what it saved where.
+  ASSERT_TRUE(tmux.WaitFor(" Information ", kCaptureDeadlineMs)) << tmux.ScreenText();
+  EXPECT_TRUE(tmux.WaitFor("Saved " + saved + ".")) << tmux.ScreenText();
   Keep(tmux, "unattended_after_capture");
   EXPECT_EQ(tmux.ScreenText().find("Waiting for the next image"), std::string::npos);
   EXPECT_EQ(tmux.ScreenText().find(" Error "), std::string::npos) << tmux.ScreenText();
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForGone(" Information ")) << tmux.ScreenText();
 
   // The entry is gone.
   tmux.SendKeys({"M-p", "Enter"});

@@ -57,7 +57,8 @@ TEST_F(ShowImageCommandTest, TheLastButtonComesWithTheFirstSaveAndBringsItsFullN
   term.Key(tv::GetAltCode('l'));
   term.Then([&] {
     ASSERT_NE(Dialog(), nullptr);
-    EXPECT_EQ(Dialog()->file_name->data, home.path() + "/" + LastImageName);
+    EXPECT_EQ(Dialog()->file_name->data, LastImageName);
+    EXPECT_EQ(LastImageName, home.path() + "/05010908.FIG");
     EXPECT_EQ(Dialog()->wild_card, "*.FIG");
     EXPECT_EQ(Dialog()->format_buttons->value(), kFormatButtonsFig);
     // The hot key leaves the focus where it was: on the format, now Fig.
@@ -73,7 +74,32 @@ TEST_F(ShowImageCommandTest, TheLastButtonComesWithTheFirstSaveAndBringsItsFullN
   term.Key(tv::kbEsc);
   term.Key(tv::kbAltX);
   RunApp();
-  EXPECT_EQ(LastImageName, "05010908.FIG");
+  EXPECT_EQ(LastImageName, home.path() + "/05010908.FIG");
+  EXPECT_FALSE(term.ran_out());
+}
+
+TEST_F(ShowImageCommandTest, LastAfterAChangeOfDirectoryStillLeadsToTheSavedPicture) {
+  RunAsCommand([&] { SavePicture(&SaveFigImage, ""); });
+  // Change dir, as File / Change dir does: the current directory moves.
+  std::filesystem::create_directory(home.path() + "/elsewhere");
+  RunAsCommand([&] { std::filesystem::current_path(home.path() + "/elsewhere"); });
+  ImageLines = 0;
+  station.TypeKey(pc::keys::kEnter);  // the viewer, once it shows the picture, ends
+  term.Key(tv::kbF3);
+  term.Key(tv::GetAltCode('l'));
+  term.Then([&] {
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Dialog()->file_name->data, home.path() + "/05010908.FIG");
+  });
+  term.Key(tv::GetAltCode('o'));
+  term.Then([&] {
+    EXPECT_FALSE(ScreenHas("File not found.")) << ScreenText();
+    EXPECT_FALSE(ScreenHas(" Error ")) << ScreenText();
+    EXPECT_FALSE(ScreenHas(" Show a image ")) << ScreenText();
+  });
+  term.Key(tv::kbAltX);
+  RunApp();
+  EXPECT_EQ(ImageLines, kPictureRows);
   EXPECT_FALSE(term.ran_out());
 }
 
