@@ -35,7 +35,8 @@ constexpr char kDecodeHelp[] =
     "Usage: orvex decode INPUT [-o OUTPUT] [OPTION]...\n"
     "Receives one fax transmission from INPUT with the station's receiver and\n"
     "saves the picture as OUTPUT; without -o, under the date and time (DDMMHHMM)\n"
-    "in the current directory, in the station's saving format. The end of the\n"
+    "in the current directory, in the station's saving format, or the next free\n"
+    "name (DDMMHHMM_2, ...) when that is taken, and prints the name. The end of the\n"
     "input ends the reception and keeps what was received; so do Ctrl+C,\n"
     "SIGTERM, SIGHUP, SIGQUIT and SIGUSR1 (a second one ends the program at\n"
     "once). A closed standard error only silences the progress.\n"
@@ -423,9 +424,11 @@ int RunDecode(std::span<char* const> args) {
   // The picture first: a side output that fails must not cost it.
   std::optional<display::Frame> monitor;
   if (!request.screenshot.empty()) monitor = decoder->MonitorFrame();
-  if (named_later)
-    output->set_path(MakeDefaultImageName() + std::string(UpperExtension(request.format)));
-  if (const Status saved = decoder->Save(*output, request.format, request.shift); !saved)
+  // A picture named after the date and time never replaces another: it
+  // takes the next free name, which is told.
+  const std::string dated = named_later ? MakeDefaultImageName() : std::string();
+  if (named_later) output->set_path(dated + std::string(UpperExtension(request.format)));
+  if (const Status saved = decoder->Save(*output, request.format, request.shift, dated); !saved)
     return Failure(kDecodeCommand, "\"" + output->path() + "\": " + saved.text);
   std::string failure;
   if (to_standard_output) {
@@ -451,6 +454,7 @@ int RunDecode(std::span<char* const> args) {
                 "\": " + (shot.io_code != 0 ? dos::IoCodeText(shot.io_code) : shot.message) +
                 "; the picture is saved";
   }
+  if (request.output.empty()) std::printf("%s\n", output->path().c_str());
   if (!report.read && failure.empty())
     failure = report.read.text + "; the picture received so far is saved";
   if (!failure.empty()) return Failure(kDecodeCommand, failure);

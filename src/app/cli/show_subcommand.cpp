@@ -2,8 +2,8 @@
 // is a display, otherwise with the keys typed in the terminal. The frame is
 // the show-image command's: ShowImageFile opens the screen image, runs the
 // viewer and closes it again.
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -26,8 +26,8 @@
 #include "platform/stop/stop_signals.h"
 #include "screen/display_driver.h"
 #include "screen/image_viewer.h"
-#include "settings/buffer_path.h"
 #include "screen/screen_state.h"
+#include "settings/buffer_path.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 
@@ -42,14 +42,19 @@ constexpr char kShowHelp[] =
     "  Up, Down, Home, End (or 8, 2, 7, 1)  scroll the picture\n"
     "  Left, Right (or 4, 6)                shift it sideways by 8 pixels\n"
     "  L, U                                 mirror it left to right, top to bottom\n"
-    "  S                                    save it, shifted, beside FILE in the\n"
-    "                                       settings' save format\n"
+    "  S                                    save it, shifted, in the settings' save\n"
+    "                                       format: FILE's directory and name with\n"
+    "                                       that format's extension in capitals\n"
+    "                                       (chart.gif gives chart.FIG for FIG, and\n"
+    "                                       CHART.GIF for GIF is FILE itself, written\n"
+    "                                       over); the menu line then names the file\n"
     "  P, Z                                 palette editor, zoom (VGA only)\n"
     "  H                                    hard copy\n"
     "  Enter, Esc                           end\n"
     "The settings (ORVEX.CNF in the station directory) are written back only when\n"
     "a palette was saved in the palette editor (its S key). Ctrl+C, SIGTERM,\n"
-    "SIGHUP, SIGQUIT and SIGUSR1 end the viewer as Esc does.\n"
+    "SIGHUP, SIGQUIT and SIGUSR1 end the viewer as Esc does. A FILE that cannot\n"
+    "be read (damaged, cut short) is not shown: the command says why and exits 1.\n"
     "\n"
     "Options:\n"
     "  --display vga|ega    the card the picture is shown on (vga); an EGA shows\n"
@@ -200,6 +205,9 @@ int RunShow(std::span<char* const> args) {
     no_keys = watch.ended();
     printer_failure = TakePrinterFailure();
   }
+  // A file that could not be read is the reason the viewer ended, keys or
+  // none.
+  if (ViewerLoadResult != 0) return Failure(kShowCommand, StatusText(request.file, status));
   if (no_keys)
     return Failure(kShowCommand,
                    "no window to show the picture in and no terminal to type its keys in");

@@ -143,8 +143,10 @@ ReceptionReport Decoder::Receive() {
   return report;
 }
 
-Status Decoder::Save(PendingOutput& output, PictureFormat format, std::uint16_t shift) {
+Status Decoder::Save(PendingOutput& output, PictureFormat format, std::uint16_t shift,
+                     const std::string& dated_stem) {
   if (Status saved = SavePictureFile(output, format, shift); !saved) return saved;
+  if (!dated_stem.empty()) return output.CommitAsNew(dated_stem, UpperExtension(format));
   return output.Commit();
 }
 

@@ -86,7 +86,10 @@ class Decoder {
   ReceptionReport Receive();
   // The picture on the page into `output`'s temporary file (rows from
   // `shift` on), then renamed onto its name; why not, when it was not.
-  Status Save(PendingOutput& output, PictureFormat format, std::uint16_t shift);
+  // With a `dated_stem` it is named that, or the next free name after it
+  // (PendingOutput::CommitAsNew): a dated picture never replaces another.
+  Status Save(PendingOutput& output, PictureFormat format, std::uint16_t shift,
+              const std::string& dated_stem = {});
   // What the station's monitor shows now.
   display::Frame MonitorFrame() const;
   // The last reception at the transmission's own resolution; null unless

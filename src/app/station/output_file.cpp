@@ -15,6 +15,7 @@
 #include "capture/result_text.h"
 #include "files/files_state.h"
 #include "platform/dos/dos_file.h"
+#include "platform/dos/numbered_name.h"
 #include "platform/dos/station_dir.h"
 #include "platform/stop/stop_signals.h"
 
@@ -123,6 +124,23 @@ Status PendingOutput::Commit() {
     code = target_.Retarget(path_);
   }
   if (code == dos::kIoOk) code = target_.Commit();
+  target_.Abandon();
+  staging_.Remove();
+  done_ = true;
+  stop::RemoveOnSignalExit(nullptr);
+  if (code == dos::kIoOk) return {};
+  return Status::Failed(ResultText(code));
+}
+
+Status PendingOutput::CommitAsNew(const std::string& stem, std::string_view extension) {
+  // The writers fill the temporary file by its name (and may replace it
+  // whole), so it is renamed by its name.
+  std::uint16_t code = target_.writes_into() ? dos::kIoAccessDenied : dos::kIoFileExists;
+  for (unsigned number = 1; code == dos::kIoFileExists && number <= dos::kMostNumberedNames;
+       ++number) {
+    path_ = dos::NumberedName(stem, number, extension);
+    code = dos::RenameNoReplace(temp_path_, path_);
+  }
   target_.Abandon();
   staging_.Remove();
   done_ = true;

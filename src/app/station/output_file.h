@@ -45,6 +45,10 @@ class PendingOutput {
   // Renames the temporary file onto the final name (for a device: copies
   // it in).
   Status Commit();
+  // Renames the temporary file onto `stem` + `extension` in its directory,
+  // or onto the next of stem_2, stem_3, ... when that is taken: never onto
+  // a name that exists. path() is then the name it got.
+  Status CommitAsNew(const std::string& stem, std::string_view extension);
 
  private:
   PendingOutput(std::string path, dos::FileReplacement target, dos::OwnFile staging);

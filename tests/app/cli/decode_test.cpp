@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <regex>
 #include <set>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "settings/settings_record.h"
 #include "support/picture_fixtures.h"
 #include "support/recordings.h"
+#include "support/scoped_env.h"
 
 namespace orvex::test {
 namespace {
@@ -242,6 +246,45 @@ TEST_F(DecodeTest, OutputNameCaseAndFormatFollowTheExtension) {
   ASSERT_EQ(TransmitAndDecode(r, dir_ / "Upper.GIF").exit_code, 0);
   EXPECT_EQ(ReadWholeFile(dir_ / "Upper.GIF").substr(0, 6), "GIF87a");
   EXPECT_EQ(FilesIn(dir_.path()), (std::vector<std::string>{"Upper.GIF", "chart.png", "fax.wav"}));
+}
+
+// The date-and-time name of a moment, as the station makes it: DDMMHHMM.
+std::string DatedName(std::time_t at) {
+  std::tm local{};
+  localtime_r(&at, &local);
+  char name[64];
+  std::snprintf(name, sizeof name, "%02d%02d%02d%02d", local.tm_mday, local.tm_mon + 1,
+                local.tm_hour, local.tm_min);
+  return name;
+}
+
+TEST_F(DecodeTest, WithoutOutputTheDatedNameTakenIsNotReplacedAndTheNameWrittenIsPrinted) {
+  ASSERT_EQ(RunOrvex({"transmit", dir_ / "chart.png", "-o", dir_ / "fax.wav", "--lpm", "240"},
+                     dir_.path())
+                .exit_code,
+            0);
+  const test_env::ScopedCurrentDir in_dir(dir_.path());
+  // Pictures of this minute and the next that no decode made (the decode
+  // may run into the next minute).
+  const std::time_t now = std::time(nullptr);
+  const std::vector<std::string> taken{DatedName(now) + ".FIG", DatedName(now + 60) + ".FIG"};
+  for (const std::string& name : taken)
+    std::ofstream(dir_ / name) << "older picture";
+  std::vector<std::string> written;
+  for (int run = 0; run < 2; ++run) {
+    const ProgramResult decoded =
+        RunOrvex({"decode", dir_ / "fax.wav", "--quiet", "--preset", "fax240"}, dir_.path());
+    ASSERT_EQ(decoded.exit_code, 0) << decoded.err;
+    ASSERT_FALSE(decoded.out.empty());
+    EXPECT_EQ(decoded.out.back(), '\n');
+    const std::string name = decoded.out.substr(0, decoded.out.size() - 1);
+    EXPECT_TRUE(std::regex_match(name, std::regex("[0-9]{8}_[0-9]+\\.FIG"))) << name;
+    EXPECT_EQ(ReadWholeFile(dir_ / name).substr(0, 3), "FIG") << name;
+    written.push_back(name);
+  }
+  EXPECT_NE(written[0], written[1]);
+  for (const std::string& name : taken)
+    EXPECT_EQ(ReadWholeFile(dir_ / name), "older picture") << name;
 }
 
 // --screenshot writes what the monitor shows at the end: the picture with

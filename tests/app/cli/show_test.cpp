@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "program_run.h"
 #include "settings/settings_record.h"
@@ -102,6 +104,32 @@ TEST_F(ShowTest, WithNeitherAWindowNorATerminalTheViewerEndsAndSaysWhy) {
   EXPECT_NE(result.err.find("no window to show the picture in and no terminal"), std::string::npos)
       << result.err;
   EXPECT_FALSE(std::filesystem::exists(Settings()));
+}
+
+TEST_F(ShowTest, AFileThatCannotBeReadIsToldWithItsReasonAndNothingIsWritten) {
+  struct Damaged {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const std::string whole = test::ReadWholeFile(chart_);
+  const std::vector<Damaged> files = {
+      {"damaged.gif", "GIF89a" + whole.substr(6), "not a GIF87a file (250)"},
+      {"cut.gif", whole.substr(0, whole.size() / 2), "read past the end of the file (100)"},
+      {"empty.fig", "", "read past the end of the file (100)"},
+  };
+  for (const Damaged& d : files) {
+    const std::string path = dir_ / d.name;
+    std::ofstream(path, std::ios::binary) << d.bytes;
+    const auto before = test::FilesIn(dir_.path());
+    const ProgramResult result = RunOrvex({"show", path, "--graphics", "headless"}, home_.path());
+    EXPECT_EQ(result.exit_code, 1) << d.name;
+    EXPECT_EQ(result.err, "orvex show: File I/O problem, in graphics environment. " + path + ": " +
+                              d.reason + "\n")
+        << d.name;
+    EXPECT_EQ(test::FilesIn(dir_.path()), before) << d.name;
+    EXPECT_TRUE(test::FilesIn(home_.path()).empty()) << d.name;
+  }
 }
 
 // The program in a tmux pane of its own: its exit code lands in a file.

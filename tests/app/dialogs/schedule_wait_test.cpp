@@ -18,6 +18,7 @@
 #include "app/shell/shell_fixture.h"
 #include "capture/receiver_commands.h"
 #include "capture/text_interface.h"
+#include "files/files_state.h"
 #include "platform/tv/screen_png.h"
 #include "settings/settings_state.h"
 
@@ -54,6 +55,16 @@ struct CaptureRecorder {
   std::vector<DateTime> calls;
   std::vector<bool> suspended_meanwhile;
   std::deque<std::uint16_t> results;
+};
+
+// A stand-in that saves: each call notes a picture saved under its number.
+struct SavingCapture {
+  std::uint16_t operator()() {
+    ++calls;
+    PictureSaves.push_back({.name = "/srv/fax/0" + std::to_string(calls) + ".FIG"});
+    return 0;
+  }
+  int calls = 0;
 };
 
 class ScheduleWaitTest : public ShellTest {
@@ -180,6 +191,29 @@ TEST_F(ScheduleWaitTest, EachCaptureThatWorkedTakesItsEntryOutAndTheNextIsWaited
   EXPECT_EQ(recorder.calls[1], (DateTime{2027, 1, 5, 9, 9, 51}));
   ASSERT_EQ(schedule.Count(), 1u);
   EXPECT_EQ(schedule.At(0), At(9, 0));
+  EXPECT_FALSE(term.ran_out());
+}
+
+TEST_F(ScheduleWaitTest, ThePicturesSavedAreToldOnceTheWaitEndsNotBetweenCaptures) {
+  SetClockStart({2027, 1, 5, 9, 8, 50});
+  Add(At(9, 9));
+  Add(At(9, 10));
+  SavingCapture saving;
+  RunAsCommand([&] { WaitForScheduledImages(app(), std::ref(saving)); });
+  // The second capture comes a minute after the first without a key.
+  term.Idle(75'000);
+  term.Then([&] {
+    EXPECT_EQ(saving.calls, 2);
+    EXPECT_TRUE(ScreenHas(" Information ")) << ScreenText();
+    EXPECT_NE(DialogText().find("Saved /srv/fax/01.FIG. Saved /srv/fax/02.FIG."), std::string::npos)
+        << ScreenText();
+    tv::test::WriteScreenPng(term, "schedule_saved");
+  });
+  term.Key(tv::kbEnter);
+  term.Then([&] { EXPECT_FALSE(ScreenHas(" Information ")); });
+  term.Key(tv::kbAltX);
+  RunApp();
+  EXPECT_EQ(schedule.Count(), 0u);
   EXPECT_FALSE(term.ran_out());
 }
 

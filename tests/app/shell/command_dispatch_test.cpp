@@ -14,6 +14,7 @@
 #include "capture/receiver_commands.h"
 #include "capture/result_text.h"
 #include "capture/text_interface.h"
+#include "files/image_load_save.h"
 #include "platform/pc/scan_codes.h"
 #include "screen/display_driver.h"
 #include "screen/hard_copy_hook.h"
@@ -143,6 +144,46 @@ TEST_F(CommandDispatchTest, AHardCopyThePrinterRefusedIsSaidOnceTheTextScreenIsB
   RunApp();
   EXPECT_TRUE(printer_error);
   EXPECT_EQ(TakePrinterFailure(), "");  // said once
+}
+
+TEST_F(CommandDispatchTest, APictureCommandTellsWhatItSavedWhereAndWhatItCouldNot) {
+  // A command that saves two pictures of the same minute, then one that
+  // cannot make its file.
+  const auto save = [&](const std::string& name) {
+    EXPECT_EQ(station.station().OpenGraphics(), 0);
+    station.FillPage([](int x, int y) { return (x / 40 + y / 8) % 16; });
+    ImageLines = 40;
+    const std::uint16_t result = SaveFigImage(name, 0, CurrentPalette);
+    station.station().CloseGraphics();
+    return result;
+  };
+  const std::string home_dir = home.path() + "/";
+  RunAsCommand([&] {
+    RunGraphicsCommand(app(), ResultTable::kReceiverCommand, [&] {
+      save("");
+      return save("");
+    });
+  });
+  term.Then([&] {
+    EXPECT_TRUE(ScreenHas(" Information ")) << ScreenText();
+    EXPECT_NE(DialogText().find("Saved " + home_dir + "05010908.FIG. Saved " + home_dir +
+                                "05010908_2.FIG."),
+              std::string::npos)
+        << ScreenText();
+    SaveScreen("shell_pictures_saved");
+  });
+  term.Key(tv::kbEnter);
+  RunAsCommand([&] {
+    RunGraphicsCommand(app(), ResultTable::kReceiverCommand,
+                       [&] { return save(home_dir + "missing/chart"); });
+  });
+  ExpectBox(std::string(kIoText) + " " + home_dir + "missing/chart.FIG: path not found (3)");
+  term.Then([&] { SaveScreen("shell_picture_not_saved"); });
+  term.Key(tv::kbEnter);
+  term.Then([&] { EXPECT_FALSE(ScreenHas(" Information ")) << ScreenText(); });
+  term.Key(tv::kbAltX);
+  RunApp();
+  EXPECT_FALSE(term.ran_out());
 }
 
 TEST_F(CommandDispatchTest, ResultsAreReportedByTheirCommandsTables) {
