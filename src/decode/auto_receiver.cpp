@@ -29,6 +29,8 @@ constexpr std::uint16_t kPhasingWhite = 2;
 constexpr std::uint16_t kStopToneHz = 450;
 constexpr std::uint16_t kSlowStopToneHz = 200;
 constexpr std::uint16_t kSlowestLinesPerMinute = 60;
+// A polar satellite sends two lines a second.
+constexpr std::uint16_t kAptLinesPerMinute = 120;
 
 std::string Join(const std::vector<std::string>& parts) {
   std::string text;
@@ -168,8 +170,27 @@ class Settler {
     settled_.push_back(text);
   }
 
+  // The clock from the APT sync's own line period, at the satellites' 120
+  // lines a minute; at another rate the lines are not APT's lines.
+  void AptClock() {
+    const std::uint16_t lpm = LinesPerMinuteOf(s_);
+    const std::optional<std::int32_t> clock =
+        lpm == kAptLinesPerMinute
+            ? StraightClock(survey_.apt_sync->line_cells / kTrackRateHz, kAptLinesPerMinute)
+            : std::nullopt;
+    if (!clock) {
+      missing_.push_back("the APT sync lines give no clock at " + std::to_string(lpm) +
+                         " lpm: clock " + std::to_string(s_.InternalClock) + " is the station's");
+      return;
+    }
+    s_.InternalClock = *clock;
+    settled_.push_back("clock " + std::to_string(*clock) + " (from the APT sync lines)");
+  }
+
   void Clock() {
-    if (!Free(ReceiverField::kClock) || !survey_.phasing) return;
+    if (!Free(ReceiverField::kClock)) return;
+    if (survey_.apt_sync) return AptClock();
+    if (!survey_.phasing) return;
     const double line_s = survey_.phasing->line_cells / kTrackRateHz;
     const std::optional<std::int32_t> clock = StraightClock(line_s, LinesPerMinuteOf(s_));
     if (!clock) {
@@ -198,10 +219,11 @@ class Settler {
   void Picture() {
     if (!Fax()) {
       if (Free(ReceiverField::kLinesPerMinute) || Free(ReceiverField::kPhasing))
-        missing_.push_back("no start tone and no phasing lines in the " + Seconds() + " looked at" +
-                           ": " + std::to_string(LinesPerMinuteOf(s_)) + " lpm, phasing " +
-                           PhasingWord(s_.PhasingIndex) + ", stop tone " +
-                           StopToneWords(s_.StopToneIndex) + " are the station's");
+        missing_.push_back(
+            "no start tone and no phasing lines in the " + Seconds() + " looked at" +
+            (survey_.apt_sync ? " (APT sync lines: --preset polar receives them)" : "") + ": " +
+            std::to_string(LinesPerMinuteOf(s_)) + " lpm, phasing " + PhasingWord(s_.PhasingIndex) +
+            ", stop tone " + StopToneWords(s_.StopToneIndex) + " are the station's");
       return;
     }
     if (!survey_.phasing && (Free(ReceiverField::kLinesPerMinute) ||

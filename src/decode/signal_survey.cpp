@@ -29,7 +29,8 @@ SignalSurvey SurveySignal(const ReadingTrack& track) {
   const std::optional<BlackWhite> rough = LevelsOfPicture(cells, kRoughShare);
   if (!rough) return survey;
 
-  survey.phasing = FindPhasingLines(cells, *rough);
+  survey.apt_sync = FindAptSync(cells, *rough);
+  if (!survey.apt_sync) survey.phasing = FindPhasingLines(cells, *rough);
   std::size_t picture_from = 0;
   if (survey.phasing) {
     const PhasingLines& p = *survey.phasing;

@@ -87,6 +87,7 @@ TEST_P(SurveyOfTheTransmitter, FindsWhatWasSent) {
   } else {
     EXPECT_FALSE(survey.start_tone);
   }
+  EXPECT_FALSE(survey.apt_sync);
   ASSERT_TRUE(survey.phasing);
   const PhasingLines& p = *survey.phasing;
   EXPECT_EQ(p.lines_per_minute, c.lpm);

@@ -141,6 +141,7 @@ struct AptCase {
   int rate_hz;
   const char* snr_db;  // empty: clean
   double least_correlation;
+  const char* ppm = "";  // the transmitter's clock error; empty: none
 };
 
 void PrintTo(const AptCase& c, std::ostream* out) {
@@ -161,6 +162,10 @@ TEST_P(AptDecodeTest, PolarPresetAloneShowsBothChannels) {
     transmit.push_back("--snr");
     transmit.push_back(c.snr_db);
   }
+  if (*c.ppm) {
+    transmit.push_back("--ppm");
+    transmit.push_back(c.ppm);
+  }
   const ProgramResult sent = RunOrvex(transmit, dir_.path());
   ASSERT_EQ(sent.exit_code, 0) << sent.err;
   const std::string png = TestOutputDir() + "/apt_polar_" + c.name + ".png";
@@ -179,7 +184,13 @@ INSTANTIATE_TEST_SUITE_P(RatesAndNoise, AptDecodeTest,
                          ::testing::Values(AptCase{"11025Hz_clean", 11025, "", 0.93},
                                            AptCase{"48000Hz_clean", 48000, "", 0.93},
                                            AptCase{"11025Hz_15dB", 11025, "15", 0.88},
-                                           AptCase{"48000Hz_15dB", 48000, "15", 0.88}),
+                                           AptCase{"48000Hz_15dB", 48000, "15", 0.88},
+                                           // A satellite's clock (or a sound
+                                           // card's) off: the lines are
+                                           // straightened by the sync's own
+                                           // period.
+                                           AptCase{"11025Hz_fast_700ppm", 11025, "", 0.93, "700"},
+                                           AptCase{"11025Hz_slow_300ppm", 11025, "", 0.93, "-300"}),
                          [](const ::testing::TestParamInfo<AptCase>& apt_case) {
                            return std::string(apt_case.param.name);
                          });
