@@ -7,6 +7,7 @@
 // size limit (the disk is "full" until the limit goes) and by a current
 // directory that no longer exists, which refuse the root user too.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,34 @@ TEST_F(PictureSavesTest, ARefusedSaveKeepsThePictureAndSAgainSavesItOnceMended) 
   ASSERT_EQ(PictureSaves.size(), 2u);
   EXPECT_EQ(PictureSaves[0].result, dos::kIoDiskFull);
   EXPECT_EQ(SavedPicturesText(PictureSaves), "Saved " + name + ".");
+}
+
+TEST_F(PictureSavesTest, ADirectoryWithoutWriteAccessKeepsThePictureUntilItHasIt) {
+  // The current directory made read-only, then writable again by the
+  // operator while the pan menu stands.
+  const std::string dir = station_dir();
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  if (access(dir.c_str(), W_OK) == 0) {
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    GTEST_SKIP() << "the directory stays writable for this user (root may write anywhere)";
+  }
+  ConnectTransmitter();
+  const double s = StopToneOf(0) + 2;
+  station_.TypeKeyAt(At(s), keys::kS);
+  std::vector<PictureSave> refused;
+  OnceAt(At(s + 1), [&] {
+    refused = PictureSaves;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);  // chmod u+w
+  });
+  station_.TypeKeyAt(At(s + 2), keys::kS);
+  EXPECT_EQ(CaptureCommand(), kStatusDone);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].result, dos::kIoAccessDenied);
+  EXPECT_EQ(SavedFiles(), (std::vector<std::string>{"05011000.FIG"}));
+  EXPECT_EQ(SavedPicturesText(PictureSaves), "Saved " + dir + "05011000.FIG.");
 }
 
 TEST_F(PictureSavesTest, EscAfterARefusedSaveGivesThePictureUpWithTheFailure) {
