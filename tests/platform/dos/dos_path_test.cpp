@@ -1,6 +1,9 @@
 #include "platform/dos/dos_path.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace orvex::dos {
 namespace {
@@ -30,6 +33,25 @@ TEST(FSplit, SplitsDirectoryNameAndExtension) {
     EXPECT_EQ(parts.name, c.name) << c.path;
     EXPECT_EQ(parts.ext, c.ext) << c.path;
   }
+}
+
+TEST(FExpand, GivesTheFullNameFromTheCurrentDirectory) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path("/tmp");
+  const struct {
+    const char* path;
+    const char* full;
+  } cases[] = {
+      {"21121405.FIG", "/tmp/21121405.FIG"},
+      {"./fax/../21121405.FIG", "/tmp/21121405.FIG"},
+      {"../srv//fax/", "/srv/fax/"},
+      {"/home/op/./x.GIF", "/home/op/x.GIF"},
+      {"", "/tmp/"},
+      {"/..", "/"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FExpand(c.path), c.full) << c.path;
+  std::filesystem::current_path(previous);
 }
 
 TEST(UpperCase, ChangesOnlyAsciiLetters) {
