@@ -123,8 +123,8 @@ TEST_F(UnattendedStationTest, AnEntryAMinuteAheadIsCapturedSavedAndTakenOut) {
   EXPECT_TRUE(
       TmuxSession::WaitUntil([&] { return std::filesystem::exists(saved); }, kCaptureDeadlineMs))
       << tmux.ScreenText();
-  ASSERT_TRUE(tmux.WaitFor("Alt-X Exit", kCaptureDeadlineMs)) << tmux.ScreenText();
-  // Once the wait has run out of entries, it says what it saved where.
+  // Once the wait has run out of entries, it says what it saved where (the
+  // status line shows no keys meanwhile).
   ASSERT_TRUE(tmux.WaitFor(" Information ", kCaptureDeadlineMs)) << tmux.ScreenText();
   EXPECT_TRUE(tmux.WaitFor("Saved " + saved + ".")) << tmux.ScreenText();
   Keep(tmux, "unattended_after_capture");
@@ -132,6 +132,7 @@ TEST_F(UnattendedStationTest, AnEntryAMinuteAheadIsCapturedSavedAndTakenOut) {
   EXPECT_EQ(tmux.ScreenText().find(" Error "), std::string::npos) << tmux.ScreenText();
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForGone(" Information ")) << tmux.ScreenText();
+  ASSERT_TRUE(tmux.WaitFor("Alt-X Exit")) << tmux.ScreenText();
 
   // The entry is gone.
   tmux.SendKeys({"M-p", "Enter"});
