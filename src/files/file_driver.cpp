@@ -191,9 +191,8 @@ std::uint16_t RunSaveFrame(std::string_view name, std::string_view extension, st
   // The whole picture takes its name only now; a dated one whose name has
   // been taken meanwhile takes the next free one.
   std::uint16_t closed = CloseImageFile(file);
-  for (unsigned number = 2; dated && closed == dos::kIoFileExists &&
-                            number <= dos::kMostNumberedNames;
-       ++number) {
+  for (unsigned number = 2;
+       dated && closed == dos::kIoFileExists && number <= dos::kMostNumberedNames; ++number) {
     const std::string next = TakeImageName(dos::NumberedName(stem, number, extension));
     if (next == file_name) break;  // the number was cut off: no other name to try
     file_name = next;

@@ -1,6 +1,7 @@
-// Names that never take another file's place: the numbered names, and the
-// rename that refuses a name already taken.
-#include "platform/dos/new_name.h"
+// Names that never take another file's place: the numbered names, the
+// rename that refuses a name already taken, and a file whose content takes
+// its name only when nothing has it.
+#include "platform/dos/numbered_name.h"
 
 #include <gtest/gtest.h>
 
@@ -41,18 +42,38 @@ TEST(RenameNoReplace, GivesTheNameOnlyWhenNothingHasIt) {
   EXPECT_EQ(RenameNoReplace(dir / "gone", dir / "other"), kIoFileNotFound);
 }
 
-TEST(RewriteNew, MakesAFileOnlyWhenItsNameIsFree) {
+TEST(RewriteNew, TheContentTakesOnlyANameThatNothingHas) {
   test_env::TempDir dir;
   std::ofstream(dir / "taken") << "old";
-  DosFile taken(dir / "taken");
-  EXPECT_EQ(taken.RewriteNew(1), kIoFileExists);
-  EXPECT_FALSE(taken.is_open());
+  std::filesystem::create_symlink("/dev/null", dir / "device");
+  // A name taken by a file or a link: the content waits for another.
+  for (const char* name : {"taken", "device"}) {
+    DosFile file(dir / name);
+    ASSERT_EQ(file.RewriteNew(1), kIoOk) << name;
+    EXPECT_EQ(file.BlockWrite("abc", 3), kIoOk);
+    EXPECT_EQ(file.Close(), kIoFileExists) << name;
+    EXPECT_EQ(file.CloseAs(dir / (std::string(name) + "_2")), kIoOk) << name;
+    EXPECT_EQ(Content(dir / (std::string(name) + "_2")), "abc") << name;
+  }
   EXPECT_EQ(Content(dir / "taken"), "old");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "device"));
+  // A name free at the close; and one given up leaves nothing behind.
   DosFile fresh(dir / "fresh");
   ASSERT_EQ(fresh.RewriteNew(1), kIoOk);
-  EXPECT_EQ(fresh.BlockWrite("abc", 3), kIoOk);
+  EXPECT_EQ(fresh.BlockWrite("xyz", 3), kIoOk);
   EXPECT_EQ(fresh.Close(), kIoOk);
-  EXPECT_EQ(Content(dir / "fresh"), "abc");
+  EXPECT_EQ(Content(dir / "fresh"), "xyz");
+  {
+    DosFile given_up(dir / "taken");
+    ASSERT_EQ(given_up.RewriteNew(1), kIoOk);
+    EXPECT_EQ(given_up.Close(), kIoFileExists);
+  }
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 5u);  // taken, taken_2, device, device_2, fresh
 }
 
 }  // namespace
