@@ -13,6 +13,7 @@
 #include "platform/dos/dos_path.h"
 #include "screen/image_viewer.h"
 #include "screen/screen_state.h"
+#include "settings/buffer_path.h"
 #include "settings/settings_state.h"
 
 namespace orvex {
@@ -108,7 +109,9 @@ std::string ShowImageReport(std::string_view name, std::uint16_t code) {
   }
   std::string text(ResultMessage(ResultTable::kShowImage, code));
   if (code <= kLastIoCode)
-    text += "\n" + dos::FExpand(TheReceiverParams.BufferDir + std::string(kScratchFileName)) +
+    text += "\n" +
+            dos::FExpand(BufferPlaceFor(TheReceiverParams.BufferDir).directory +
+                         std::string(kScratchFileName)) +
             " (the copy of the page): " + ResultText(code);
   return text;
 }
