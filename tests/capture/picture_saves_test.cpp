@@ -17,7 +17,6 @@
 
 #include "capture/receiver_commands.h"
 #include "capture/result_text.h"
-#include "capture/save_report.h"
 #include "command_fixture.h"
 #include "file_size_limit.h"
 #include "files/files_state.h"

@@ -1,7 +1,7 @@
 // The words for the pictures a command saved or could not save: the
 // key-menu line right after a save (79 columns: a long name keeps its end,
 // a "~" of a name is shown as it is), and the shell's lines afterwards.
-#include "capture/save_report.h"
+#include "capture/result_text.h"
 
 #include <gtest/gtest.h>
 

@@ -21,6 +21,7 @@
 #include "platform/receiver/transmitter/cloud_picture.h"
 #include "platform/receiver/transmitter/test_chart.h"
 #include "platform/receiver/transmitter/transmitter.h"
+#include "platform/status/status.h"
 #include "settings/settings_record.h"
 
 namespace orvex {
@@ -58,9 +59,9 @@ SignalSurvey SurveyOfApt(const AptCase& c, double seconds) {
   params.clock_error_ppm = c.ppm;
   params.snr_db = c.snr_db;
   params.random_seed = 1;
-  std::string error;
+  Status error;
   auto transmitter = receiver::Transmitter::Create(params, PictureOf(c.picture), error);
-  EXPECT_TRUE(transmitter) << error;
+  EXPECT_TRUE(transmitter) << error.text;
   if (!transmitter) return {};
   auto interface =
       receiver::MakeReceiverInterface({.kind = receiver::InterfaceKind::kAm}, c.rate_hz);
@@ -114,9 +115,9 @@ TEST(AptSurvey, HfFaxIsNoApt) {
   // line-start marker, through the squarer.
   receiver::TransmitterParams params;
   params.random_seed = 1;
-  std::string error;
+  Status error;
   auto transmitter = receiver::Transmitter::Create(params, receiver::TestChart(), error);
-  ASSERT_TRUE(transmitter) << error;
+  ASSERT_TRUE(transmitter) << error.text;
   auto interface = receiver::MakeReceiverInterface({}, params.sample_rate_hz);
   ReadingTrack track(params.sample_rate_hz, false);
   std::vector<float> block(4096);

@@ -12,7 +12,7 @@
 #include "app/station/station.h"
 #include "app/station/station_defaults.h"
 #include "capture/capture_run.h"
-#include "capture/save_report.h"
+#include "capture/result_text.h"
 #include "capture/signal_watch.h"
 #include "decode/auto_memory.h"
 #include "decode/live_auto.h"

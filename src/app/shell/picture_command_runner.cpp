@@ -9,7 +9,7 @@
 #include "app/station/station.h"
 #include "app/station/station_printer.h"
 #include "capture/capture_run.h"
-#include "capture/save_report.h"
+#include "capture/result_text.h"
 #include "decode/auto_memory.h"
 #include "decode/live_auto.h"
 #include "files/files_state.h"

@@ -9,7 +9,7 @@
 #include "capture/capture_state.h"
 #include "capture/receiver_model.h"
 #include "capture/receiver_state.h"
-#include "capture/save_report.h"
+#include "capture/result_text.h"
 #include "files/files_state.h"
 #include "files/image_file_table.h"
 #include "platform/console/console.h"
