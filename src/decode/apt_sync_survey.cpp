@@ -30,6 +30,14 @@ constexpr int kLongestLink = 2;
 // left out of the fit.
 constexpr double kOutlierCells = 8;
 constexpr int kFitRounds = 3;
+// A satellite's sync lies on its line to a cell or two (the track renders
+// a burst's start within about a cell), in every line; bursts that noise
+// strung together a line apart scatter over the whole reach of a link and
+// miss lines. A chain is sync when its bursts lie this close to the fitted
+// line, nearly all of them, and when few lines of its span lack one.
+constexpr double kMostSpreadCells = 2.5;
+constexpr double kLeastShareOnTheLine = 0.9;
+constexpr double kLeastLinesWithSync = 0.8;
 
 struct Burst {
   double cell = 0;  // where it begins, to a fraction of a cell
@@ -119,8 +127,14 @@ std::vector<Burst> LongestChain(const std::vector<Burst>& bursts, double line_ce
   return longest;
 }
 
+struct FittedLines {
+  AptSyncLines lines;
+  double spread_cells = 0;       // root mean square distance from the line
+  double share_on_the_line = 0;  // of the chain's bursts, those the fit kept
+};
+
 // The burst times on a straight line over the line index.
-AptSyncLines FitLines(const std::vector<Burst>& chain, double nominal_line_cells) {
+FittedLines FitLines(const std::vector<Burst>& chain, double nominal_line_cells) {
   struct Point {
     double line, cell;
     bool used;
@@ -147,9 +161,21 @@ AptSyncLines FitLines(const std::vector<Burst>& chain, double nominal_line_cells
     for (Point& p : points)
       p.used = std::fabs(p.cell - (intercept + slope * p.line)) <= kOutlierCells;
   }
-  return {.line_cells = slope,
-          .first_sync_cell = intercept,
-          .lines = static_cast<std::size_t>(points.back().line)};
+  FittedLines fitted;
+  fitted.lines = {.line_cells = slope,
+                  .first_sync_cell = intercept,
+                  .lines = static_cast<std::size_t>(points.back().line)};
+  double squares = 0;
+  std::size_t used = 0;
+  for (const Point& p : points) {
+    if (!p.used) continue;
+    const double miss = p.cell - (intercept + slope * p.line);
+    squares += miss * miss;
+    ++used;
+  }
+  fitted.spread_cells = used > 0 ? std::sqrt(squares / static_cast<double>(used)) : 0;
+  fitted.share_on_the_line = static_cast<double>(used) / static_cast<double>(points.size());
+  return fitted;
 }
 
 }  // namespace
@@ -161,9 +187,13 @@ std::optional<AptSyncLines> FindAptSync(std::span<const std::uint16_t> cells,
   const double line_cells = kAptLineSeconds * kTrackRateHz;
   const std::vector<Burst> chain = LongestChain(BurstsOf(amplitude, window), line_cells);
   if (chain.size() < 2) return std::nullopt;
-  const AptSyncLines lines = FitLines(chain, line_cells);
+  const FittedLines fitted = FitLines(chain, line_cells);
+  const AptSyncLines& lines = fitted.lines;
   if (lines.lines < kFewestAptLines ||
-      std::fabs(lines.line_cells / line_cells - 1) > kPeriodTolerance)
+      std::fabs(lines.line_cells / line_cells - 1) > kPeriodTolerance ||
+      fitted.spread_cells > kMostSpreadCells || fitted.share_on_the_line < kLeastShareOnTheLine ||
+      static_cast<double>(chain.size()) <
+          kLeastLinesWithSync * static_cast<double>(lines.lines + 1))
     return std::nullopt;
   return lines;
 }

@@ -22,8 +22,9 @@ struct AptSyncLines {
   std::size_t lines = 0;       // line periods from the first burst to the last
 };
 
-// At least this many line periods of sync make an APT transmission.
-inline constexpr std::size_t kFewestAptLines = 8;
+// At least this many line periods of sync (10 s) make an APT transmission:
+// noise strings bursts together a line apart for a few lines now and then.
+inline constexpr std::size_t kFewestAptLines = 20;
 
 // The longest run of sync A bursts in `cells` a line apart, whose black and
 // white lie near `rough`; empty when there is none of kFewestAptLines.

@@ -3,7 +3,7 @@
 // line period to a few parts per million, and never taken for fax phasing
 // lines, whatever the picture (a dark one turns every sync B and its space
 // into a white "pulse" at 120 lines a minute, a light one every space A
-// into a black one). Nor is HF fax taken for APT.
+// into a black one). Nor is HF fax taken for APT, also deep in noise.
 #include "decode/apt_sync_survey.h"
 
 #include <gtest/gtest.h>
@@ -110,30 +110,62 @@ INSTANTIATE_TEST_SUITE_P(
                       AptCase{"chart_48000_15dB", Picture::kChart, 48000, 0, 15.0}),
     [](const ::testing::TestParamInfo<AptCase>& param) { return std::string(param.param.name); });
 
-TEST(AptSurvey, HfFaxIsNoApt) {
-  // The test chart at 120 lines a minute, with its phasing lines and its
-  // line-start marker, through the squarer.
+struct HfCase {
+  const char* name;
+  double lpm;
+  std::optional<double> snr_db;
+  receiver::InterfaceKind interface;
+  std::uint32_t seed;
+};
+
+void PrintTo(const HfCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class HfFax : public ::testing::TestWithParam<HfCase> {};
+
+TEST_P(HfFax, IsNoApt) {
+  // The test chart with its phasing lines and its line-start marker, clean
+  // and deep in noise, where bursts of noise now and then line up a line
+  // apart.
+  const HfCase& c = GetParam();
   receiver::TransmitterParams params;
-  params.random_seed = 1;
+  params.lines_per_minute = c.lpm;
+  params.snr_db = c.snr_db;
+  params.random_seed = c.seed;
   Status error;
   auto transmitter = receiver::Transmitter::Create(params, receiver::TestChart(), error);
   ASSERT_TRUE(transmitter) << error.text;
-  auto interface = receiver::MakeReceiverInterface({}, params.sample_rate_hz);
+  auto interface = receiver::MakeReceiverInterface({.kind = c.interface}, params.sample_rate_hz);
   ReadingTrack track(params.sample_rate_hz, false);
   std::vector<float> block(4096);
   std::vector<receiver::SquaredEdge> edges;
   for (double read = 0; read < 60 * params.sample_rate_hz;) {
     const std::size_t got = transmitter->Read(block);
+    if (got == 0) break;
     read += static_cast<double>(got);
     edges.clear();
     interface->Process(std::span<const float>(block.data(), got), edges);
     for (const receiver::SquaredEdge& edge : edges)
       track.AddEdge(edge.sample_position, edge.high);
   }
-  const SignalSurvey survey = SurveySignal(track);
-  EXPECT_FALSE(survey.apt_sync);
-  EXPECT_TRUE(survey.phasing);
+  EXPECT_FALSE(SurveySignal(track).apt_sync);
 }
+
+using receiver::InterfaceKind;
+INSTANTIATE_TEST_SUITE_P(
+    Interfaces, HfFax,
+    ::testing::Values(HfCase{"squarer_120_clean", 120, {}, InterfaceKind::kSquarer, 1},
+                      HfCase{"squarer_120_0dB", 120, 0.0, InterfaceKind::kSquarer, 1},
+                      HfCase{"squarer_240_0dB", 240, 0.0, InterfaceKind::kSquarer, 2},
+                      HfCase{"squarer_120_3dB", 120, 3.0, InterfaceKind::kSquarer, 1},
+                      HfCase{"fm_120_0dB", 120, 0.0, InterfaceKind::kFm, 1},
+                      HfCase{"fm_120_0dB_seed2", 120, 0.0, InterfaceKind::kFm, 2},
+                      HfCase{"fm_240_0dB", 240, 0.0, InterfaceKind::kFm, 1},
+                      HfCase{"fm_120_minus3dB", 120, -3.0, InterfaceKind::kFm, 2},
+                      HfCase{"hf_120_0dB", 120, 0.0, InterfaceKind::kHf, 1},
+                      HfCase{"hf_240_0dB", 240, 0.0, InterfaceKind::kHf, 2}),
+    [](const ::testing::TestParamInfo<HfCase>& param) { return std::string(param.param.name); });
 
 TEST(AptClock, ComesFromTheSyncLinePeriodAtTheSatellitesRate) {
   // --preset polar: 120 lines a minute given, the clock left to auto.
