@@ -97,7 +97,7 @@ TEST_P(StopDuringCommand, EndsAsEscDoesAndKeepsWhatWasReceived) {
   if (c.saved) {
     ASSERT_EQ(files.size(), 1u) << ::testing::PrintToString(files);
     EXPECT_TRUE(IsDefaultName(files[0], ".FIG"));
-    EXPECT_EQ(LastImageName, files[0]);
+    EXPECT_EQ(LastImageName, station_dir() + files[0]);
     // It reads back, with what was received by the stop.
     ASSERT_EQ(OpenScreenImage(), 0);
     EXPECT_EQ(LoadFigImage(files[0], 1, CurrentPalette), 0);

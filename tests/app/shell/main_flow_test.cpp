@@ -232,9 +232,11 @@ TEST_P(SignalWhileReceiving, SavesThePictureThenEndsTheStation) {
   std::string picture;
   for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
     const std::string name = entry.path().filename().string();
-    if (std::regex_match(name, std::regex("[0-9]{8}\\.(FIG|GIF|TIF)"))) picture = name;
+    if (std::regex_match(name, std::regex("[0-9]{8}\\.(FIG|GIF|TIF)")))
+      picture = entry.path().string();
   }
   ASSERT_FALSE(picture.empty());
+  // The full name: the line is read after the station has gone.
   EXPECT_EQ(err, "orvex: stopped; the picture received is saved as " + picture + "\n");
   EXPECT_EQ(std::filesystem::file_size(SettingsPath()), kSettingsRecordSize);
 }
