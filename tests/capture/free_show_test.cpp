@@ -4,6 +4,7 @@
 // sample sounds like.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <set>
@@ -167,6 +168,34 @@ TEST_F(FreeShowTest, ARefusedSaveKeepsThePictureOnShowAndSAgainSavesIt) {
   EXPECT_EQ(PictureSaves[0].result, dos::kIoDiskFull);
   EXPECT_EQ(PictureSaves[1].result, 0);
   EXPECT_LT(lines_after_mend, lines_at_refusal);
+}
+
+TEST_F(FreeShowTest, AStopAfterARefusedSaveEndsWithTheFailure) {
+  // The stop saves the picture on show as S does; a disk that still
+  // refuses it ends the free show with the failure, not with another try.
+  const FreeShowCase c{"refused then stopped",
+                       {{40, keys::kEnter}, {50, keys::kS}, {80, keys::kEsc}},
+                       {},
+                       {},
+                       0,
+                       true};
+  FeedSignal(c);
+  test::FileSizeLimit full_disk(0);
+  stop::StopToken& stop = station_.station().stop();
+  const pc::MachineTime stop_at = feeder_->TimeOfSample(55 * PixelsPerLine);
+  const pc::MachineTime esc_at = feeder_->TimeOfSample(80 * PixelsPerLine);
+  const int hook = station_.machine().AddIdleHook([&] {
+    if (!stop.stopped() && station_.machine().Now() >= stop_at) stop.Request(SIGTERM);
+  });
+  const std::uint16_t status = FreeShowCommand();
+  const pc::MachineTime ended_at = station_.machine().Now();
+  station_.machine().RemoveIdleHook(hook);
+  full_disk.Lift();
+  EXPECT_EQ(status, dos::kIoDiskFull);
+  EXPECT_LT(ended_at, esc_at);
+  ASSERT_EQ(PictureSaves.size(), 2u);  // the operator's S and the stop's
+  EXPECT_EQ(PictureSaves[1].result, dos::kIoDiskFull);
+  EXPECT_TRUE(SavedFiles().empty());
 }
 
 }  // namespace

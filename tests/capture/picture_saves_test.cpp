@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -172,6 +174,28 @@ TEST_F(PictureSavesTest, EscAfterARefusedSaveGivesThePictureUpWithTheFailure) {
   EXPECT_EQ(ResultReport(ResultTable::kReceiverCommand, status),
             "File I/O problem, in graphics environment.\n" + station_dir() +
                 "05011000.FIG: disk full (101)");
+}
+
+TEST_F(PictureSavesTest, AStopAfterARefusedSaveTriesOnceMoreThenEndsWithTheFailure) {
+  // A stop at the pan menu saves the picture as S does; when the disk
+  // still refuses it, nobody is left to mend it: the capture ends with the
+  // failure instead of trying again for as long as the stop stands.
+  ConnectTransmitter();
+  FileSizeLimit full_disk(0);
+  const double s = StopToneOf(0) + 2;
+  station_.TypeKeyAt(At(s), keys::kS);
+  stop::StopToken& stop = station_.station().stop();
+  OnceAt(At(s + 1), [&] { stop.Request(SIGTERM); });
+  // Should it not end, an operator's Esc ends it at last.
+  station_.TypeKeyAt(At(s + 30), keys::kEsc);
+  const std::uint16_t status = CaptureCommand();
+  const pc::MachineTime ended_at = station_.machine().Now();
+  full_disk.Lift();
+  EXPECT_EQ(status, dos::kIoDiskFull);
+  EXPECT_LT(ended_at, At(s + 2));
+  ASSERT_EQ(PictureSaves.size(), 2u);  // the operator's S and the stop's
+  EXPECT_EQ(PictureSaves[1].result, dos::kIoDiskFull);
+  EXPECT_TRUE(SavedFiles().empty());
 }
 
 TEST_F(PictureSavesTest, AScheduledCaptureThatCannotSaveHereSavesInTheStationDirectory) {
