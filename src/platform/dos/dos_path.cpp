@@ -26,9 +26,12 @@ PathParts FSplit(std::string_view path) {
 std::string FExpand(std::string_view path) {
   std::string whole(path);
   if (whole.empty() || whole.front() != '/') {
+    // A current directory that has gone (or a name longer than a path may
+    // be) has no full name: the name stays as it was given, rather than
+    // one that leads to another file.
     std::vector<char> buffer(PATH_MAX);
-    const std::string current = getcwd(buffer.data(), buffer.size()) ? buffer.data() : "/";
-    whole = current + "/" + whole;
+    if (getcwd(buffer.data(), buffer.size()) == nullptr) return whole;
+    whole = std::string(buffer.data()) + "/" + whole;
   }
   std::vector<std::string> parts;
   std::size_t start = 0;

@@ -19,7 +19,8 @@ PathParts FSplit(std::string_view path);
 // The full name of `path`, as the run time's FExpand gives it: a name not
 // starting with "/" is taken from the current directory, and "." and ".."
 // parts are worked out (without looking at the disk, so a name that does
-// not exist yet has one too). A trailing "/" stays.
+// not exist yet has one too). A trailing "/" stays. Without a current
+// directory (it was removed) a relative name is given back as it stands.
 std::string FExpand(std::string_view path);
 
 // ASCII upper case, for comparing names and extensions (".fig" is a ".FIG"

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "support/scoped_env.h"
+
 namespace orvex::dos {
 namespace {
 
@@ -51,6 +53,19 @@ TEST(FExpand, GivesTheFullNameFromTheCurrentDirectory) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(FExpand(c.path), c.full) << c.path;
+  std::filesystem::current_path(previous);
+}
+
+TEST(FExpand, WithoutACurrentDirectoryKeepsARelativeNameAsItStands) {
+  // Not "/21121405.FIG": that would name another file.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  test_env::TempDir dir;
+  const std::filesystem::path gone = std::filesystem::path(dir.path()) / "gone";
+  std::filesystem::create_directory(gone);
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  EXPECT_EQ(FExpand("21121405.FIG"), "21121405.FIG");
+  EXPECT_EQ(FExpand("/srv/./fax/x.GIF"), "/srv/fax/x.GIF");
   std::filesystem::current_path(previous);
 }
 
