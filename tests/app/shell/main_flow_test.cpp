@@ -244,6 +244,42 @@ TEST_P(SignalWhileReceiving, SavesThePictureThenEndsTheStation) {
 INSTANTIATE_TEST_SUITE_P(StopSignals, SignalWhileReceiving,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1));
 
+// A stop during a capture whose picture the current directory will not
+// take (it has gone): the line after the station has gone says which file
+// could not be written and why, on one line. Without a current directory
+// the name stays as the save gave it.
+TEST_F(MainFlowTest, AStoppedCaptureThatCannotBeSavedSaysWhichFileAndWhy) {
+  wiring.com1 = receiver::SourceSpec{receiver::SourceKind::kTransmitter, {}, 0};
+  constexpr std::uint16_t kLinesBeforeTheStop = 30;
+  const std::filesystem::path gone = std::filesystem::path(home.path()) / "gone";
+  bool raised = false;
+  const int hook = station.machine().AddIdleHook([&] {
+    if (raised || CurrentCaptureStage() != CaptureStage::kReceiving ||
+        ImageLines < kLinesBeforeTheStop)
+      return;
+    raised = true;
+    std::filesystem::create_directory(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    station.station().stop().Request(SIGTERM);
+  });
+  term.Idle(tv::kIdleIntervalMs);
+  term.Key(tv::kbEnter);  // closes the box that tells what a first start assumed
+  term.Key(tv::kbF4);
+  term.Idle(60'000);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunMainFlow(), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  station.machine().RemoveIdleHook(hook);
+  std::filesystem::current_path(home.path());
+  ASSERT_TRUE(raised);
+
+  EXPECT_TRUE(std::regex_match(err, std::regex("orvex: stopped: File I/O problem, in graphics "
+                                               "environment\\. [0-9]{8}\\.FIG: [^\\n]+ "
+                                               "\\([0-9]+\\)\\n")))
+      << err;
+}
+
 TEST_F(MainFlowTest, ASettingsFileThatCannotBeWrittenIsToldAfterTheTerminalAndExitIsZero) {
   // The station directory's place is taken by a file.
   std::ofstream(home / "taken") << "x";
