@@ -74,10 +74,13 @@ std::size_t LinearPhaseLowPass::Process(std::span<const IqSample> in, std::span<
     const std::size_t stride = (i_.size() - first) / phases + 1;
     phase_i_.assign(phases * stride, 0.0f);
     phase_q_.assign(phases * stride, 0.0f);
-    for (std::size_t at = first; at < i_.size(); ++at) {
-      const std::size_t slot = (at - first) % phases * stride + (at - first) / phases;
-      phase_i_[slot] = i_[at];
-      phase_q_[slot] = q_[at];
+    // Phase by phase, without a division for every value.
+    for (std::size_t phase = 0; phase < phases; ++phase) {
+      std::size_t slot = phase * stride;
+      for (std::size_t at = first + phase; at < i_.size(); at += phases, ++slot) {
+        phase_i_[slot] = i_[at];
+        phase_q_[slot] = q_[at];
+      }
     }
     // One tap at a time over all the outputs: the same simple arithmetic
     // on contiguous values, which the compiler runs several at once.
