@@ -34,8 +34,8 @@ namespace {
 constexpr double kVgaAspect = 0.75;
 constexpr int kPhasedColumns = 2;  // a line that begins this close to column 0 was phased
 constexpr std::uint32_t kSeed = 20240601;
-constexpr receiver::InterfaceKind kInterfaces[] = {receiver::InterfaceKind::kSquarer,
-                                                   receiver::InterfaceKind::kFm};
+constexpr receiver::InterfaceKind kInterfaces[] = {
+    receiver::InterfaceKind::kHf, receiver::InterfaceKind::kFm, receiver::InterfaceKind::kSquarer};
 
 struct Case {
   bool clouds = false;
