@@ -180,7 +180,8 @@ TEST_F(AutoQualityTest, TheHfDefaultBesideFmAndTheSquarer) {
                             {"clouds", 10, false}};
   const char* interfaces[] = {"hf", "fm", "squarer"};
   std::map<std::string, double> mean;
-  std::printf("within one level, at the first start / over the four starts:\n");
+  std::printf(
+      "within one level, at the first start / over the four starts (each start's share):\n");
   for (const Signal& s : signals) {
     const std::string audio = Send(s.picture, s.snr_db);
     const std::string name =
@@ -189,17 +190,21 @@ TEST_F(AutoQualityTest, TheHfDefaultBesideFmAndTheSquarer) {
     for (const char* interface : interfaces) {
       double sum = 0, first = 0;
       int count = 0;
+      std::string starts;  // every start's share: how far the sub-pixel phase moves it
       for (const int start : kStarts) {
         const double share = Receive(audio, start, s.picture, interface);
         if (count == 0) first = share;
         sum += share;
         ++count;
+        char one[16];
+        std::snprintf(one, sizeof one, "%s%.1f", starts.empty() ? "" : " ", 100 * share);
+        starts += one;
         if (!s.every_start) break;
       }
       mean[name + " " + interface] = sum / count;
-      char text[80];
-      std::snprintf(text, sizeof text, "  %s %.1f%% / %.1f%%", interface, 100 * first,
-                    100 * sum / count);
+      char text[120];
+      std::snprintf(text, sizeof text, "  %s %.1f%% / %.1f%% (%s)", interface, 100 * first,
+                    100 * sum / count, starts.c_str());
       line += text;
     }
     std::printf("%s\n", line.c_str());
