@@ -29,6 +29,29 @@ constexpr double kStationPixelsPerLine = 640;
 constexpr double kSmoothingPixels = 3;
 constexpr double kHfLinesPerMinute = 120;  // when the station's rate is not known
 constexpr double kWidestToleranceOfSpan = 3.0 / 8;
+// A step that a cycle ends at runs from within this share of the span of
+// one end to within it of the other, its far end seen within a pixel.
+constexpr double kStepEndOfSpan = 1.0 / 8;
+constexpr double kStepAheadPixels = 1;
+// It crosses the middle at most this long after it left the near end.
+// Measured on the off-air chart against the ideal demodulator and on the
+// test chart (before the two limits below): 0.35 ms let more stray dots
+// into the paper and kept less of the clean chart, 0.5 ms lost ink at line
+// crossings; the filters round the sides of the thinnest lines more slowly
+// than the chart's stripes.
+constexpr double kSharpestStepS = 0.00042;
+// Only a stretch this short since the step before ends at a step: thin
+// stripes and lines, where the straddling cycles are a good part of the
+// picture. After a wide area the step would stretch the area's last cycle
+// (a black area's would read darker than black before the step); 4 ms
+// kept 0.7 points less of the clean chart.
+constexpr double kShortestStretchS = 0.007;
+// No cycle is made more than this much longer or shorter: what reads the
+// frequencies themselves sees them near the picture's ends. Measured: 1.8
+// let the start tone's survey miss an IOC 288 start tone, and a 60 lpm
+// live reception settle crooked; 1.5 kept 0.8 points less of the clean
+// chart and 0.7 less of it at 10 dB.
+constexpr double kMostStretch = 1.7;
 
 double Centre(const HfParams& p) {
   return (p.black_hz + p.white_hz) / 2;
@@ -52,6 +75,26 @@ double PixelSeconds(const HfParams& p) {
   return 60 / (lines_per_minute * kStationPixelsPerLine);
 }
 
+// `first_position` and `decimation` place the values in the input. Where a
+// station pixel is shorter than a cycle near the dark end (240 lpm), the
+// thin stripes hold no whole cycle to end at a step, and the oscillator
+// only integrates.
+StepAlignedParams RegenerationFor(const HfParams& p, double first_position, int decimation) {
+  const double end = kStepEndOfSpan * Span(p);
+  const double low_hz = std::min(p.black_hz, p.white_hz) + end;
+  return {.sample_rate_hz = OutputRate(p),
+          .decimation = decimation,
+          .first_position = first_position,
+          .low_hz = low_hz,
+          .high_hz = std::max(p.black_hz, p.white_hz) - end,
+          .sharpest_s = kSharpestStepS,
+          .ahead_values =
+              static_cast<int>(std::lround(kStepAheadPixels * PixelSeconds(p) * OutputRate(p))),
+          .shortest_stretch_s = kShortestStretchS,
+          .most_stretch = kMostStretch,
+          .align = PixelSeconds(p) * low_hz >= 1};
+}
+
 SmootherParams SmoothingFor(const HfParams& p) {
   const auto window =
       static_cast<int>(std::lround(kSmoothingPixels * PixelSeconds(p) * OutputRate(p)));
@@ -72,12 +115,12 @@ HfInterface::HfInterface(const HfParams& params)
            .sample_rate_hz = OutputRate(params)}),
       jitter_(kJitterPixels * PixelSeconds(params), OutputRate(params)),
       smoother_(SmoothingFor(params)),
-      regenerator_({.sample_rate_hz = OutputRate(params),
-                    .decimation = low_pass_.decimation(),
-                    .first_position = -low_pass_.delay_samples() -
-                                      (PhaseDiscriminator::kDelaySamples + jitter_.delay_samples() +
-                                       smoother_.delay_samples()) *
-                                          low_pass_.decimation()}),
+      regenerator_(RegenerationFor(
+          params,
+          -low_pass_.delay_samples() - (PhaseDiscriminator::kDelaySamples +
+                                        jitter_.delay_samples() + smoother_.delay_samples()) *
+                                           low_pass_.decimation(),
+          low_pass_.decimation())),
       mixed_(kBlockSamples),
       baseband_(kBlockSamples),
       frequency_(kBlockSamples),

@@ -4,21 +4,21 @@
 // through fading nulls included), smoothed a little, then over about three
 // of the station's pixels without blurring the picture's steps and lines,
 // and regenerated as clean edges whose phase may fall back as the audio's
-// does. It keeps the thin lines that run through a fading signal's nulls,
-// which the fm interface loses, and the noise out of the paper, which the
-// squarer lets in. Every stage's delay is taken back, so that the edges
-// come at the audio's own times.
+// does, a cycle ending at each sharp step of thin stripes and lines. It keeps the thin lines that
+// run through a fading signal's nulls, which the fm interface loses, and the noise out of the
+// paper, which the squarer lets in. Every stage's delay is taken back, so that the edges come at
+// the audio's own times.
 #pragma once
 
 #include <vector>
 
 #include "platform/receiver/dsp/complex_mixer.h"
 #include "platform/receiver/dsp/edge_preserving_smoother.h"
-#include "platform/receiver/dsp/edge_regenerator.h"
 #include "platform/receiver/dsp/receiver_interface.h"
 #include "platform/receiver/hf/frequency_low_pass.h"
 #include "platform/receiver/hf/linear_phase_low_pass.h"
 #include "platform/receiver/hf/phase_discriminator.h"
+#include "platform/receiver/hf/step_aligned_regenerator.h"
 
 namespace orvex::receiver {
 
@@ -43,7 +43,7 @@ class HfInterface : public ReceiverInterface {
   PhaseDiscriminator discriminator_;
   FrequencyLowPass jitter_;
   EdgePreservingSmoother smoother_;
-  EdgeRegenerator regenerator_;
+  StepAlignedRegenerator regenerator_;
   std::vector<IqSample> mixed_;
   std::vector<IqSample> baseband_;
   std::vector<float> frequency_;
