@@ -48,14 +48,21 @@ double StepAlignedRegenerator::Position(double at) const {
   return std::max(params_.first_position + at * params_.decimation, 0.0);
 }
 
-void StepAlignedRegenerator::Rise(double at, std::vector<SquaredEdge>& edges) {
-  // Only the falling edge before this one may still move.
-  if (held_count_ > 1) {
-    for (std::size_t i = 0; i + 1 < held_count_; ++i)
-      Emit(i, edges);
-    Keep(0, held_count_ - 1);
-    held_count_ = 1;
+void StepAlignedRegenerator::Release(std::size_t kept, std::vector<SquaredEdge>& edges) {
+  if (held_count_ <= kept) return;
+  const std::size_t out = held_count_ - kept;
+  for (std::size_t i = 0; i < out; ++i)
+    Emit(i, edges);
+  for (std::size_t i = 0; i < kept; ++i) {
+    held_at_[i] = held_at_[out + i];
+    held_high_[i] = held_high_[out + i];
   }
+  held_count_ = kept;
+}
+
+void StepAlignedRegenerator::Rise(double at, std::vector<SquaredEdge>& edges) {
+  // Before this one only the falling edge before it may still move.
+  if (held_count_ + 1 + kAddedAtMost > kMostHeld) Release(1, edges);
   Hold(at, true);
   rise_before_ = last_rise_;
   last_rise_ = at;
@@ -69,6 +76,7 @@ void StepAlignedRegenerator::StepAt(double at, bool rising, std::vector<SquaredE
   const double stretch_began = last_step_;
   last_step_ = at;
   if (rises_ == 0 || at - stretch_began > stretch_values_) return;
+  if (held_count_ + kAddedAtMost > kMostHeld) Release(kMovable, edges);
   // Held: the falling edge before the last rising edge, that rising edge,
   // and its own falling edge once it has come.
   const bool has_fall = fallen_ && held_count_ >= 2 && !held_high_[held_count_ - 1];
@@ -102,14 +110,6 @@ void StepAlignedRegenerator::StepAt(double at, bool rising, std::vector<SquaredE
         at - last_rise_ < shortest_cycle_values_)
       return;
     if (has_fall) --held_count_;
-    // The edges before this cycle's are final.
-    if (held_count_ > 2) {
-      for (std::size_t i = 0; i + 2 < held_count_; ++i)
-        Emit(i, edges);
-      Keep(0, held_count_ - 2);
-      Keep(1, held_count_ - 1);
-      held_count_ = 2;
-    }
     Hold((last_rise_ + at) / 2, false);
     Hold(at, true);
     rise_before_ = last_rise_;
@@ -129,6 +129,7 @@ void StepAlignedRegenerator::Run(double step, double from, double to,
   while (next >= boundary) {
     const double at = from + (boundary - phase) / step;
     if (boundary == kHalfCycle) {
+      if (held_count_ == kMostHeld) Release(kMovable, edges);
       Hold(at, false);
       fallen_ = true;
       phase = boundary;
@@ -207,6 +208,7 @@ void StepAlignedRegenerator::Process(std::span<const float> frequency_hz,
       waiting_rises_ = rises;
     }
   }
+  Release(kMovable, edges);
   buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(ready));
   index_ += static_cast<std::int64_t>(ready);
 }

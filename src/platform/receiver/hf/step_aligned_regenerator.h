@@ -60,9 +60,13 @@ class StepAlignedRegenerator {
 
  private:
   enum class Side { kUnknown, kLow, kHigh };
-  // At most: the falling edge before the last rising edge, the two short
-  // cycles a step makes of the last one, and a falling edge.
-  static constexpr std::size_t kMostHeld = 6;
+  // A step moves at most the last three edges (the falling edge before
+  // the last rising edge, that one, and its own falling edge) and adds
+  // three. The others are held too, and go out together: at the end of a
+  // block, or when this many are held.
+  static constexpr std::size_t kMostHeld = 64;
+  static constexpr std::size_t kMovable = 3;
+  static constexpr std::size_t kAddedAtMost = 4;  // by a step and the falling edge after it
 
   // Runs the oscillator from `from` to `to` (in values) at `step` cycles
   // a value.
@@ -75,10 +79,8 @@ class StepAlignedRegenerator {
   void Emit(std::size_t i, std::vector<SquaredEdge>& edges) const {
     edges.push_back({Position(held_at_[i]), held_high_[i]});
   }
-  void Keep(std::size_t to, std::size_t from) {
-    held_at_[to] = held_at_[from];
-    held_high_[to] = held_high_[from];
-  }
+  // Gives out all but the last `kept` held edges.
+  void Release(std::size_t kept, std::vector<SquaredEdge>& edges);
   // Ends the cycle under way at `at`, a step from the low side (rising)
   // or from the high side.
   void StepAt(double at, bool rising, std::vector<SquaredEdge>& edges);
@@ -103,7 +105,7 @@ class StepAlignedRegenerator {
   // whether this cycle's falling edge has come.
   double phase_ = 0;
   bool fallen_ = false;
-  // The edges that a step may still move, oldest first.
+  // The edges not yet given out, oldest first.
   // (Apart, so that a flag is read back as it was written.)
   std::array<double, kMostHeld> held_at_{};  // in values
   std::array<bool, kMostHeld> held_high_{};
