@@ -43,6 +43,8 @@ constexpr std::string_view kUsage =
     "  calibrate                set black and white on the live signal\n"
     "  free-show                show one live transmission after another\n"
     "  serve DIR                show an archive of pictures in a web browser\n"
+    "  watch [INPUT]            the unattended station: every transmission into an\n"
+    "                           archive, e.g. orvex watch night.wav --archive fax\n"
     "'orvex COMMAND --help' tells more about each.\n"
     "\n"
     "Options:\n"
@@ -64,7 +66,7 @@ constexpr Subcommand kSubcommands[] = {
     {"decode", &RunDecode},   {"convert", &RunConvert},     {"transmit", &RunTransmit},
     {"compare", &RunCompare}, {"show", &RunShow},           {"print", &RunPrint},
     {"capture", &RunCapture}, {"calibrate", &RunCalibrate}, {"free-show", &RunFreeShow},
-    {"serve", &RunServe},
+    {"serve", &RunServe},     {"watch", &RunWatch},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ extern const CommandInfo kCaptureCommand;
 extern const CommandInfo kCalibrateCommand;
 extern const CommandInfo kFreeShowCommand;
 extern const CommandInfo kServeCommand;
+extern const CommandInfo kWatchCommand;
 
 int RunDecode(std::span<char* const> args);
 int RunConvert(std::span<char* const> args);
@@ -30,5 +31,6 @@ int RunCapture(std::span<char* const> args);
 int RunCalibrate(std::span<char* const> args);
 int RunFreeShow(std::span<char* const> args);
 int RunServe(std::span<char* const> args);
+int RunWatch(std::span<char* const> args);
 
 }  // namespace orvex

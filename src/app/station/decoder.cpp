@@ -7,6 +7,7 @@
 #include "decode/auto_receiver.h"
 #include "decode/look_ahead.h"
 #include "platform/display/renderer.h"
+#include "platform/pc/scan_codes.h"
 #include "screen/key_read.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
@@ -17,6 +18,46 @@ namespace {
 // The rows a capture fills before the page is full: ImageTop to 798.
 constexpr std::uint16_t kCaptureRows = kPagePictureRows - 1;
 constexpr double kFastestLinesPerMinute = 240;
+
+// The reception's watch on the machine's clock: every tick it is told where
+// the capture stands; when it asks for the end of the picture, the capture
+// run is ended as its Enter key ends it, keeping what was received.
+class WatchTicks final : public pc::EventSource {
+ public:
+  static constexpr pc::MachineTime kTick = 100 * pc::kNanosPerMilli;
+
+  WatchTicks(pc::Machine& machine, ReceptionWatch& watch)
+      : machine_(machine), watch_(watch), next_(machine.Now() + kTick) {
+    watch_.Begin(machine_.Now());
+    machine_.AddEventSource(this);
+  }
+  ~WatchTicks() override {
+    machine_.RemoveEventSource(this);
+    watch_.End(machine_.Now());
+  }
+  WatchTicks(const WatchTicks&) = delete;
+  WatchTicks& operator=(const WatchTicks&) = delete;
+
+  pc::MachineTime NextEventTime() const override { return next_; }
+  void RunEvent() override {
+    next_ += kTick;
+    stage_ = ObserveStage(stage_);
+    if (ended_) return;
+    if (!watch_.Progress({.stage = stage_, .lines = ImageLines, .now = machine_.Now()})) return;
+    ended_ = true;
+    // Enter ends a picture keeping it; Esc ends the waits before one.
+    machine_.keyboard().StrokeKey(stage_ == DecodeStage::kReceiving ? pc::keys::kEnter
+                                                                    : pc::keys::kEsc);
+  }
+  bool ended() const { return ended_ && stage_ == DecodeStage::kReceiving; }
+
+ private:
+  pc::Machine& machine_;
+  ReceptionWatch& watch_;
+  pc::MachineTime next_;
+  DecodeStage stage_ = DecodeStage::kStarting;
+  bool ended_ = false;
+};
 
 }  // namespace
 
@@ -44,7 +85,8 @@ Decoder::Settled Decoder::Settle() {
   if (reader == nullptr)
     return {input_->live()
                 ? "auto: a live input cannot be looked ahead into; the station's settings"
-                : ""};
+                : "",
+            0, std::nullopt};
   receiver::SourceOptions options = StationSourceOptions(TheReceiverParams);
   options.interface.kind = setup_.interface;
   LookAheadSetup ahead_setup{.interface = options.interface,
@@ -76,13 +118,15 @@ Decoder::Settled Decoder::Settle() {
   reader->Skip(settled.skip_samples);
   const double start_tone_hz =
       ahead.survey.start_tone ? static_cast<double>(ahead.survey.start_tone->tone_hz) : 0.0;
-  return {settled.line, start_tone_hz};
+  return {settled.line, start_tone_hz, ahead.interface};
 }
 
 ReceptionReport Decoder::Receive() {
   ReceptionReport report;
   const Settled settled = Settle();
   report.settled = settled.line;
+  report.start_tone_hz = settled.start_tone_hz;
+  report.interface = settled.interface;
   const bool quiet = setup_.progress == ProgressStyle::kQuiet;
   if (!report.settled.empty() && !quiet && setup_.log != nullptr)
     std::fprintf(setup_.log, "orvex decode: %s\n", report.settled.c_str());
@@ -109,7 +153,10 @@ ReceptionReport Decoder::Receive() {
   station_.ConnectSources();
   std::uint8_t key = 0;
   bool output_closed = false;
+  bool signal_lost = false;
   {
+    std::optional<WatchTicks> ticks;
+    if (setup_.watch != nullptr) ticks.emplace(station_.machine(), *setup_.watch);
     DecodeMonitor monitor(station_.machine(), *input_, setup_.progress,
                           setup_.log != nullptr ? setup_.log : stderr);
     if (setup_.picture_fd >= 0) monitor.WatchOutput(setup_.picture_fd, station_.stop());
@@ -117,6 +164,7 @@ ReceptionReport Decoder::Receive() {
     key = Capture(pan_x, CaptureAspect);
     report.stage = monitor.Finish();
     output_closed = monitor.output_closed();
+    signal_lost = ticks && ticks->ended();
   }
   station_.DisconnectSources();
   if (full_) {
@@ -133,6 +181,8 @@ ReceptionReport Decoder::Receive() {
     report.end = DecodeEnd::kOutputClosed;
   } else if (station_.stop().stopped() || LastReceptionEnd() == ReceptionEnd::kStopped) {
     report.end = DecodeEnd::kStopped;
+  } else if (signal_lost) {
+    report.end = DecodeEnd::kSignalLost;
   } else if (key == kKeyEnter) {
     report.end = DecodeEnd::kEndOfInput;
   } else if (ImageLines >= kCaptureRows) {
@@ -165,6 +215,8 @@ std::string EndText(const ReceptionReport& report) {
       return lines + "; the input ended";
     case DecodeEnd::kPageFull:
       return lines + "; the page is full";
+    case DecodeEnd::kSignalLost:
+      return lines + "; the signal was lost";
     case DecodeEnd::kStopTone:
       break;
   }

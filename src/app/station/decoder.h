@@ -21,6 +21,7 @@
 
 #include "app/station/output_file.h"
 #include "app/station/picture_format.h"
+#include "app/station/reception_watch.h"
 #include "app/station/station.h"
 #include "decode/decode_input.h"
 #include "decode/decode_monitor.h"
@@ -50,6 +51,9 @@ struct DecoderSetup {
   // (full()), its lines from `shift` on.
   bool full_resolution = false;
   std::uint16_t shift = 0;
+  // Looks at each reception as it goes (the unattended station's log, its
+  // web view, its watch for a lost signal); null for none.
+  ReceptionWatch* watch = nullptr;
 };
 
 // Why a reception ended.
@@ -59,6 +63,7 @@ enum class DecodeEnd : std::uint8_t {
   kPageFull,
   kStopped,       // the run's stop: a signal, Ctrl+C
   kOutputClosed,  // the picture's pipe lost its reader
+  kSignalLost,    // the reception's watch ended it: no signal for too long
 };
 
 struct ReceptionReport {
@@ -67,9 +72,12 @@ struct ReceptionReport {
   std::string settled;
   DecodeStage stage = DecodeStage::kStarting;  // the furthest reached
   DecodeEnd end = DecodeEnd::kEndOfInput;
-  std::uint16_t lines = 0;  // picture lines received
-  Status read;              // why the input failed, if it did
-  std::string failure;      // why the reception could not begin; empty when it ran
+  std::uint16_t lines = 0;   // picture lines received
+  Status read;               // why the input failed, if it did
+  std::string failure;       // why the reception could not begin; empty when it ran
+  double start_tone_hz = 0;  // the start tone auto heard; 0 for none (or not looked for)
+  // The interface auto chose; empty when the setup's was kept.
+  std::optional<receiver::InterfaceKind> interface;
 };
 
 class Decoder {
@@ -97,11 +105,17 @@ class Decoder {
   const FullResolution* full() const { return full_ ? &*full_ : nullptr; }
 
   const DecodeInput& input() const { return *input_; }
+  // The receiver fields the next receptions leave to auto: another
+  // transmission of an unattended station may give other options.
+  void set_given(const ReceiverFields& given) { setup_.given = given; }
+  // The watch of the next receptions; null for none.
+  void set_watch(ReceptionWatch* watch) { setup_.watch = watch; }
 
  private:
   struct Settled {
-    std::string line;          // what auto says it settled
-    double start_tone_hz = 0;  // the start tone heard, 0 for none
+    std::string line;                                  // what auto says it settled
+    double start_tone_hz = 0;                          // the start tone heard, 0 for none
+    std::optional<receiver::InterfaceKind> interface;  // the one auto chose
   };
 
   Decoder(Station& station, const DecoderSetup& setup, std::unique_ptr<DecodeInput> input);

@@ -1,0 +1,60 @@
+#include "app/watch/signal_quality.h"
+
+#include "capture/receiver_state.h"
+#include "capture/sample_stream.h"
+
+namespace orvex::watch {
+namespace {
+
+constexpr double kMarginOfSpan = 0.25;
+// A slice with fewer edges than this carries no signal (a silent input).
+constexpr std::uint64_t kFewestEdges = 20;
+
+}  // namespace
+
+void SignalQuality::Listen(double black_hz, double white_hz) {
+  const double margin = (white_hz - black_hz) * kMarginOfSpan;
+  lowest_hz_ = black_hz - margin;
+  highest_hz_ = white_hz + margin;
+  edges_ = in_band_ = picture_edges_ = picture_in_band_ = 0;
+  if (TheEdgeObserver.observer == nullptr) {
+    SetEdgeObserver(&SignalQuality::Observe, this);
+    listening_ = true;
+  }
+}
+
+void SignalQuality::Leave() {
+  if (listening_ && TheEdgeObserver.context == this) SetEdgeObserver(nullptr, nullptr);
+  listening_ = false;
+}
+
+void SignalQuality::Observe(void* context, std::uint16_t period) {
+  auto& self = *static_cast<SignalQuality*>(context);
+  ++self.edges_;
+  if (period == 0) return;
+  const double hz = static_cast<double>(TheReceiverConfig.FrequencyConstant) / period;
+  if (hz >= self.lowest_hz_ && hz <= self.highest_hz_) ++self.in_band_;
+}
+
+bool SignalQuality::Slice(bool in_picture) {
+  // Someone else (the live start's survey) had the observer; it is free now.
+  if (!listening_ && TheEdgeObserver.observer == nullptr) {
+    SetEdgeObserver(&SignalQuality::Observe, this);
+    listening_ = true;
+  }
+  const bool signal = edges_ >= kFewestEdges &&
+                      static_cast<double>(in_band_) >= kSignalShare * static_cast<double>(edges_);
+  if (in_picture) {
+    picture_edges_ += edges_;
+    picture_in_band_ += in_band_;
+  }
+  edges_ = in_band_ = 0;
+  return signal || !listening_;
+}
+
+double SignalQuality::quality() const {
+  if (picture_edges_ == 0) return -1;
+  return static_cast<double>(picture_in_band_) / static_cast<double>(picture_edges_);
+}
+
+}  // namespace orvex::watch
