@@ -24,7 +24,8 @@ Each transmission is, in order (the times are the transmitter's own clock):
 The carrier's phase runs on continuously (an FM transmitter keyed between
 frequencies, as on the air). Then the channel: a clock error of the
 transmitter (--ppm: positive runs fast, every line a little short), slow
-fades (--fade-db, --fade-s), white noise (--snr), and the receiver's hiss
+fades (--fade-db, --fade-s), a dropout of the carrier in the middle of
+each picture (--dropout-s, --dropout-at-s), white noise (--snr), and the receiver's hiss
 alone before and between transmissions (--lead-s, --gap-s, --hiss).
 
 Pictures: PGM (P2 or P5) or PNG (8-bit or less; grey, grey with alpha,
@@ -228,6 +229,9 @@ class Transmission:
         self.picture_end = self.phasing_end + len(picture.rows) * self.line_s
         self.stop_end = self.picture_end + (opts.stop_s if self.stop_hz else 0)
         self.end = self.stop_end + opts.black_after_s
+        # A dropout: the carrier gone under the receiver's hiss for a while.
+        self.dropout_from = self.phasing_end + opts.dropout_at_s
+        self.dropout_to = self.dropout_from + opts.dropout_s
 
     def brightness(self, t):
         if t < self.start_s:
@@ -247,6 +251,9 @@ class Transmission:
         return 0.0
 
     def frequency(self, t):
+        """The carrier's frequency; None while it has dropped out."""
+        if self.dropout_from <= t < self.dropout_to:
+            return None
         return self.black + (self.white - self.black) * self.brightness(t)
 
 
@@ -376,6 +383,10 @@ def main(argv):
                         help='hiss between transmissions, seconds (10)')
     parser.add_argument('--hiss', type=float, default=0.05,
                         help="the receiver's noise without a carrier, full scale 1 (0.05)")
+    parser.add_argument('--dropout-s', type=float, default=0,
+                        help='the carrier gone (hiss alone) this long in each picture (none)')
+    parser.add_argument('--dropout-at-s', type=float, default=0,
+                        help='where the dropout begins, seconds into the picture (0)')
     parser.add_argument('--seed', type=int, default=1, help="the noise's seed (1)")
     opts = parser.parse_args(argv)
 

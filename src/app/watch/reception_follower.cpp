@@ -101,10 +101,10 @@ bool ReceptionFollower::Progress(const ReceptionProgress& progress) {
   if (!in_fade_ && progress.now - quiet_since_ >= kFadeBegins) {
     in_fade_ = true;
     ++fades_;
-    setup_.log("fade: no signal at line " + std::to_string(progress.lines));
+    setup_.log("fade: no signal at row " + std::to_string(progress.lines));
   }
   if (progress.now - quiet_since_ > kLongestFade) {
-    setup_.log("signal lost at line " + std::to_string(progress.lines));
+    setup_.log("signal lost at row " + std::to_string(progress.lines));
     return true;
   }
   return false;

@@ -1,5 +1,7 @@
 #include "app/watch/signal_quality.h"
 
+#include <cstdlib>
+
 #include "capture/receiver_state.h"
 #include "capture/sample_stream.h"
 
@@ -16,7 +18,7 @@ void SignalQuality::Listen(double black_hz, double white_hz) {
   const double margin = (white_hz - black_hz) * kMarginOfSpan;
   lowest_hz_ = black_hz - margin;
   highest_hz_ = white_hz + margin;
-  edges_ = in_band_ = picture_edges_ = picture_in_band_ = 0;
+  edges_ = in_band_ = steady_ = picture_edges_ = picture_in_band_ = 0;
   if (TheEdgeObserver.observer == nullptr) {
     SetEdgeObserver(&SignalQuality::Observe, this);
     listening_ = true;
@@ -34,6 +36,11 @@ void SignalQuality::Observe(void* context, std::uint16_t period) {
   if (period == 0) return;
   const double hz = static_cast<double>(TheReceiverConfig.FrequencyConstant) / period;
   if (hz >= self.lowest_hz_ && hz <= self.highest_hz_) ++self.in_band_;
+  // Steady: within a tenth of the edge before.
+  constexpr int kSteadyParts = 10;
+  const int diff = static_cast<int>(period) - static_cast<int>(self.last_period_);
+  if (std::abs(diff) * kSteadyParts < static_cast<int>(period)) ++self.steady_;
+  self.last_period_ = period;
 }
 
 bool SignalQuality::Slice(bool in_picture) {
@@ -42,8 +49,11 @@ bool SignalQuality::Slice(bool in_picture) {
     SetEdgeObserver(&SignalQuality::Observe, this);
     listening_ = true;
   }
-  const bool signal = edges_ >= kFewestEdges &&
-                      static_cast<double>(in_band_) >= kSignalShare * static_cast<double>(edges_);
+  const auto edges = static_cast<double>(edges_);
+  const bool signal =
+      edges_ >= kFewestEdges && (static_cast<double>(in_band_) >= kSignalShare * edges ||
+                                 static_cast<double>(steady_) >= kSteadyShare * edges);
+  steady_ = 0;
   if (in_picture) {
     picture_edges_ += edges_;
     picture_in_band_ += in_band_;

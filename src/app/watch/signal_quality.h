@@ -1,10 +1,13 @@
 // How clean a reception's signal is, from the receiver's own edges: the
 // share of counted edges whose frequency lies in the fax band (black to
 // white, and a quarter of the span beyond each). A clean fax signal keeps
-// nearly all of them there; noise alone scatters them over the whole audio
-// band. Measured over the picture's lines, it is the record's `quality`
-// (0 noise .. 1 clean); measured a tenth of a second at a time, it tells a
-// fade (the signal gone under the noise) from a signal that stays.
+// nearly all of them there (0.99 at 8 dB SNR); the receiver's hiss alone
+// leaves 0.65 to 0.8 of them there. Measured over the picture's lines, it
+// is the record's `quality`; measured a tenth of a second at a time, with
+// the share of steady edges (a period within a tenth of the one before:
+// above 0.9 for a picture's plain areas, about 0.5 for phasing, 0.2 to 0.35
+// for hiss), it tells a fade (the signal gone under the noise) from a
+// signal that stays.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +18,9 @@ class SignalQuality {
  public:
   // The share of in-band edges at which a tenth of a second counts as
   // carrying the signal.
-  static constexpr double kSignalShare = 0.6;
+  static constexpr double kSignalShare = 0.85;
+  // ... or the share of steady edges.
+  static constexpr double kSteadyShare = 0.45;
 
   // Counts the receiver's edges from now on (the capture's edge observer,
   // while no one else has it); `black_hz` and `white_hz` the receiver's.
@@ -38,6 +43,8 @@ class SignalQuality {
   std::uint64_t in_band_ = 0;  // of the slice under way
   std::uint64_t picture_edges_ = 0;
   std::uint64_t picture_in_band_ = 0;
+  std::uint64_t steady_ = 0;  // of the slice under way
+  std::uint16_t last_period_ = 0;
   bool listening_ = false;
 };
 

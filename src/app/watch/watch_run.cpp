@@ -270,6 +270,7 @@ bool Run::IdleUntil(archive::UtcSeconds until) {
 bool Run::Scheduled() {
   ScheduleFile file(setup_.schedule_path);
   bool first = true;
+  archive::UtcSeconds last_listened{};
   while (!station_.stop().stopped()) {
     std::string error;
     if (file.Refresh(error)) {
@@ -284,7 +285,8 @@ bool Run::Scheduled() {
       return false;
     }
     const archive::UtcSeconds now = UtcNow();
-    const std::optional<ScheduledTransmission> next = NextTransmission(file.schedule(), now);
+    const std::optional<ScheduledTransmission> next =
+        NextTransmission(file.schedule(), now, last_listened);
     if (!next) {
       if (!nothing_yet_logged_) Log("no transmission left in the schedule; waiting for a change");
       nothing_yet_logged_ = true;
@@ -301,11 +303,8 @@ bool Run::Scheduled() {
     const auto left = std::chrono::nanoseconds(next->GiveUp() - now).count();
     Log("listening for " + (next->entry->label.empty() ? setup_.label : next->entry->label) +
         " at " + archive::IsoUtc(next->at));
+    last_listened = next->at;
     if (!ReceiveOne(next->entry, station_.machine().Now() + left)) return true;
-    // The same entry is not listened for twice.
-    if (UtcNow() < next->GiveUp()) {
-      if (!IdleUntil(next->GiveUp())) return true;
-    }
   }
   return true;
 }

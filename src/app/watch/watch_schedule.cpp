@@ -110,7 +110,8 @@ archive::UtcSeconds ScheduledTransmission::GiveUp() const {
 }
 
 std::optional<ScheduledTransmission> NextTransmission(const Schedule& schedule,
-                                                      archive::UtcSeconds now) {
+                                                      archive::UtcSeconds now,
+                                                      archive::UtcSeconds after) {
   std::optional<ScheduledTransmission> best;
   const auto today = std::chrono::floor<std::chrono::days>(now);
   for (const ScheduleEntry& entry : schedule.entries) {
@@ -126,7 +127,7 @@ std::optional<ScheduledTransmission> NextTransmission(const Schedule& schedule,
     }
     for (const archive::UtcSeconds at : times) {
       const ScheduledTransmission candidate{&entry, at};
-      if (candidate.GiveUp() <= now) continue;
+      if (candidate.GiveUp() <= now || at <= after) continue;
       if (!best || at < best->at) best = candidate;
       break;
     }

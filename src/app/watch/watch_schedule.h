@@ -46,9 +46,12 @@ inline constexpr std::chrono::seconds kListenBefore{60};
 inline constexpr std::chrono::seconds kLongestWait{600};
 
 // The next transmission whose listening has not ended at `now` (the one
-// under way, if any); empty when the schedule holds none (only days gone).
+// under way, if any) and that is due after `after` (the last one listened
+// for, which is not listened for twice); empty when the schedule holds
+// none (only days gone).
 std::optional<ScheduledTransmission> NextTransmission(const Schedule& schedule,
-                                                      archive::UtcSeconds now);
+                                                      archive::UtcSeconds now,
+                                                      archive::UtcSeconds after = {});
 
 // The schedule file as it stands on the disk, read again when it changes
 // (its modification time, size or inode).
