@@ -83,14 +83,6 @@ double DecodeInput::ConsumedSeconds() const {
   return static_cast<double>(replay_->samples_taken()) / sample_rate_hz_;
 }
 
-double DecodeInput::PositionSeconds() const {
-  if (!counter_) return 0;
-  const auto ahead =
-      static_cast<std::int64_t>(look_ahead_ ? look_ahead_->ahead().size() : std::size_t{0});
-  const std::int64_t taken = counter_->samples() > ahead ? counter_->samples() - ahead : 0;
-  return static_cast<double>(taken) / counter_->sample_rate_hz();
-}
-
 void DecodeInput::SetInterface(const receiver::InterfaceParams& interface) {
   if (replay_) replay_->SetInterface(interface);
 }

@@ -47,9 +47,6 @@ class DecodeInput {
 
   // Seconds of the input taken so far (recordings only; 0 otherwise).
   double ConsumedSeconds() const;
-  // Where the reception stands in a recording: the seconds handed on to it,
-  // those read ahead and not yet handed on left out (0 for a live input).
-  double PositionSeconds() const;
   // Why reading stopped early, if it did; success otherwise (also after a
   // stop, which is no error).
   Status ReadStatus() const;

@@ -246,6 +246,7 @@ int RunWatch(std::span<char* const> args) {
     return UsageError(kWatchCommand, status.text);
   DeriveReceiverParams();
   setup.decoder.progress = ProgressStyle::kQuiet;
+  setup.decoder.start_needed = true;
   setup.decoder.log = nullptr;
 
   Station station({IsLiveInput(setup.decoder.input) ? pc::TimeBase::kHost : pc::TimeBase::kVirtual,

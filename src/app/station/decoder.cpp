@@ -18,6 +18,9 @@ namespace {
 // The rows a capture fills before the page is full: ImageTop to 798.
 constexpr std::uint16_t kCaptureRows = kPagePictureRows - 1;
 constexpr double kFastestLinesPerMinute = 240;
+// Of a look-ahead that showed no transmission's start, what is looked at
+// again with the input that follows it.
+constexpr double kKeptAheadSeconds = 10;
 
 // The reception's watch on the machine's clock: every tick it is told where
 // the capture stands; when it asks for the end of the picture, the capture
@@ -86,7 +89,7 @@ Decoder::Settled Decoder::Settle() {
     return {input_->live()
                 ? "auto: a live input cannot be looked ahead into; the station's settings"
                 : "",
-            0, std::nullopt};
+            0, std::nullopt, false};
   receiver::SourceOptions options = StationSourceOptions(TheReceiverParams);
   options.interface.kind = setup_.interface;
   LookAheadSetup ahead_setup{.interface = options.interface,
@@ -105,7 +108,21 @@ Decoder::Settled Decoder::Settle() {
   // settings say, so that the phasing pulses keep their edges.
   if (!setup_.given.test(Bit(ReceiverField::kLinesPerMinute)))
     ahead_setup.interface.lines_per_minute = kFastestLinesPerMinute;
-  const LookAheadResult ahead = LookAhead(*reader, ahead_setup);
+  LookAheadResult ahead = LookAhead(*reader, ahead_setup);
+  // Where a transmission must begin with its start tone or phasing lines,
+  // what shows neither is passed over (the last seconds kept, where a
+  // start tone may be beginning) and the input looked into again.
+  while (setup_.start_needed && !ahead.survey.start_tone && !ahead.survey.phasing &&
+         !station_.stop().stopped()) {
+    const std::size_t kept = static_cast<std::size_t>(kKeptAheadSeconds * ahead.sample_rate_hz);
+    const std::size_t looked = reader->ahead().size();
+    if (reader->ended() && looked <= kept) {
+      reader->Skip(looked);
+      return {.line = "", .start_tone_hz = 0, .interface = std::nullopt, .nothing = true};
+    }
+    reader->Skip(looked > kept ? looked - kept : looked);
+    ahead = LookAhead(*reader, ahead_setup);
+  }
   const std::string interface_words =
       setup_.interface_given ? "" : InterfaceWords(ahead.interface, ahead.heard);
   const AutoSettled settled = SettleReceiver(ahead.survey, ahead.sample_rate_hz, setup_.given,
@@ -118,7 +135,7 @@ Decoder::Settled Decoder::Settle() {
   reader->Skip(settled.skip_samples);
   const double start_tone_hz =
       ahead.survey.start_tone ? static_cast<double>(ahead.survey.start_tone->tone_hz) : 0.0;
-  return {settled.line, start_tone_hz, ahead.interface};
+  return {settled.line, start_tone_hz, ahead.interface, false};
 }
 
 ReceptionReport Decoder::Receive() {
@@ -127,6 +144,7 @@ ReceptionReport Decoder::Receive() {
   report.settled = settled.line;
   report.start_tone_hz = settled.start_tone_hz;
   report.interface = settled.interface;
+  if (settled.nothing) return report;  // the input ended first
   const bool quiet = setup_.progress == ProgressStyle::kQuiet;
   if (!report.settled.empty() && !quiet && setup_.log != nullptr)
     std::fprintf(setup_.log, "orvex decode: %s\n", report.settled.c_str());

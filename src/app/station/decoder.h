@@ -54,6 +54,10 @@ struct DecoderSetup {
   // Looks at each reception as it goes (the unattended station's log, its
   // web view, its watch for a lost signal); null for none.
   ReceptionWatch* watch = nullptr;
+  // A reception of a recording begins only at a start tone or phasing
+  // lines: what the look-ahead finds without either (the rest of a chart
+  // whose signal was lost, noise) is passed over.
+  bool start_needed = false;
 };
 
 // Why a reception ended.
@@ -116,6 +120,7 @@ class Decoder {
     std::string line;                                  // what auto says it settled
     double start_tone_hz = 0;                          // the start tone heard, 0 for none
     std::optional<receiver::InterfaceKind> interface;  // the one auto chose
+    bool nothing = false;  // the input ended before a transmission's start
   };
 
   Decoder(Station& station, const DecoderSetup& setup, std::unique_ptr<DecodeInput> input);

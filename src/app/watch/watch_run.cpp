@@ -99,7 +99,7 @@ class Run {
 archive::UtcSeconds Run::UtcNow() const {
   double seconds = 0;
   if (recording_ && decoder_) {
-    seconds = decoder_->input().PositionSeconds();
+    seconds = decoder_->input().ConsumedSeconds();
   } else {
     seconds = static_cast<double>(station_.machine().Now() - machine_origin_) /
               static_cast<double>(pc::kNanosPerSecond);
