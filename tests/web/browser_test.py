@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The web view in a headless Chromium.
 
-An archive of two transmissions, each sent by the test transmitter and
-received by orvex decode (one saved as PNG, one as FIG), is put together as
-the unattended station leaves it; orvex serve shows it. The API lists both,
+An archive made by orvex watch from a recording of two transmissions (each
+sent by the test transmitter, hiss between them, saved as FIG) is shown by
+orvex serve. The API lists both,
 newest first; the FIG comes as PNG, as orvex convert makes it; paths out of
 the archive are refused; the front page, at a desktop's and at a phone's
 width, shows the newest picture large. Then a fake reception feeds the
@@ -12,13 +12,15 @@ front page shows the part received, growing.
 
 Screenshots go into TEST_OUTPUT_DIR.
 
-Usage: browser_test.py ORVEX ARCHIVE_PUT LIVE_FEED TEST_OUTPUT_DIR
+Usage: browser_test.py ORVEX LIVE_FEED TEST_OUTPUT_DIR
 """
 import datetime
 import http.client
 import json
 import os
+import random
 import re
+import select
 import shutil
 import signal
 import socket
@@ -33,6 +35,8 @@ DESKTOP = (1280, 1000)
 PHONE = (390, 1400)
 PROGRAM_BOUND_S = 120
 BROWSER_BOUND_S = 90
+# Lines of the live reception between the two looks at it (4 a second).
+LIVE_LINES = 80
 
 
 def browser():
@@ -117,31 +121,31 @@ def png_height(path):
     return struct.unpack(">I", header[20:24])[0]
 
 
-def receive(orvex, picture, name, lpm, work, env):
-    """A transmission of `picture`, received by orvex decode into `name`;
-    returns the picture's path and its record's fields from what the
-    decode reported."""
-    audio = os.path.join(work, os.path.splitext(name)[0] + ".wav")
-    out = os.path.join(work, name)
-    run([orvex, "transmit", picture, "-o", audio, "--lpm", str(lpm)], env=env)
-    decoded = run([orvex, "decode", audio, "-o", out], env=env).stderr
-    settled = re.search(r"auto: (\d+) lpm, IOC (\d+) .*black (\d+) Hz, white (\d+) Hz, "
-                        r"clock (\d+),.* interface (\w+)", decoded)
-    ended = re.search(r"(\d+) picture lines received; (stop tone) heard", decoded)
-    expect(settled and ended, "decode said: " + decoded)
-    with wave.open(audio) as w:
-        seconds = w.getnframes() // w.getframerate()
-    return out, {"lpm": settled.group(1), "ioc": settled.group(2), "black_hz": settled.group(3),
-                 "white_hz": settled.group(4), "clock_hz": settled.group(5),
-                 "interface": settled.group(6), "lines": ended.group(1), "stop": ended.group(2),
-                 "source": os.path.basename(audio), "time_from": "start option"}, seconds
+def hiss(seconds, rate, seed):
+    """The receiver's noise alone, as 16-bit samples."""
+    noise = random.Random(seed)
+    return b"".join(struct.pack("<h", int(noise.gauss(0, 1600))) for _ in range(seconds * rate))
 
 
-def put(archive_put, archive, picture, start, seconds, fields):
-    end = (datetime.datetime.fromisoformat(start[:-1]) + datetime.timedelta(seconds=seconds))
-    words = [archive_put, archive, picture, start, "end=" + end.isoformat() + "Z"]
-    words += ["%s=%s" % item for item in sorted(fields.items())]
-    return run(words).stdout.strip()
+def recording(orvex, work, env):
+    """A night's recording of two transmissions (the chart at 120 lpm, the
+    clouds at 240 lpm, both from the test transmitter) with the receiver's
+    hiss before, between and after them, named as gqrx names it."""
+    path = os.path.join(work, "gqrx_20251025_074804_7880000.wav")
+    parts = []
+    rate = None
+    for picture, lpm in (("chart", 120), ("clouds", 240)):
+        audio = os.path.join(work, picture + ".wav")
+        run([orvex, "transmit", picture, "-o", audio, "--lpm", str(lpm), "--seed", "1"], env=env)
+        with wave.open(audio) as w:
+            rate = w.getframerate()
+            parts.append(w.readframes(w.getnframes()))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(hiss(3, rate, 1) + parts[0] + hiss(20, rate, 2) + parts[1] + hiss(3, rate, 3))
+    return path
 
 
 class Process:
@@ -160,19 +164,22 @@ class Process:
         return self.process.wait(timeout=PROGRAM_BOUND_S)
 
 
-def check_archive(orvex, archive_put, chrome, out_dir, work, env):
+def check_archive(orvex, chrome, out_dir, work, env):
+    # The archive as orvex watch leaves it, its pictures in the station's
+    # own FIG format (served as PNG).
     archive = os.path.join(work, "archive")
-    os.makedirs(archive)
-    chart, chart_fields, chart_s = receive(orvex, "chart", "chart.png", 120, work, env)
-    clouds, clouds_fields, clouds_s = receive(orvex, "clouds", "clouds.fig", 240, work, env)
+    watched = run([orvex, "watch", recording(orvex, work, env), "--archive", archive, "--label",
+                   "DWD", "--format", "fig"], env=env).stderr
+    saved = re.findall(r"saved (\S+) ", watched)
+    expect(len(saved) == 2, "watch said: " + watched)
+    first, second = saved
+    day = first.split("/")[0]
+    expect(day == "2025-10-25" and first.endswith("Z_DWD.fig"), "placed as " + first)
+    with open(os.path.join(archive, "latest.json")) as f:
+        expect(json.load(f)["path"] == second, "latest.json is not the newest")
+    newest_png = second[:-4] + ".png"
     converted = os.path.join(work, "converted.png")
-    run([orvex, "convert", clouds, converted], env=env)
-    chart_fields.update(label="DWD", rows=png_height(chart), quality=0.97)
-    clouds_fields.update(label="DWD", rows=png_height(converted))
-    first = put(archive_put, archive, chart, "2025-10-25T07:48:04Z", chart_s, chart_fields)
-    second = put(archive_put, archive, clouds, "2025-10-25T09:12:30Z", clouds_s, clouds_fields)
-    expect((first, second) == ("2025-10-25/074804Z_DWD.png", "2025-10-25/091230Z_DWD.fig"),
-           "placed as %s and %s" % (first, second))
+    run([orvex, "convert", os.path.join(archive, second), converted], env=env)
 
     server = Process([orvex, "serve", archive, "--http", "127.0.0.1:0"],
                      r"at http://127\.0\.0\.1:(\d+)/", "stderr", stderr=subprocess.PIPE, env=env)
@@ -186,7 +193,7 @@ def check_archive(orvex, archive_put, chrome, out_dir, work, env):
         expect(listed["pictures"][0]["start"] > listed["pictures"][1]["start"], "not newest first")
 
         # The FIG as PNG: the same pixels as orvex convert gives.
-        status, kind, png = get(port, "/pictures/2025-10-25/091230Z_DWD.png")
+        status, kind, png = get(port, "/pictures/" + newest_png)
         expect(status == 200 and kind == "image/png", "converted FIG: %d %s" % (status, kind))
         served = os.path.join(work, "served.png")
         with open(served, "wb") as f:
@@ -201,20 +208,20 @@ def check_archive(orvex, archive_put, chrome, out_dir, work, env):
                        b"/pictures/%2e%2e%2f%2e%2e%2f%2e%2e%2fetc%2fpasswd",
                        b"/pictures/2025-10-25/..%2F..%2F..%2Fetc%2Fpasswd",
                        b"/pictures/2025-10-25/..%252F..%252Fetc%252Fpasswd",
-                       b"/pictures/2025-10-25/074804Z_DWD.png%00/../../../etc/passwd"):
+                       ("/pictures/" + first[:-4] + ".png%00/../../../etc/passwd").encode()):
             status, answer = raw_status(port, target)
             expect(status == 404 and b"root:" not in answer, "%s: %d" % (target, status))
         expect(get(port, "/api/pictures", "POST")[0] == 405, "POST answered")
 
         status, _, page = get(port, "/")
-        expect(b'<img id="newest-picture" src="/pictures/2025-10-25/091230Z_DWD.png"' in page,
+        expect(('<img id="newest-picture" src="/pictures/%s"' % newest_png).encode() in page,
                "the front page's large picture is not the newest")
         url = "http://127.0.0.1:%d/" % port
         desktop = os.path.join(out_dir, "front-desktop.png")
         phone = os.path.join(out_dir, "front-phone.png")
         screenshot(chrome, url, DESKTOP, desktop, work)
         screenshot(chrome, url, PHONE, phone, work)
-        screenshot(chrome, url + "view/2025-10-25/091230Z_DWD", PHONE,
+        screenshot(chrome, url + "view/" + second[:-4], PHONE,
                    os.path.join(out_dir, "picture-phone.png"), work)
         # The newest picture (the clouds: smooth greys) stands large on the
         # page: far more grey pixels than the small copy of the chart.
@@ -272,8 +279,75 @@ def check_reception(live_feed, chrome, out_dir, work):
         feed.process.wait(timeout=PROGRAM_BOUND_S)
 
 
+def check_watch(orvex, chrome, out_dir, work, env):
+    """orvex watch with its web view, on the test transmitter behind COM1 in
+    real time: the status reports the rising line count, the front page
+    shows the part received, and SIGTERM saves the picture under way."""
+    archive = os.path.join(work, "watched")
+    watch = Process([orvex, "watch", "--com1", "transmitter,lpm=240", "--archive", archive,
+                     "--label", "live", "--http", "127.0.0.1:0"],
+                    r"at http://127\.0\.0\.1:(\d+)/", "stderr", stderr=subprocess.PIPE, env=env)
+    said = []
+
+    def wait_for(words):
+        """The watch's lines until one holds `words` (its log is the clock)."""
+        while True:
+            ready, _, _ = select.select([watch.process.stderr], [], [], PROGRAM_BOUND_S)
+            expect(ready, "watch said nothing more than %r" % said)
+            line = watch.process.stderr.readline()
+            expect(line, "watch ended: %r" % said)
+            said.append(line)
+            if words in line:
+                return
+
+    def status():
+        return json.loads(get(watch.port, "/api/status")[2])
+
+    def wait_for_line(line):
+        """The status once the reception has passed `line`; between two
+        looks, the watch's log is waited on for half a second."""
+        while True:
+            now = status()
+            if now["line"] >= line:
+                return now
+            ready, _, _ = select.select([watch.process.stderr], [], [], 0.5)
+            if ready:
+                said.append(watch.process.stderr.readline())
+                expect(said[-1], "watch ended: %r" % said)
+
+    try:
+        url = "http://127.0.0.1:%d/" % watch.port
+        wait_for("receiving: 240 lpm")
+        lines = []
+        greys = []
+        for part in (1, 2):
+            wait_for_line(part * LIVE_LINES)
+            # The front page as it stands, and the status right after it.
+            shot = os.path.join(out_dir, "watch-desktop-%d.png" % part)
+            screenshot(chrome, url, DESKTOP, shot, work)
+            now = status()
+            expect(now["state"] == "receiving" and now["text"] == "Receiving line %d" % now["line"],
+                   "status: %r" % now)
+            lines.append(now["line"])
+            greys.append(count_grey(pixels(shot), 0, 215))
+        screenshot(chrome, url, PHONE, os.path.join(out_dir, "watch-phone.png"), work)
+        print("watch: lines %r; grey pixels of the received part %r" % (lines, greys))
+        expect(lines[1] > lines[0] > 0, "the line count did not rise: %r" % lines)
+        expect(greys[1] > greys[0], "the picture did not grow: %r" % greys)
+    finally:
+        code = watch.stop()
+        said += watch.process.stderr.readlines()
+    text = "".join(said)
+    expect(code == 0 and " rows, stopped" in text and "orvex watch: stopped" in text,
+           "orvex watch ended with %d: %s" % (code, text))
+    saved = re.search(r"saved (\S+) ", text).group(1)
+    with open(os.path.join(archive, saved[:-4] + ".json")) as f:
+        record = json.load(f)
+    expect(record["stop"] == "stopped" and record["label"] == "live", "record: %r" % record)
+
+
 def main():
-    orvex, archive_put, live_feed, out_dir = [os.path.abspath(a) for a in sys.argv[1:5]]
+    orvex, live_feed, out_dir = [os.path.abspath(a) for a in sys.argv[1:4]]
     chrome = browser()
     if not chrome:
         print("skipped: no chromium to look at the pages with")
@@ -284,8 +358,9 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
         env = dict(os.environ, ORVEX_HOME=os.path.join(work, "home"))
-        check_archive(orvex, archive_put, chrome, out_dir, work, env)
+        check_archive(orvex, chrome, out_dir, work, env)
         check_reception(live_feed, chrome, out_dir, work)
+        check_watch(orvex, chrome, out_dir, work, env)
     print("screenshots in " + out_dir)
     return 0
 

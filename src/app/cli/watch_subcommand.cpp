@@ -217,11 +217,13 @@ int RunWatch(std::span<char* const> args) {
   if (const int code = ParseRequest(parsed, request); code != kExitSuccess) return code;
   watch::WatchSetup& setup = request.setup;
 
-  // Without INPUT, the source behind the receiver's port.
-  if (setup.decoder.input.empty()) {
+  // Without INPUT, the source behind the receiver's port, heard live on
+  // the host's clock (the test transmitter too, as a radio's stand-in).
+  const bool wired = setup.decoder.input.empty();
+  if (wired) {
     receiver::StationWiring wiring;
-    if (const Status wired = LoadStationWiring(wiring); !wired)
-      std::fprintf(stderr, "orvex watch: %s\n", wired.text.c_str());
+    if (const Status loaded = LoadStationWiring(wiring); !loaded)
+      std::fprintf(stderr, "orvex watch: %s\n", loaded.text.c_str());
     for (const auto& [name, value] : parsed.options)
       if (name == "com1" || name == "com2") (void)SetWiring(name, value, wiring);
     LoadStationSettings(wiring);
@@ -235,7 +237,7 @@ int RunWatch(std::span<char* const> args) {
   } else {
     LoadStationSettings(InputWiring(setup.decoder.input));
   }
-  if (!setup.schedule_path.empty() && !IsLiveInput(setup.decoder.input)) {
+  if (!setup.schedule_path.empty() && !wired && !IsLiveInput(setup.decoder.input)) {
     receiver::SourceSpec spec;
     if (setup.decoder.input == "-" || !receiver::ParseSourceSpec(setup.decoder.input, spec) ||
         spec.kind != receiver::SourceKind::kTransmitter)
@@ -249,7 +251,8 @@ int RunWatch(std::span<char* const> args) {
   setup.decoder.start_needed = true;
   setup.decoder.log = nullptr;
 
-  Station station({IsLiveInput(setup.decoder.input) ? pc::TimeBase::kHost : pc::TimeBase::kVirtual,
+  Station station({wired || IsLiveInput(setup.decoder.input) ? pc::TimeBase::kHost
+                                                            : pc::TimeBase::kVirtual,
                    vga::CardKind::kVga, false});
   const stop::StopSignals signals(station.stop());
 

@@ -1,7 +1,9 @@
 #include "app/watch/reception_follower.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/station/indexed_picture.h"
 #include "screen/screen_state.h"
 #include "settings/settings_state.h"
 
@@ -10,7 +12,7 @@ namespace {
 
 constexpr std::size_t kPageWidth = 640;
 constexpr std::size_t kPageRowBytes = kPageWidth / 8;
-constexpr std::uint8_t kGreyPerLevel = 17;  // 15 * 17 = 255
+constexpr std::size_t kPageRows = 800;
 
 web::ReceptionState PublishedState(DecodeStage stage) {
   switch (stage) {
@@ -27,10 +29,25 @@ web::ReceptionState PublishedState(DecodeStage stage) {
 
 }  // namespace
 
-void PagePictureRow(const vga::VgaCard& card, std::size_t row, std::vector<std::uint8_t>& greys) {
+std::uint8_t PaletteGrey(const RgbPalette& palette, std::uint8_t colour) {
+  const RgbEntry& entry = palette[colour % kPaletteColours];
+  constexpr double kRed = 0.299;
+  constexpr double kGreen = 0.587;
+  constexpr double kBlue = 0.114;
+  return static_cast<std::uint8_t>(std::lround(kRed * DacToByte(entry.red) +
+                                               kGreen * DacToByte(entry.green) +
+                                               kBlue * DacToByte(entry.blue)));
+}
+
+void PagePictureRow(const vga::VgaCard& card, const RgbPalette& palette, std::size_t row,
+                    std::vector<std::uint8_t>& greys) {
   greys.assign(kPageWidth, 0);
   const vga::DisplayMemory& memory = card.memory();
-  const auto offset = static_cast<std::uint32_t>((ImageTop + row) * kPageRowBytes);
+  // A capture from the bottom up draws its lines upwards from the page's
+  // last row.
+  const std::size_t page_row =
+      TheReceiverParams.DownToUp ? kPageRows - 1 - std::min(row, kPageRows - 1u) : ImageTop + row;
+  const auto offset = static_cast<std::uint32_t>(page_row * kPageRowBytes);
   for (std::size_t byte = 0; byte < kPageRowBytes; ++byte) {
     std::uint8_t planes[vga::kPlaneCount];
     for (int plane = 0; plane < vga::kPlaneCount; ++plane)
@@ -39,8 +56,7 @@ void PagePictureRow(const vga::VgaCard& card, std::size_t row, std::vector<std::
       std::uint8_t level = 0;
       for (int plane = 0; plane < vga::kPlaneCount; ++plane)
         level |= static_cast<std::uint8_t>(((planes[plane] >> (7 - bit)) & 1) << plane);
-      greys[byte * 8 + static_cast<std::size_t>(bit)] =
-          static_cast<std::uint8_t>(level * kGreyPerLevel);
+      greys[byte * 8 + static_cast<std::size_t>(bit)] = PaletteGrey(palette, level);
     }
   }
 }
@@ -78,6 +94,8 @@ bool ReceptionFollower::Progress(const ReceptionProgress& progress) {
     if (progress.stage == DecodeStage::kPhasing) setup_.log("start tone heard");
     if (receiving) {
       receiving_since_ = progress.now;
+      // A live start settles the receiver as the transmission begins.
+      quality_.SetBand(TheReceiverParams.BlackFrequency, TheReceiverParams.WhiteFrequency);
       setup_.log("receiving: " + std::to_string(TheReceiverParams.LinesPerMinute) + " lpm");
       if (setup_.publisher) setup_.publisher->BeginPicture(kPageWidth, setup_.label);
     } else if (setup_.publisher) {
@@ -112,18 +130,25 @@ bool ReceptionFollower::Progress(const ReceptionProgress& progress) {
 
 void ReceptionFollower::End(pc::MachineTime /*now*/) {
   quality_.Leave();
+  if (stage_ == DecodeStage::kReceiving) PublishRows(ImageLines);
   ended_at_ = setup_.utc_now();
 }
 
 void ReceptionFollower::PublishRows(std::uint16_t rows) {
   if (!setup_.publisher || !setup_.card) return;
   std::vector<std::uint8_t> greys;
-  const std::size_t picture_rows = rows;
-  for (; published_rows_ < picture_rows; ++published_rows_) {
-    PagePictureRow(*setup_.card, published_rows_, greys);
+  // The rows before the last are whole; the last is being drawn (and may
+  // take a line blended into it), so it is shown again every time.
+  const std::size_t whole = rows > 0 ? rows - 1u : 0u;
+  for (; published_rows_ < whole; ++published_rows_) {
+    PagePictureRow(*setup_.card, CurrentPalette, published_rows_, greys);
     setup_.publisher->PutRow(published_rows_, greys);
   }
-  setup_.publisher->SetLine(static_cast<int>(picture_rows));
+  if (rows > 0) {
+    PagePictureRow(*setup_.card, CurrentPalette, whole, greys);
+    setup_.publisher->PutRow(whole, greys);
+  }
+  setup_.publisher->SetLine(lines());
 }
 
 }  // namespace orvex::watch

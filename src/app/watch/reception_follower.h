@@ -14,6 +14,7 @@
 #include "app/watch/signal_quality.h"
 #include "archive/utc_time.h"
 #include "platform/vga/vga_card.h"
+#include "settings/rgb_palette.h"
 #include "web/reception_publisher.h"
 
 namespace orvex::watch {
@@ -68,8 +69,14 @@ class ReceptionFollower final : public ReceptionWatch {
   pc::MachineTime last_tick_ = 0;
 };
 
-// Row `row` of the picture on the page (page row ImageTop + row) in greys
-// 0..255, read from the card's planes without touching its registers.
-void PagePictureRow(const vga::VgaCard& card, std::size_t row, std::vector<std::uint8_t>& greys);
+// The grey (0 black .. 255 white) a colour of the picture's palette shows:
+// its brightness.
+std::uint8_t PaletteGrey(const RgbPalette& palette, std::uint8_t colour);
+
+// The `row`th row of the picture drawn on the page (page row ImageTop +
+// row; from the bottom up, 799 - row) in greys of `palette`, read from the
+// card's planes without touching its registers.
+void PagePictureRow(const vga::VgaCard& card, const RgbPalette& palette, std::size_t row,
+                    std::vector<std::uint8_t>& greys);
 
 }  // namespace orvex::watch

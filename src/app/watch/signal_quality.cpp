@@ -14,24 +14,27 @@ constexpr std::uint64_t kFewestEdges = 20;
 
 }  // namespace
 
-void SignalQuality::Listen(double black_hz, double white_hz) {
+void SignalQuality::SetBand(double black_hz, double white_hz) {
   const double margin = (white_hz - black_hz) * kMarginOfSpan;
   lowest_hz_ = black_hz - margin;
   highest_hz_ = white_hz + margin;
+}
+
+void SignalQuality::Listen(double black_hz, double white_hz) {
+  SetBand(black_hz, white_hz);
   edges_ = in_band_ = steady_ = picture_edges_ = picture_in_band_ = 0;
-  if (TheEdgeObserver.observer == nullptr) {
-    SetEdgeObserver(&SignalQuality::Observe, this);
-    listening_ = true;
-  }
+  Slice(false);
 }
 
 void SignalQuality::Leave() {
-  if (listening_ && TheEdgeObserver.context == this) SetEdgeObserver(nullptr, nullptr);
-  listening_ = false;
+  // The one it stood in front of gets the edges again.
+  if (TheEdgeObserver.context == this) SetEdgeObserver(chained_.observer, chained_.context);
+  chained_ = {};
 }
 
 void SignalQuality::Observe(void* context, std::uint16_t period) {
   auto& self = *static_cast<SignalQuality*>(context);
+  if (self.chained_.observer) self.chained_.observer(self.chained_.context, period);
   ++self.edges_;
   if (period == 0) return;
   const double hz = static_cast<double>(TheReceiverConfig.FrequencyConstant) / period;
@@ -44,10 +47,12 @@ void SignalQuality::Observe(void* context, std::uint16_t period) {
 }
 
 bool SignalQuality::Slice(bool in_picture) {
-  // Someone else (the live start's survey) had the observer; it is free now.
-  if (!listening_ && TheEdgeObserver.observer == nullptr) {
+  // The edge observer is shared with the live start's survey, which takes
+  // it while it listens and leaves it when done: this one stands in front
+  // of it, handing every edge on.
+  if (TheEdgeObserver.context != this) {
+    chained_ = TheEdgeObserver;
     SetEdgeObserver(&SignalQuality::Observe, this);
-    listening_ = true;
   }
   const auto edges = static_cast<double>(edges_);
   const bool signal =
@@ -59,7 +64,7 @@ bool SignalQuality::Slice(bool in_picture) {
     picture_in_band_ += in_band_;
   }
   edges_ = in_band_ = 0;
-  return signal || !listening_;
+  return signal;
 }
 
 double SignalQuality::quality() const {

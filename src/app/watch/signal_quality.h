@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "capture/sample_stream.h"
+
 namespace orvex::watch {
 
 class SignalQuality {
@@ -23,8 +25,11 @@ class SignalQuality {
   static constexpr double kSteadyShare = 0.45;
 
   // Counts the receiver's edges from now on (the capture's edge observer,
-  // while no one else has it); `black_hz` and `white_hz` the receiver's.
+  // handing each on to the one that had it); `black_hz` and `white_hz`
+  // the receiver's.
   void Listen(double black_hz, double white_hz);
+  // Black and white as the receiver has settled them since.
+  void SetBand(double black_hz, double white_hz);
   // Leaves the edge observer, if it has it.
   void Leave();
   // Called every tenth of a second: whether the slice since the last call
@@ -45,7 +50,7 @@ class SignalQuality {
   std::uint64_t picture_in_band_ = 0;
   std::uint64_t steady_ = 0;  // of the slice under way
   std::uint16_t last_period_ = 0;
-  bool listening_ = false;
+  EdgeObserverState chained_;
 };
 
 }  // namespace orvex::watch

@@ -15,7 +15,11 @@
 #include "app/watch/watch_schedule.h"
 #include "archive/archive_writer.h"
 #include "archive/picture_names.h"
+#include "capture/capture_run.h"
+#include "decode/auto_memory.h"
 #include "decode/full_resolution.h"
+#include "decode/live_auto.h"
+#include "platform/receiver/wiring/source_spec.h"
 #include "platform/stop/stop_wait.h"
 #include "settings/settings_state.h"
 
@@ -84,6 +88,7 @@ class Run {
   // Waits until `until` on the run's clock; false when stopped.
   bool IdleUntil(archive::UtcSeconds until);
   void ApplyOptions(const ScheduleEntry* entry);
+  ReceiverFields GivenFields(const ScheduleEntry* entry) const;
 
   Station& station_;
   const WatchSetup& setup_;
@@ -94,6 +99,8 @@ class Run {
   WatchResult result_;
   bool nothing_yet_logged_ = false;
   SettingsRecord base_settings_;
+  AutoMemory auto_memory_;  // the clock kept per wiring, for a live input
+  std::string wiring_key_;
 };
 
 archive::UtcSeconds Run::UtcNow() const {
@@ -117,17 +124,19 @@ bool Run::OpenInput() {
   return true;
 }
 
+ReceiverFields Run::GivenFields(const ScheduleEntry* entry) const {
+  ReceiverFields given = setup_.decoder.given;
+  if (entry) given |= GivenReceiverFields(entry->options);
+  return given;
+}
+
 void Run::ApplyOptions(const ScheduleEntry* entry) {
   // The command line's options over the station's settings, then the
   // entry's; what neither gives is auto's.
   TheSettings = base_settings_;
-  ReceiverFields given = setup_.decoder.given;
-  if (entry && !entry->options.empty()) {
-    (void)ApplyReceiverOptions(entry->options, TheSettings);
-    given |= GivenReceiverFields(entry->options);
-  }
+  if (entry && !entry->options.empty()) (void)ApplyReceiverOptions(entry->options, TheSettings);
   DeriveReceiverParams();
-  decoder_->set_given(given);
+  decoder_->set_given(GivenFields(entry));
 }
 
 std::string_view StopReasonText(DecodeEnd end) {
@@ -219,8 +228,17 @@ bool Run::ReceiveOne(const ScheduleEntry* entry, pc::MachineTime give_up) {
                               .label = label,
                               .give_up = give_up});
   decoder_->set_watch(&follower);
-  const ReceptionReport report = decoder_->Receive();
+  // A live input cannot be read ahead: the capture settles it as it comes,
+  // unless options (the command line's, the entry's) say how to receive it.
+  std::optional<LiveAuto> live;
+  if (!recording_ && GivenFields(entry).none()) {
+    live.emplace(auto_memory_, wiring_key_, [this] { SaveAutoMemory(ProgramDir, auto_memory_); });
+    SetLiveStart(&*live);
+  }
+  ReceptionReport report = decoder_->Receive();
+  SetLiveStart(nullptr);
   decoder_->set_watch(nullptr);
+  if (live && !live->settled_words().empty()) report.settled = live->settled_words();
   if (setup_.publisher) setup_.publisher->SetState(web::ReceptionState::kWaiting);
   if (!report.failure.empty()) {
     Log("error: " + report.failure);
@@ -326,6 +344,11 @@ WatchResult Run::Go() {
   }
   machine_origin_ = station_.machine().Now();
   base_settings_ = TheSettings;
+  if (!recording_) {
+    if (const Status read = LoadAutoMemory(ProgramDir, auto_memory_); !read) Log(read.text);
+    receiver::SourceSpec spec;
+    if (receiver::ParseSourceSpec(setup_.decoder.input, spec)) wiring_key_ = ClockKey(spec);
+  }
   Log("started: " + input.label() + " into \"" + setup_.archive_dir + "\"" +
       (setup_.schedule_path.empty() ? "" : " on the schedule \"" + setup_.schedule_path + "\""));
   if (setup_.publisher) setup_.publisher->SetState(web::ReceptionState::kWaiting);
