@@ -12,10 +12,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "archive/archive_listing.h"
+#include "screen/screen_state.h"
 #include "support/headless_station.h"
 #include "support/scoped_env.h"
 
@@ -84,9 +86,13 @@ class WatchRunTest : public ::testing::Test {
   // Runs the engine on the schedule `schedule` from `start` until `pictures`
   // have been saved.
   std::vector<std::string> Run(const std::string& schedule, const char* start, int pictures,
-                               const std::function<void(int saved)>& on_saved = {}) {
+                               const std::function<void(int saved)>& on_saved = {},
+                               bool full = false, int stop_at_rows = 0) {
     std::ofstream(dir_ / "schedule") << schedule;
     test::HeadlessStation station({.virtual_time_limit = 3 * 24 * 3600 * pc::kNanosPerSecond});
+    const int hook = station.machine().AddIdleHook([&] {
+      if (stop_at_rows > 0 && ImageLines >= stop_at_rows) station.station().stop().Request(SIGTERM);
+    });
     int saved = 0;
     LogLines log([&](const std::string& line) {
       if (line.find("orvex watch: saved ") != 0) return;
@@ -102,7 +108,9 @@ class WatchRunTest : public ::testing::Test {
     setup.schedule_path = dir_ / "schedule";
     setup.start = archive::ParseIsoUtc(start);
     setup.log = log.file();
+    setup.decoder.full_resolution = full;
     const WatchResult result = RunWatch(station.station(), setup);
+    station.machine().RemoveIdleHook(hook);
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.pictures, pictures);
     std::fflush(log.file());
@@ -114,8 +122,7 @@ class WatchRunTest : public ::testing::Test {
 };
 
 TEST_F(WatchRunTest, TwoDailyEntriesAreHeardAndThenTheNextDays) {
-  const std::vector<std::string> log =
-      Run("00:10 DWD\n00:40 NOAA\n", "2027-01-01T00:00:00Z", 3);
+  const std::vector<std::string> log = Run("00:10 DWD\n00:40 NOAA\n", "2027-01-01T00:00:00Z", 3);
   const std::vector<archive::ArchiveEntry> entries = Oldest(dir_ / "archive");
   ASSERT_EQ(entries.size(), 3u);
   // Listened for from a minute before each: each began within it (the
@@ -141,6 +148,23 @@ TEST_F(WatchRunTest, TwoDailyEntriesAreHeardAndThenTheNextDays) {
                             return line.find("orvex watch: listening for ") == 0;
                           }),
             3);
+}
+
+// SIGTERM during a picture saves what was received ("stopped"), with its
+// full-resolution picture named in the record.
+TEST_F(WatchRunTest, AStopSavesThePictureUnderWayAtBothResolutions) {
+  const std::vector<std::string> log =
+      Run("00:10 DWD\n", "2027-01-01T00:00:00Z", 1, {}, /*full=*/true, /*stop_at_rows=*/60);
+  const std::vector<archive::ArchiveEntry> entries = Oldest(dir_ / "archive");
+  ASSERT_EQ(entries.size(), 1u);
+  const archive::PictureRecord& record = entries[0].record;
+  EXPECT_EQ(record.stop, "stopped");
+  EXPECT_GE(record.rows, 60);
+  EXPECT_LT(record.rows, 100);
+  EXPECT_EQ(record.full, entries[0].stem + ".full.png");
+  EXPECT_TRUE(std::filesystem::exists(dir_ / ("archive/" + entries[0].day + "/" + record.full)));
+  EXPECT_EQ(log.back(), "orvex watch: 1 picture saved");
+  EXPECT_NE(std::find(log.begin(), log.end(), "orvex watch: stopped"), log.end());
 }
 
 TEST_F(WatchRunTest, ADayOfFortyTransmissionsLeavesNothingBehind) {
