@@ -251,9 +251,9 @@ int RunWatch(std::span<char* const> args) {
   setup.decoder.start_needed = true;
   setup.decoder.log = nullptr;
 
-  Station station({wired || IsLiveInput(setup.decoder.input) ? pc::TimeBase::kHost
-                                                            : pc::TimeBase::kVirtual,
-                   vga::CardKind::kVga, false});
+  Station station(
+      {wired || IsLiveInput(setup.decoder.input) ? pc::TimeBase::kHost : pc::TimeBase::kVirtual,
+       vga::CardKind::kVga, false});
   const stop::StopSignals signals(station.stop());
 
   web::ReceptionPublisher publisher;
