@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/cli/arguments.h"
+#include "app/cli/station_schedule.h"
 #include "app/cli/subcommand_support.h"
 #include "app/shell/main_flow.h"
 #include "app/station/station.h"
@@ -37,6 +38,10 @@ const char kStationOptionsHelp[] =
     "                   how the terminal draws pictures (asked of it by default)\n"
     "  --lpt1 PRINTER   where hard copies go: none (the default), file:PATH,\n"
     "                   device:PATH or lp:QUEUE\n"
+    "  --schedule FILE  fill Set schedule with today's and tomorrow's transmissions\n"
+    "                   of a schedule file as orvex watch reads it (HH:MM [LABEL]\n"
+    "                   every day, YYYY-MM-DD HH:MM once; UTC), for Wait images;\n"
+    "                   else the file= of orvex.ini's [schedule] section, if any\n"
     "The options override the wiring file orvex.ini in the station directory\n"
     "(com1=SOURCE, com2=SOURCE, and printer=PRINTER in its [lpt1] section); the\n"
     "settings are its ORVEX.CNF, read at start and written at exit. Without one\n"
@@ -54,6 +59,7 @@ constexpr OptionSpec kStationOptions[] = {
     {"graphics", 0, true},
     {"terminal-graphics", 0, true},
     {"lpt1", 0, true},
+    {"schedule", 0, true},
 };
 
 struct StationRequest {
@@ -62,6 +68,7 @@ struct StationRequest {
   std::optional<std::string> lpt1_option;
   vga::CardKind card = vga::kDefaultCardKind;
   display::DisplayChoice graphics{};
+  std::optional<std::string> schedule;  // --schedule FILE
 };
 
 int StationUsageError(const std::string& message) {
@@ -89,6 +96,7 @@ int ParseRequest(std::span<char* const> args, StationRequest& request) {
       return StationUsageError("--lpt1: " + wired.text);
     request.lpt1_option = *lpt1;
   }
+  if (const std::string* schedule = parsed.Value("schedule")) request.schedule = *schedule;
   // The wiring file first (a bad line is named, the good ones count), the
   // options over it.
   if (const Status wired = LoadStationWiring(request.wiring); !wired)
@@ -117,7 +125,14 @@ int RunStation(std::span<char* const> args) {
     return kExitDriverError;
   }
   StartPrinter(request.lpt1);
-  return RunShell(station, request.wiring);
+  std::vector<DateTime> scheduled;
+  if (const std::string file = StationScheduleFile(request.schedule); !file.empty()) {
+    std::vector<std::string> problems;
+    scheduled = ReadStationSchedule(file, problems);
+    for (const std::string& problem : problems)
+      std::fprintf(stderr, "orvex: %s\n", problem.c_str());
+  }
+  return RunShell(station, request.wiring, scheduled);
 }
 
 }  // namespace orvex

@@ -47,8 +47,11 @@ std::string FirstRunNotice(const receiver::StationWiring& wiring) {
 
 }  // namespace
 
-int RunShell(Station& station, const receiver::StationWiring& wiring) {
+int RunShell(Station& station, const receiver::StationWiring& wiring,
+             const std::vector<DateTime>& scheduled) {
   Schedule schedule;
+  for (const DateTime& at : scheduled)
+    schedule.Insert(std::make_unique<ScheduleEntry>(MakeScheduleEntry(at)));
   // One stop for the whole station: the signals, Ctrl+C and a hang-up at the
   // text screens, and any of them while a picture command has the screen.
   const stop::StopSignals signals(station.stop());

@@ -1,6 +1,7 @@
 // The station's main flow once the machine is built, its display driver
 // registered, the receiver's first values set and the printer channel open:
-// the empty schedule, the application (which ends the program with exit
+// the schedule (empty, or the station's schedule file's times for today
+// and tomorrow), the application (which ends the program with exit
 // code 1 when no supported graphics card is present, before the settings
 // are read), the settings file read, the event loop until the quit command
 // (Alt-X, or a hang-up or termination signal), the settings file written
@@ -20,6 +21,9 @@
 // the first key.
 #pragma once
 
+#include <vector>
+
+#include "app/shell/date_arithmetic.h"
 #include "platform/receiver/wiring/station_wiring.h"
 
 namespace orvex {
@@ -28,6 +32,9 @@ class Station;
 
 inline constexpr int kExitNoTerminal = 1;
 
-int RunShell(Station& station, const receiver::StationWiring& wiring);
+// `scheduled`: the times Set schedule holds at the start (the station's
+// schedule file's for today and tomorrow); the rest is the operator's.
+int RunShell(Station& station, const receiver::StationWiring& wiring,
+             const std::vector<DateTime>& scheduled = {});
 
 }  // namespace orvex

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/station_schedule.h"
+#include "app/shell/schedule.h"
 #include "settings/settings_record.h"
 #include "support/headless_station.h"
 #include "support/picture_fixtures.h"
@@ -77,6 +79,29 @@ class UnattendedStationTest : public testing::Test {
   // The program starts where the test is: its pictures land in `work_`.
   test_env::ScopedCurrentDir in_work_{work_.path()};
 };
+
+// A schedule file given at the start fills Set schedule with its
+// transmissions of today and tomorrow, on the station's clock.
+TEST_F(UnattendedStationTest, TheScheduleFileFillsSetSchedule) {
+  WriteSettings();
+  const std::string file = work_ / "dwd.txt";
+  std::ofstream(file) << "07:48 DWD lpm=120\n";
+  std::vector<std::string> problems;
+  const std::vector<DateTime> times = ReadStationSchedule(file, problems);
+  ASSERT_EQ(times.size(), 2u);
+  TmuxSession tmux(Station("--schedule " + file), Options());
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.WaitFor("Alt-X Exit")) << tmux.ScreenText();
+  tmux.SendKeys({"M-p", "Enter"});
+  ASSERT_TRUE(tmux.WaitFor("Set schedule")) << tmux.ScreenText();
+  for (const DateTime& at : times)
+    EXPECT_TRUE(tmux.WaitFor(ScheduleEntryText(MakeScheduleEntry(at)))) << tmux.ScreenText();
+  Keep(tmux, "unattended_schedule_file");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForGone("Set schedule")) << tmux.ScreenText();
+  tmux.SendKeys({"M-x"});
+  EXPECT_TRUE(tmux.WaitForExit()) << tmux.ScreenText();
+}
 
 TEST_F(UnattendedStationTest, AnEntryAMinuteAheadIsCapturedSavedAndTakenOut) {
   WriteSettings();
