@@ -115,7 +115,7 @@ Decoder::Settled Decoder::Settle() {
   while (setup_.start_needed && !ahead.survey.start_tone && !ahead.survey.phasing &&
          !station_.stop().stopped()) {
     const std::size_t kept = static_cast<std::size_t>(kKeptAheadSeconds * ahead.sample_rate_hz);
-    const std::size_t looked = reader->ahead().size();
+    const std::size_t looked = reader->ahead_count();
     if (reader->ended() && looked <= kept) {
       reader->Skip(looked);
       return {.line = "", .start_tone_hz = 0, .interface = std::nullopt, .nothing = true};
