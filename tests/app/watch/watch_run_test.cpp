@@ -56,6 +56,18 @@ class LogLines {
   std::vector<std::string> lines_;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 long ResidentKilobytes() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0;
@@ -168,7 +180,9 @@ TEST_F(WatchRunTest, AStopSavesThePictureUnderWayAtBothResolutions) {
 }
 
 TEST_F(WatchRunTest, ADayOfFortyTransmissionsLeavesNothingBehind) {
-  constexpr int kTransmissions = 40;
+  // A day of them; under AddressSanitizer, which runs each ten times
+  // slower, its first hours.
+  constexpr int kTransmissions = kAddressSanitizer ? 10 : 40;
   constexpr int kMinutesApart = 36;  // 40 a day
   std::string schedule;
   for (int n = 0; n < kTransmissions; ++n) {
@@ -203,7 +217,12 @@ TEST_F(WatchRunTest, ADayOfFortyTransmissionsLeavesNothingBehind) {
   // reception's buffers (a page, a picture, the audio) would add more than
   // this in forty.
   constexpr long kAllocatorSlackKb = 2048;
-  EXPECT_LE(last_kb - first_kb, kAllocatorSlackKb);
+  // Under AddressSanitizer freed memory waits in its quarantine (up to
+  // 256 MB) before it is reused, so the resident size tells nothing there;
+  // its leak check covers the same ground.
+  if (!kAddressSanitizer) {
+    EXPECT_LE(last_kb - first_kb, kAllocatorSlackKb);
+  }
 }
 
 }  // namespace
