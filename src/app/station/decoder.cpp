@@ -45,21 +45,24 @@ class WatchTicks final : public pc::EventSource {
   void RunEvent() override {
     next_ += kTick;
     stage_ = ObserveStage(stage_);
-    if (ended_) return;
-    if (!watch_.Progress({.stage = stage_, .lines = ImageLines, .now = machine_.Now()})) return;
-    ended_ = true;
+    if (verdict_ != WatchVerdict::kGoOn) return;
+    verdict_ = watch_.Progress({.stage = stage_, .lines = ImageLines, .now = machine_.Now()});
+    if (verdict_ == WatchVerdict::kGoOn) return;
     // Enter ends a picture keeping it; Esc ends the waits before one.
     machine_.keyboard().StrokeKey(stage_ == DecodeStage::kReceiving ? pc::keys::kEnter
                                                                     : pc::keys::kEsc);
   }
-  bool ended() const { return ended_ && stage_ == DecodeStage::kReceiving; }
+  // Why the watch ended the picture; kGoOn when it did not.
+  WatchVerdict verdict() const {
+    return stage_ == DecodeStage::kReceiving ? verdict_ : WatchVerdict::kGoOn;
+  }
 
  private:
   pc::Machine& machine_;
   ReceptionWatch& watch_;
   pc::MachineTime next_;
   DecodeStage stage_ = DecodeStage::kStarting;
-  bool ended_ = false;
+  WatchVerdict verdict_ = WatchVerdict::kGoOn;
 };
 
 }  // namespace
@@ -171,7 +174,7 @@ ReceptionReport Decoder::Receive() {
   station_.ConnectSources();
   std::uint8_t key = 0;
   bool output_closed = false;
-  bool signal_lost = false;
+  WatchVerdict verdict = WatchVerdict::kGoOn;
   {
     std::optional<WatchTicks> ticks;
     if (setup_.watch != nullptr) ticks.emplace(station_.machine(), *setup_.watch);
@@ -182,7 +185,7 @@ ReceptionReport Decoder::Receive() {
     key = Capture(pan_x, CaptureAspect);
     report.stage = monitor.Finish();
     output_closed = monitor.output_closed();
-    signal_lost = ticks && ticks->ended();
+    if (ticks) verdict = ticks->verdict();
   }
   station_.DisconnectSources();
   if (full_) {
@@ -199,8 +202,10 @@ ReceptionReport Decoder::Receive() {
     report.end = DecodeEnd::kOutputClosed;
   } else if (station_.stop().stopped() || LastReceptionEnd() == ReceptionEnd::kStopped) {
     report.end = DecodeEnd::kStopped;
-  } else if (signal_lost) {
+  } else if (verdict == WatchVerdict::kSignalLost) {
     report.end = DecodeEnd::kSignalLost;
+  } else if (verdict == WatchVerdict::kStopTone) {
+    report.end = DecodeEnd::kStopTone;
   } else if (key == kKeyEnter) {
     report.end = DecodeEnd::kEndOfInput;
   } else if (ImageLines >= kCaptureRows) {

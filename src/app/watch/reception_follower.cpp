@@ -70,8 +70,10 @@ int ReceptionFollower::lines() const {
       std::lround(seconds * TheReceiverParams.LinesPerMinute / kSecondsPerMinute));
 }
 
-void ReceptionFollower::Begin(pc::MachineTime /*now*/) {
+void ReceptionFollower::Begin(pc::MachineTime now) {
   stage_ = DecodeStage::kStarting;
+  previous_now_ = now;
+  tone_since_ = pc::kNever;
   receiving_since_ = pc::kNever;
   last_tick_ = 0;
   heard_ = false;
@@ -84,7 +86,7 @@ void ReceptionFollower::Begin(pc::MachineTime /*now*/) {
   if (setup_.publisher) setup_.publisher->SetState(web::ReceptionState::kStartTone);
 }
 
-bool ReceptionFollower::Progress(const ReceptionProgress& progress) {
+WatchVerdict ReceptionFollower::Progress(const ReceptionProgress& progress) {
   const bool receiving = progress.stage == DecodeStage::kReceiving;
   if (progress.stage != stage_) {
     if (!heard_ && progress.stage >= DecodeStage::kPhasing) {
@@ -104,14 +106,22 @@ bool ReceptionFollower::Progress(const ReceptionProgress& progress) {
     stage_ = progress.stage;
   }
   const bool signal = quality_.Slice(receiving);
-  if (!receiving) return progress.now >= setup_.give_up;
+  if (!receiving) {
+    previous_now_ = progress.now;
+    // Nothing heard by the time the wait gives up.
+    return progress.now >= setup_.give_up ? WatchVerdict::kSignalLost : WatchVerdict::kGoOn;
+  }
   last_tick_ = progress.now;
   PublishRows(progress.lines);
+  if (StopToneHeld(progress.now)) {
+    setup_.log("stop tone heard at row " + std::to_string(progress.lines));
+    return WatchVerdict::kStopTone;
+  }
   if (signal) {
     if (in_fade_) setup_.log("signal back after a fade");
     in_fade_ = false;
     quiet_since_ = pc::kNever;
-    return false;
+    return WatchVerdict::kGoOn;
   }
   if (quiet_since_ == pc::kNever) quiet_since_ = progress.now;
   // A slice or two without the signal is noise; a second of it a fade.
@@ -123,9 +133,25 @@ bool ReceptionFollower::Progress(const ReceptionProgress& progress) {
   }
   if (progress.now - quiet_since_ > kLongestFade) {
     setup_.log("signal lost at row " + std::to_string(progress.lines));
-    return true;
+    return WatchVerdict::kSignalLost;
   }
-  return false;
+  return WatchVerdict::kGoOn;
+}
+
+bool ReceptionFollower::StopToneHeld(pc::MachineTime now) {
+  const double seconds =
+      static_cast<double>(now - previous_now_) / static_cast<double>(pc::kNanosPerSecond);
+  previous_now_ = now;
+  // Where the receiver listens for 450 Hz (or for none) it ends the picture
+  // itself, as the station always has.
+  const std::uint16_t listened = TheReceiverParams.StopToneHz;
+  if (listened == 0 || listened == kStandardStopToneHz) return false;
+  if (!quality_.ToneSlice(kStandardStopToneHz, seconds)) {
+    tone_since_ = pc::kNever;
+    return false;
+  }
+  if (tone_since_ == pc::kNever) tone_since_ = now;
+  return now - tone_since_ >= kStopToneHeld;
 }
 
 void ReceptionFollower::End(pc::MachineTime /*now*/) {

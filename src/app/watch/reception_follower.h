@@ -19,6 +19,13 @@
 
 namespace orvex::watch {
 
+// The stop tone every HF station sends. At 60 lpm the receiver samples the
+// frequency too seldom to hear it and listens for 200 Hz instead; the
+// watch hears it from the edges, once it has lasted this long (a station
+// sends it for 5 s).
+inline constexpr double kStandardStopToneHz = 450;
+inline constexpr pc::MachineTime kStopToneHeld = 3 * pc::kNanosPerSecond;
+
 // A fade of up to this long leaves the picture whole; a signal gone for
 // longer ends it ("signal lost").
 inline constexpr pc::MachineTime kLongestFade = 30 * pc::kNanosPerSecond;
@@ -38,7 +45,7 @@ class ReceptionFollower final : public ReceptionWatch {
   explicit ReceptionFollower(FollowerSetup setup) : setup_(std::move(setup)) {}
 
   void Begin(pc::MachineTime now) override;
-  bool Progress(const ReceptionProgress& progress) override;
+  WatchVerdict Progress(const ReceptionProgress& progress) override;
   void End(pc::MachineTime now) override;
 
   // When the start tone (or, without one, the picture) was heard; the
@@ -54,6 +61,7 @@ class ReceptionFollower final : public ReceptionWatch {
 
  private:
   void PublishRows(std::uint16_t rows);
+  bool StopToneHeld(pc::MachineTime now);
 
   FollowerSetup setup_;
   SignalQuality quality_;
@@ -67,6 +75,8 @@ class ReceptionFollower final : public ReceptionWatch {
   std::size_t published_rows_ = 0;
   pc::MachineTime receiving_since_ = pc::kNever;
   pc::MachineTime last_tick_ = 0;
+  pc::MachineTime previous_now_ = 0;         // of the tick before
+  pc::MachineTime tone_since_ = pc::kNever;  // the stop tone under way began
 };
 
 // The grey (0 black .. 255 white) a colour of the picture's palette shows:

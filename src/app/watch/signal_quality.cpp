@@ -18,11 +18,14 @@ void SignalQuality::SetBand(double black_hz, double white_hz) {
   const double margin = (white_hz - black_hz) * kMarginOfSpan;
   lowest_hz_ = black_hz - margin;
   highest_hz_ = white_hz + margin;
+  middle_hz_ = (black_hz + white_hz) / 2;
 }
 
 void SignalQuality::Listen(double black_hz, double white_hz) {
   SetBand(black_hz, white_hz);
   edges_ = in_band_ = steady_ = picture_edges_ = picture_in_band_ = 0;
+  switches_ = last_switches_ = 0;
+  last_in_band_ = false;
   Slice(false);
 }
 
@@ -39,6 +42,9 @@ void SignalQuality::Observe(void* context, std::uint16_t period) {
   if (period == 0) return;
   const double hz = static_cast<double>(TheReceiverConfig.FrequencyConstant) / period;
   if (hz >= self.lowest_hz_ && hz <= self.highest_hz_) ++self.in_band_;
+  const bool white_side = hz > self.middle_hz_;
+  if (white_side != self.white_side_) ++self.switches_;
+  self.white_side_ = white_side;
   // Steady: within a tenth of the edge before.
   constexpr int kSteadyParts = 10;
   const int diff = static_cast<int>(period) - static_cast<int>(self.last_period_);
@@ -59,12 +65,24 @@ bool SignalQuality::Slice(bool in_picture) {
       edges_ >= kFewestEdges && (static_cast<double>(in_band_) >= kSignalShare * edges ||
                                  static_cast<double>(steady_) >= kSteadyShare * edges);
   steady_ = 0;
+  last_switches_ = switches_;
+  switches_ = 0;
+  last_in_band_ = edges_ >= kFewestEdges && static_cast<double>(in_band_) >= kSignalShare * edges;
   if (in_picture) {
     picture_edges_ += edges_;
     picture_in_band_ += in_band_;
   }
   edges_ = in_band_ = 0;
   return signal;
+}
+
+bool SignalQuality::ToneSlice(double hz, double seconds) const {
+  // Each cycle of the tone switches the side of the middle twice.
+  const double expected = 2 * hz * seconds;
+  constexpr double kTolerance = 1.0 / 6;
+  const auto switches = static_cast<double>(last_switches_);
+  return last_in_band_ && switches >= expected * (1 - kTolerance) &&
+         switches <= expected * (1 + kTolerance);
 }
 
 double SignalQuality::quality() const {

@@ -7,7 +7,9 @@
 // the share of steady edges (a period within a tenth of the one before:
 // above 0.9 for a picture's plain areas, about 0.5 for phasing, 0.2 to 0.35
 // for hiss), it tells a fade (the signal gone under the noise) from a
-// signal that stays.
+// signal that stays. The same edges tell a stop tone (the frequency
+// switched between black and white 450 times a second) where the
+// receiver's own tone detector cannot hear it.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,10 @@ class SignalQuality {
   bool Slice(bool in_picture);
   // The share over the picture's slices; negative before any.
   double quality() const;
+  // Of the last slice: whether it carried the signal switched between
+  // black and white `hz` times a second (within a sixth), as a start or
+  // stop tone is; `seconds` the slice's length.
+  bool ToneSlice(double hz, double seconds) const;
 
  private:
   static void Observe(void* context, std::uint16_t period);
@@ -50,6 +56,11 @@ class SignalQuality {
   std::uint64_t picture_in_band_ = 0;
   std::uint64_t steady_ = 0;  // of the slice under way
   std::uint16_t last_period_ = 0;
+  double middle_hz_ = 0;        // between black and white
+  bool white_side_ = false;     // the last edge's side of the middle
+  std::uint64_t switches_ = 0;  // of the slice under way: sides changed
+  std::uint64_t last_switches_ = 0;
+  bool last_in_band_ = false;  // the last slice kept nearly all edges in the band
   EdgeObserverState chained_;
 };
 

@@ -125,6 +125,37 @@ TEST_F(WatchTest, ThreeTransmissionsBecomeThreePicturesWithTheirRecords) {
   EXPECT_NE(watched.err.find("orvex watch: 3 pictures saved"), std::string::npos) << watched.err;
 }
 
+// At 60 lpm the receiver samples the frequency too seldom to hear the
+// usual 450 Hz stop tone and listens for 200 Hz; a 60 lpm chart that ends
+// with 450 Hz, and the chart that follows it 20 s later, are still two
+// pictures, each ended by its stop tone.
+TEST_F(WatchTest, ASixtyLpmChartEndsAtTheUsualStopToneToo) {
+  const std::string recording = dir_ / "two.wav";
+  const ProgramResult made =
+      Generate({dir_ / "chart.pgm@lpm=60", dir_ / "chart.pgm", "-o", recording, "--phasing-s", "10",
+                "--gap-s", "20", "--snr", "20"},
+               dir_.path());
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  const std::string archive = dir_ / "archive";
+  const ProgramResult watched = RunOrvex(
+      {"watch", recording, "--archive", archive, "--start", "2027-01-04T06:00:00Z"}, dir_.path());
+  ASSERT_EQ(watched.exit_code, 0) << watched.err;
+  std::vector<std::string> records;
+  for (const std::string& name : FilesIn(archive + "/2027-01-04"))
+    if (name.ends_with(".json")) records.push_back(name);
+  ASSERT_EQ(records.size(), 2u) << watched.err;
+  const int lpm[] = {60, 120};
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const nlohmann::json record = ReadJson(archive + "/2027-01-04/" + records[i]);
+    EXPECT_EQ(record["lpm"], lpm[i]) << records[i];
+    EXPECT_EQ(record["stop"], "stop tone") << records[i];
+    EXPECT_GE(ShareAsSent(archive + "/2027-01-04/" + record["picture"].get<std::string>(),
+                          dir_ / "chart.png", dir_.path()),
+              0.90)
+        << records[i];
+  }
+}
+
 TEST_F(WatchTest, AFadeKeepsTheChartWholeALongerSilenceEndsIt) {
   struct Case {
     const char* seconds;
