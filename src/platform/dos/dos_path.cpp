@@ -23,6 +23,29 @@ PathParts FSplit(std::string_view path) {
   return parts;
 }
 
+std::string ResolvedPath(std::string_view whole) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= whole.size()) {
+    std::size_t end = whole.find('/', start);
+    if (end == std::string::npos) end = whole.size();
+    const std::string_view part = whole.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.emplace_back(part);
+    }
+    start = end + 1;
+  }
+  std::string full = "/";
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    full += parts[i] + (i + 1 < parts.size() ? "/" : "");
+  const bool trailing =
+      !whole.empty() && (whole.back() == '/' || whole.ends_with("/.") || whole.ends_with("/.."));
+  if (trailing && full.back() != '/') full += '/';
+  return full;
+}
+
 std::string FExpand(std::string_view path) {
   std::string whole(path);
   if (whole.empty() || whole.front() != '/') {
@@ -33,25 +56,7 @@ std::string FExpand(std::string_view path) {
     if (getcwd(buffer.data(), buffer.size()) == nullptr) return whole;
     whole = std::string(buffer.data()) + "/" + whole;
   }
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= whole.size()) {
-    std::size_t end = whole.find('/', start);
-    if (end == std::string::npos) end = whole.size();
-    const std::string part = whole.substr(start, end - start);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
-  std::string full = "/";
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    full += parts[i] + (i + 1 < parts.size() ? "/" : "");
-  const bool trailing = whole.back() == '/' || whole.ends_with("/.") || whole.ends_with("/..");
-  if (trailing && full.back() != '/') full += '/';
-  return full;
+  return ResolvedPath(whole);
 }
 
 std::string UpperCase(std::string_view text) {

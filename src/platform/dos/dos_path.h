@@ -16,6 +16,11 @@ struct PathParts {
 // "." and ".." are names without an extension.
 PathParts FSplit(std::string_view path);
 
+// `whole`, a name from the root, with its "." and ".." resolved by name
+// alone (".." of the root is the root); a name that ends in a directory
+// ("/", "/.", "/..") keeps its last "/".
+std::string ResolvedPath(std::string_view whole);
+
 // The full name of `path`, as the run time's FExpand gives it: a name not
 // starting with "/" is taken from the current directory, and "." and ".."
 // parts are worked out (without looking at the disk, so a name that does

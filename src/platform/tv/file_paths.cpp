@@ -26,27 +26,7 @@ std::string ExpandPath(std::string_view path, std::string_view base) {
   const std::string whole = !path.empty() && path.front() == '/'
                                 ? std::string(path)
                                 : WithSlash(base) + std::string(path);
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= whole.size()) {
-    std::size_t end = whole.find('/', start);
-    if (end == std::string::npos) end = whole.size();
-    const std::string part = whole.substr(start, end - start);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
-  std::string out = "/";
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    out += parts[i];
-    if (i + 1 < parts.size()) out += '/';
-  }
-  const bool trailing = whole.back() == '/' || whole.ends_with("/.") || whole.ends_with("/..");
-  if (trailing && out.back() != '/') out += '/';
-  return out;
+  return dos::ResolvedPath(whole);
 }
 
 bool IsWild(std::string_view path) {
